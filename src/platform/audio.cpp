@@ -1,0 +1,51 @@
+#include "platform/audio.h"
+
+#include <algorithm>
+
+#include "platform/gameObject.h"
+#include "platform/scene.h"
+
+namespace engine {
+
+const AudioClip& AudioClips::add(AudioClip clip) {
+  auto owned = std::make_unique<AudioClip>(std::move(clip));
+  auto& slot = clips_[owned->path];
+  slot = std::move(owned);
+  return *slot;
+}
+
+const AudioClip* AudioClips::find(const std::string& path) const {
+  auto it = clips_.find(path);
+  return it == clips_.end() ? nullptr : it->second.get();
+}
+
+AudioDevice& AudioSource::device() const { return scene().audio(); }
+
+void AudioSource::play() {
+  stop();
+  if (!clip) return;
+  voice_ = device().play({clip, gameObject().name(), volume, loop});
+}
+
+void AudioSource::stop() {
+  if (voice_ >= 0) device().stop(voice_);
+  voice_ = -1;
+}
+
+void AudioSource::playOneShot(const AudioClip& shot, float volumeScale) {
+  std::erase_if(oneShots_, [&](int v) { return !device().isPlaying(v); });
+  oneShots_.push_back(device().play({&shot, gameObject().name(), volume * volumeScale, false}));
+}
+
+bool AudioSource::isPlaying() const {
+  if (voice_ >= 0 && device().isPlaying(voice_)) return true;
+  return std::any_of(oneShots_.begin(), oneShots_.end(),
+                     [&](int v) { return device().isPlaying(v); });
+}
+
+void AudioSource::setVolume(float v) {
+  volume = std::clamp(v, 0.0f, 1.0f);
+  if (voice_ >= 0) device().setVolume(voice_, volume);
+}
+
+}  // namespace engine

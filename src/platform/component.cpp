@@ -1,0 +1,67 @@
+#include "platform/component.h"
+
+#include "platform/gameObject.h"
+#include "platform/scene.h"
+
+namespace engine {
+
+// A copy belongs to no object yet and registers its own calls when it wakes.
+Component::Component(const Component& other) : enabled_(other.enabled_) {}
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return object_->transform(); }
+Scene& Component::scene() const { return object_->scene(); }
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && object_ && object_->activeInHierarchy();
+}
+
+void Component::setEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  const bool on = isActiveAndEnabled();
+  if (on == wasActive_) return;
+  wasActive_ = on;
+  if (on) {
+    onEnable();
+  } else {
+    scene().scheduler().stopAll(*this);
+    onDisable();
+  }
+}
+
+void Component::registerCall(const std::string& name, std::function<void()> operation) {
+  calls_[name] = std::move(operation);
+}
+
+void Component::callByName(const std::string& name) {
+  auto it = calls_.find(name);
+  if (it != calls_.end()) it->second();
+}
+
+void Component::invoke(const std::string& name, float delay) {
+  scene().scheduler().invoke(*this, name, delay);
+}
+
+void Component::invokeRepeating(const std::string& name, float firstDelay, float interval) {
+  scene().scheduler().invoke(*this, name, firstDelay, interval);
+}
+
+void Component::cancelInvoke(const std::string& name) { scene().scheduler().cancel(*this, name); }
+
+void Component::cancelInvoke() { scene().scheduler().cancelAll(*this); }
+
+bool Component::isInvoking(const std::string& name) const {
+  return scene().scheduler().isPending(*this, name);
+}
+
+SequenceId Component::startSequence(Sequence sequence) {
+  return scene().scheduler().start(*this, std::move(sequence));
+}
+
+void Component::stopSequence(SequenceId id) { scene().scheduler().stop(id); }
+
+void Component::stopAllSequences() { scene().scheduler().stopAll(*this); }
+
+}  // namespace engine

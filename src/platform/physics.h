@@ -1,0 +1,178 @@
+#pragma once
+// Rigid-body physics for scene objects. Components describe bodies and shapes; the world
+// (implemented over Bullet) simulates them in fixed steps and reports events.
+#include <memory>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/maths.h"
+
+namespace engine {
+
+class Rigidbody;
+class PhysicsWorld;
+struct BodyState;  // backend data of one collider
+
+enum class ShapeType { Sphere, Box, Cylinder, Capsule };
+
+// One shape of a collider; several make a compound. Cylinders and capsules stand along local y.
+struct ShapePart {
+  ShapeType type = ShapeType::Sphere;
+  Vec3 size{0.5f};  // Sphere: x = radius; Box: half extents; Cylinder, Capsule: x = radius, y =
+                    // half height
+  Vec3 center{0.0f};
+  Quat rotation{1, 0, 0, 0};
+};
+
+struct PhysicsMaterial {
+  float friction = 0.5f;
+  float restitution = 0.0f;
+  float rollingFriction = 0.0f;
+};
+
+// A collider without a Rigidbody on its object or an ancestor is static.
+class Collider : public Behaviour<Collider> {
+ public:
+  Collider();
+  Collider(const Collider& other);
+  ~Collider() override;
+
+  void setSphere(float radius, const Vec3& center = Vec3(0.0f));
+  void setBox(const Vec3& halfExtents, const Vec3& center = Vec3(0.0f));
+  void setCylinder(float radius, float halfHeight, const Vec3& center = Vec3(0.0f));
+  void setCapsule(float radius, float halfHeight, const Vec3& center = Vec3(0.0f));
+  void setParts(std::vector<ShapePart> parts);  // compound
+  const std::vector<ShapePart>& parts() const { return parts_; }
+
+  bool isTrigger() const { return trigger_; }
+  void setTrigger(bool trigger);
+  const PhysicsMaterial& material() const { return material_; }
+  void setMaterial(const PhysicsMaterial& material);
+  Rigidbody* attachedRigidbody() const;
+
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
+
+  BodyState* state() const { return state_.get(); }
+
+ private:
+  friend class PhysicsWorld;
+  void rebuild();
+  std::vector<ShapePart> parts_;
+  bool trigger_ = false;
+  PhysicsMaterial material_;
+  std::unique_ptr<BodyState> state_;
+};
+
+enum Constraints : unsigned {
+  kFreezeNone = 0,
+  kFreezePositionX = 2,
+  kFreezePositionY = 4,
+  kFreezePositionZ = 8,
+  kFreezeRotationX = 16,
+  kFreezeRotationY = 32,
+  kFreezeRotationZ = 64,
+  kFreezePosition = 14,
+  kFreezeRotation = 112,
+};
+
+class Rigidbody : public Behaviour<Rigidbody> {
+ public:
+  float mass() const { return mass_; }
+  void setMass(float mass);
+  Vec3 velocity() const;
+  void setVelocity(const Vec3& v);
+  Vec3 angularVelocity() const;
+  void setAngularVelocity(const Vec3& w);
+  bool isKinematic() const { return kinematic_; }
+  void setKinematic(bool kinematic);
+  unsigned constraints() const { return constraints_; }
+  void setConstraints(unsigned constraints);
+  float linearDamping() const { return linearDamping_; }
+  void setLinearDamping(float damping);
+  float angularDamping() const { return angularDamping_; }
+  void setAngularDamping(float damping);
+  bool useGravity() const { return useGravity_; }
+  void setUseGravity(bool use);
+  // Moves the body at once (no sweep), keeping its velocity.
+  void teleport(const Vec3& position);
+  void wakeUp();
+  bool isSleeping() const;
+
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  Collider* collider() const;
+  float mass_ = 1.0f;
+  Vec3 velocity_{0.0f}, angularVelocity_{0.0f};  // kept while the body is out of the world
+  bool kinematic_ = false;
+  unsigned constraints_ = kFreezeNone;
+  float linearDamping_ = 0.0f, angularDamping_ = 0.05f;
+  bool useGravity_ = true;
+};
+
+struct ContactPoint {
+  Vec3 point{0.0f};
+  Vec3 normal{0.0f};  // points from the other collider toward this one
+  Collider* thisCollider = nullptr;
+  Collider* otherCollider = nullptr;
+  float separation = 0.0f;
+};
+
+struct Collision {
+  Collider* collider = nullptr;  // the other collider
+  Rigidbody* rigidbody = nullptr;
+  Vec3 relativeVelocity{0.0f};
+  std::vector<ContactPoint> contacts;
+};
+
+struct RaycastHit {
+  Collider* collider = nullptr;
+  Vec3 point{0.0f};
+  Vec3 normal{0.0f};      // out of the hit surface
+  float distance = 0.0f;  // travelled by the ray origin or the sphere's centre
+};
+
+inline constexpr unsigned kAllLayers = 0xffffffffu;
+enum class Triggers { Hit, Ignore };
+
+class PhysicsWorld {
+ public:
+  explicit PhysicsWorld(Vec3 gravity = Vec3(0.0f, -9.81f, 0.0f));
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // One fixed step (with internal substeps and CCD), then the step's trigger and contact
+  // events to the components of the objects involved.
+  void step(float dt);
+
+  bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, unsigned layerMask,
+               RaycastHit& hit, Triggers triggers = Triggers::Hit) const;
+  bool sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+                  unsigned layerMask, RaycastHit& hit, Triggers triggers = Triggers::Hit) const;
+  std::vector<Collider*> overlapSphere(const Vec3& center, float radius, unsigned layerMask,
+                                       Triggers triggers = Triggers::Hit) const;
+  std::vector<Collider*> overlapCapsule(const Vec3& a, const Vec3& b, float radius,
+                                        unsigned layerMask,
+                                        Triggers triggers = Triggers::Hit) const;
+
+  // Stops (or restores) collisions between two colliders, also while they touch.
+  void ignoreCollision(Collider& a, Collider& b, bool ignore = true);
+  // Layers as collision groups: bodies on two layers collide unless this was turned off.
+  void setLayersCollide(int layerA, int layerB, bool collide);
+  bool layersCollide(int layerA, int layerB) const;
+
+  Vec3 gravity() const;
+  void setGravity(const Vec3& g);
+
+  struct Impl;
+  Impl& impl() const { return *impl_; }
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

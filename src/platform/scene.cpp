@@ -1,0 +1,133 @@
+#include "platform/scene.h"
+
+#include <algorithm>
+
+#include "platform/camera.h"
+
+namespace engine {
+
+Scene::Scene(Services services) : services_(services) {
+  root_ = std::make_unique<GameObject>(*this, "");
+}
+
+Scene::~Scene() { root_.reset(); }
+
+GameObject& Scene::createObject(std::string name, GameObject* parent) {
+  auto object = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject& ref = *object;
+  (parent ? parent : root_.get())->adoptChild(std::move(object));
+  return ref;
+}
+
+GameObject* Scene::find(std::string_view path) const {
+  if (path.empty()) return nullptr;
+  return root_->find(path);
+}
+
+namespace {
+void copyInto(const GameObject& from, GameObject& to, Scene& scene) {
+  to.setTag(from.tag());
+  to.setLayer(from.layer());
+  to.transform().setLocalPosition(from.transform().localPosition());
+  to.transform().setLocalRotation(from.transform().localRotation());
+  to.transform().setLocalScale(from.transform().localScale());
+  for (auto* child : from.children()) {
+    GameObject& copy = scene.createObject(child->name(), &to);
+    copy.setActive(false);  // components wake inactive, then the copy takes the original's flag
+    copyInto(*child, copy, scene);
+    copy.setActive(child->activeSelf());
+  }
+}
+}  // namespace
+
+GameObject& Scene::instantiate(const GameObject& original, GameObject* parent) {
+  GameObject& copy = createObject(original.name(), parent ? parent : original.parent());
+  copy.setActive(false);
+  copyInto(original, copy, *this);
+  // Components after the whole tree exists, so each finds its children when it wakes.
+  std::vector<std::pair<const GameObject*, GameObject*>> pairs{{&original, &copy}};
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    auto [from, to] = pairs[i];
+    for (auto& c : from->components()) to->attach(c->clone());
+    for (size_t k = 0; k < from->children().size(); ++k)
+      pairs.emplace_back(from->children()[k], to->children()[k]);
+  }
+  copy.setActive(original.activeSelf());
+  return copy;
+}
+
+void Scene::destroy(GameObject& object) {
+  if (&object == root_.get()) return;
+  object.setActive(false);
+  if (std::find(doomed_.begin(), doomed_.end(), &object) == doomed_.end())
+    doomed_.push_back(&object);
+}
+
+void Scene::removeDestroyed() {
+  for (size_t i = 0; i < doomed_.size(); ++i) {
+    GameObject* o = doomed_[i];
+    // A doomed ancestor takes its doomed descendants with it.
+    bool ancestorDoomed = false;
+    for (GameObject* p = o->parent(); p; p = p->parent())
+      if (std::find(doomed_.begin(), doomed_.end(), p) != doomed_.end()) ancestorDoomed = true;
+    if (!ancestorDoomed) o->parent()->releaseChild(o).reset();
+  }
+  doomed_.clear();
+}
+
+std::vector<Component*> Scene::activeComponents() const {
+  std::vector<Component*> out;
+  std::vector<const GameObject*> stack{root_.get()};
+  while (!stack.empty()) {
+    const GameObject* o = stack.back();
+    stack.pop_back();
+    if (!o->activeSelf()) continue;
+    for (auto& c : o->components())
+      if (c->enabled()) out.push_back(c.get());
+    for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const Component* a, const Component* b) {
+    return a->executionOrder() < b->executionOrder();
+  });
+  return out;
+}
+
+void Scene::startPending(const std::vector<Component*>& active) {
+  for (Component* c : active) {
+    if (c->started_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    c->start();
+  }
+}
+
+void Scene::runFixedStep(const std::vector<Component*>& active) {
+  time_.beginFixedStep();
+  for (Component* c : active)
+    if (c->isActiveAndEnabled()) c->fixedUpdate();
+  physics_.step(float(GameTime::kFixedStep));
+  time_.endFixedStep();
+}
+
+void Scene::runFrame(const InputFrame& frame) {
+  time_.advance(frame.realDelta);
+  input_.beginFrame(frame, time_.unscaledTime());
+
+  auto active = activeComponents();
+  startPending(active);
+  while (time_.fixedStepDue()) {
+    runFixedStep(active);
+    active = activeComponents();  // events may have switched objects on or off
+  }
+  for (Component* c : active)
+    if (c->isActiveAndEnabled() && c->started_) c->update();
+
+  scheduler_.runDueCalls();
+  scheduler_.runSequences();
+}
+
+void Scene::endFrame() {
+  scheduler_.runEndOfFrame();
+  removeDestroyed();
+}
+
+}  // namespace engine

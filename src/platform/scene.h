@@ -1,0 +1,77 @@
+#pragma once
+// The scene: the object tree and the services its components use, run frame by frame.
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/appServices.h"
+#include "platform/audio.h"
+#include "platform/gameObject.h"
+#include "platform/gameTime.h"
+#include "platform/input.h"
+#include "platform/physics.h"
+#include "platform/scheduler.h"
+
+namespace engine {
+
+class Camera;
+
+// Backends a scene runs on; the headless bundle or the SDL one provides them.
+struct Services {
+  AudioDevice* audio = nullptr;
+  AppServices* app = nullptr;
+};
+
+class Scene {
+ public:
+  explicit Scene(Services services);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  GameObject& root() { return *root_; }
+  // A new active object under `parent` (the root when null).
+  GameObject& createObject(std::string name, GameObject* parent = nullptr);
+  // Path of names from the root: "ballsParent/7/ballMesh". Null when any step is missing.
+  GameObject* find(std::string_view path) const;
+  // A deep copy with components, placed under `parent` (the original's parent when null).
+  GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr);
+  // Removed at the end of the frame; inactive at once.
+  void destroy(GameObject& object);
+
+  GameTime& time() { return time_; }
+  Scheduler& scheduler() { return scheduler_; }
+  PhysicsWorld& physics() { return physics_; }
+  Input& input() { return input_; }
+  AudioClips& clips() { return clips_; }
+  AudioDevice& audio() const { return *services_.audio; }
+  AppServices& app() const { return *services_.app; }
+  Camera* mainCamera() const { return mainCamera_; }
+  void setMainCamera(Camera* camera) { mainCamera_ = camera; }
+
+  // The frame, in order: input; game time and the fixed physics steps (each: per-step
+  // handlers, simulation, its events); frame ticks; due delayed calls, then sequences.
+  // Drawing and endFrame() follow.
+  void runFrame(const InputFrame& frame);
+  void endFrame();
+
+  // Active, enabled components of the whole tree, in frame-tick order.
+  std::vector<Component*> activeComponents() const;
+
+ private:
+  void startPending(const std::vector<Component*>& active);
+  void runFixedStep(const std::vector<Component*>& active);
+  void removeDestroyed();
+
+  Services services_;
+  GameTime time_;
+  Scheduler scheduler_{time_};
+  PhysicsWorld physics_;
+  Input input_;
+  AudioClips clips_;
+  Camera* mainCamera_ = nullptr;
+  std::unique_ptr<GameObject> root_;
+  std::vector<GameObject*> doomed_;
+};
+
+}  // namespace engine
