@@ -8,9 +8,13 @@
 namespace engine {
 
 const AudioClip& AudioClips::add(AudioClip clip) {
-  auto owned = std::make_unique<AudioClip>(std::move(clip));
-  auto& slot = clips_[owned->path];
-  slot = std::move(owned);
+  auto& slot = clips_[clip.path];
+  // Replacing keeps the address, so sources holding it play the new samples.
+  if (slot) {
+    *slot = std::move(clip);
+  } else {
+    slot = std::make_unique<AudioClip>(std::move(clip));
+  }
   return *slot;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/audio.h"
 #include "platform/gameObject.h"
 #include "platform/gameTime.h"
+#include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/scheduler.h"
@@ -44,6 +45,8 @@ class Scene {
   PhysicsWorld& physics() { return physics_; }
   Input& input() { return input_; }
   AudioClips& clips() { return clips_; }
+  Textures& textures() { return textures_; }
+  RenderSettings& renderSettings() { return renderSettings_; }
   AudioDevice& audio() const { return *services_.audio; }
   AppServices& app() const { return *services_.app; }
   Camera* mainCamera() const { return mainCamera_; }
@@ -69,6 +72,8 @@ class Scene {
   PhysicsWorld physics_;
   Input input_;
   AudioClips clips_;
+  Textures textures_;
+  RenderSettings renderSettings_;
   Camera* mainCamera_ = nullptr;
   std::unique_ptr<GameObject> root_;
   std::vector<GameObject*> doomed_;

@@ -1,0 +1,21 @@
+#include "platform/graphics.h"
+
+namespace engine {
+
+const Texture& Textures::add(Texture texture) {
+  auto& slot = textures_[texture.path];
+  // Replacing keeps the address, so materials holding it see the new pixels.
+  if (slot) {
+    *slot = std::move(texture);
+  } else {
+    slot = std::make_unique<Texture>(std::move(texture));
+  }
+  return *slot;
+}
+
+const Texture* Textures::find(const std::string& path) const {
+  auto it = textures_.find(path);
+  return it == textures_.end() ? nullptr : it->second.get();
+}
+
+}  // namespace engine
