@@ -1,0 +1,146 @@
+#include "platform/runner.h"
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+
+#include "platform/headless/headlessBackend.h"
+#include "platform/inputRecording.h"
+#include "platform/scene.h"
+#include "platform/sdl/sdlPlatform.h"
+
+namespace engine {
+
+FrameLoop::FrameLoop(Scene& scene, FramePlatform& platform, Renderer* renderer)
+    : scene_(scene), platform_(platform), renderer_(renderer) {}
+
+bool FrameLoop::done() const {
+  return (frameLimit_ > 0 && framesRun_ >= frameLimit_) || scene_.app().quitRequested();
+}
+
+bool FrameLoop::nextFrame(InputFrame& frame) {
+  platform_.pollEvents(queue_);
+  frame = queue_.takeFrame(platform_.frameDelta());
+  if (!replay_) return true;
+  liveQuit_ = liveQuit_ || std::any_of(frame.events.begin(), frame.events.end(),
+                                       [](auto& e) { return e.type == InputEvent::Type::Quit; });
+  if (liveQuit_ || replayNext_ >= replay_->size()) return false;
+  frame = (*replay_)[replayNext_++];
+  return true;
+}
+
+bool FrameLoop::runFrame() {
+  InputFrame frame;
+  if (done() || !nextFrame(frame)) return false;
+  if (recorder_) recorder_->write(frame);
+  scene_.runFrame(frame);
+  if (renderer_) renderer_->render(scene_);
+  platform_.present();
+  scene_.endFrame();
+  ++framesRun_;
+  return true;
+}
+
+void FrameLoop::run() {
+  while (runFrame()) {
+  }
+}
+
+namespace {
+
+// Virtual time: every frame is exactly 1/60 s, and frames run as fast as the machine allows.
+class HeadlessPlatform : public FramePlatform {
+ public:
+  void pollEvents(InputQueue&) override {}
+  double frameDelta() override { return 1.0 / 60.0; }
+  void present() override {}
+};
+
+// The files of a session: the replay it plays and the recording it writes.
+struct SessionFiles {
+  Recording replay;
+  bool replaying = false;
+  std::unique_ptr<InputRecorder> recorder;
+};
+
+// Reads the replay and creates the record file before any window opens; 0 when both are fine.
+int openFiles(RunConfig& config, SessionFiles& files) {
+  if (!config.replayPath.empty()) {
+    if (auto error = loadRecording(config.replayPath, files.replay)) {
+      std::cerr << "carrom: " << *error << "\n";
+      return kExitBadInput;
+    }
+    files.replaying = true;
+    config.seed = files.replay.header.seed;
+    config.width = int(files.replay.header.screen.x);
+    config.height = int(files.replay.header.screen.y);
+  }
+  if (!config.recordPath.empty()) {
+    std::string error;
+    files.recorder = InputRecorder::create(config.recordPath, error);
+    if (!files.recorder) {
+      std::cerr << "carrom: " << error << "\n";
+      return kExitFailed;
+    }
+  }
+  return kExitOk;
+}
+
+struct Backends {
+  AudioDevice& audio;
+  RecordingAudio& silent;  // the fallback device, which needs the scene's clock
+  AppServices& app;
+  FramePlatform& platform;
+  Renderer* renderer;
+};
+
+int play(const RunConfig& config, SessionFiles& files, Backends b, const SceneSetup& setup) {
+  Scene scene(Services{&b.audio, &b.app});
+  b.silent.setClock(&scene.time());
+  b.app.random().setSeed(config.seed);
+  if (files.recorder) files.recorder->begin({config.seed, b.app.screenSize()});
+  if (setup) setup(scene);
+
+  FrameLoop loop(scene, b.platform, b.renderer);
+  loop.setFrameLimit(config.frames);
+  loop.setRecorder(files.recorder.get());
+  if (files.replaying) loop.setReplay(&files.replay.frames);
+  loop.run();
+
+  if (files.recorder && !files.recorder->finish()) {
+    std::cerr << "carrom: writing '" << files.recorder->path() << "' failed\n";
+    return kExitFailed;
+  }
+  return kExitOk;
+}
+
+int playHeadless(const RunConfig& config, SessionFiles& files, const SceneSetup& setup) {
+  RecordingAudio audio;
+  HeadlessApp app(Vec2(float(config.width), float(config.height)));
+  app.setInternetReachable(config.online);
+  HeadlessPlatform platform;
+  return play(config, files, {audio, audio, app, platform, nullptr}, setup);
+}
+
+int playWindowed(const RunConfig& config, SessionFiles& files, const SceneSetup& setup) {
+  std::string error;
+  auto sdl = sdl::SdlBackends::open(config, error);
+  if (!sdl) {
+    std::cerr << "carrom: cannot open a window: " << error << "\n";
+    return kExitFailed;
+  }
+  return play(config, files, {sdl->audio(), sdl->silent, sdl->app, sdl->platform, &sdl->renderer},
+              setup);
+}
+
+}  // namespace
+
+int runSession(const RunConfig& requested, const SceneSetup& setup) {
+  RunConfig config = requested;
+  SessionFiles files;
+  if (int code = openFiles(config, files); code != kExitOk) return code;
+  if (config.mode == RunConfig::Mode::Headless) return playHeadless(config, files, setup);
+  return playWindowed(config, files, setup);
+}
+
+}  // namespace engine

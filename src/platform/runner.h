@@ -1,0 +1,85 @@
+#pragma once
+// The frame loop and the sessions around it: a window, an offscreen surface, or headless.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/input.h"
+
+namespace engine {
+
+class Scene;
+class InputRecorder;
+
+// Draws a scene after its frame has run.
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  virtual void render(Scene& scene) = 0;
+};
+
+// Where a loop's events and time come from and where its frames go.
+class FramePlatform {
+ public:
+  virtual ~FramePlatform() = default;
+  virtual void pollEvents(InputQueue& queue) = 0;
+  virtual double frameDelta() = 0;  // real seconds since the previous frame
+  virtual void present() = 0;       // shows the drawn frame and paces the loop
+};
+
+// One frame as the design orders it: input, scene frame, drawing, presenting, end of frame.
+class FrameLoop {
+ public:
+  FrameLoop(Scene& scene, FramePlatform& platform, Renderer* renderer = nullptr);
+
+  void setFrameLimit(long long frames) { frameLimit_ = frames; }  // 0: no limit
+  void setRecorder(InputRecorder* recorder) { recorder_ = recorder; }
+  // Frames fed instead of live input; the loop stops after the last. Live input is dropped,
+  // except a quit (the window closed), which stops the loop.
+  void setReplay(const std::vector<InputFrame>* frames) { replay_ = frames; }
+
+  // Runs one frame unless the loop is done; false once it is.
+  bool runFrame();
+  void run();
+  long long framesRun() const { return framesRun_; }
+
+ private:
+  bool done() const;
+  bool nextFrame(InputFrame& frame);
+
+  Scene& scene_;
+  FramePlatform& platform_;
+  Renderer* renderer_;
+  InputQueue queue_;
+  InputRecorder* recorder_ = nullptr;
+  const std::vector<InputFrame>* replay_ = nullptr;
+  size_t replayNext_ = 0;
+  long long frameLimit_ = 0, framesRun_ = 0;
+  bool liveQuit_ = false;
+};
+
+struct RunConfig {
+  enum class Mode { Window, Offscreen, Headless };
+  Mode mode = Mode::Window;
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  bool mute = false;
+  bool online = false;
+  uint64_t seed = 0;     // a replay's own seed replaces it
+  long long frames = 0;  // 0: until the game quits (or the replay ends)
+  std::string recordPath, replayPath;
+};
+
+// Fills a fresh scene once its backends exist.
+using SceneSetup = std::function<void(Scene&)>;
+
+// Exit codes of a session.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;    // no window, or the record file cannot be written
+inline constexpr int kExitBadInput = 2;  // the replay file cannot be read or is malformed
+
+// Runs the game until it quits; problems are one line on stderr and the returned exit code.
+int runSession(const RunConfig& config, const SceneSetup& setup);
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+#include "platform/sdl/sdlWindow.h"
+
+#include <GLES3/gl3.h>
+
+#include <string_view>
+
+#include "platform/sdl/quietStderr.h"
+
+namespace engine::sdl {
+
+namespace {
+
+// Drivers that show nothing; SDL falls back to them when no display answers.
+bool showsNothing(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
+
+bool namedByEnvironment(std::string_view driver) {
+  const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+  return wanted && driver == wanted;
+}
+
+// The driver is forced for this one start-up only, so a later start sees the environment again.
+bool initVideo(bool offscreen) {
+  if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  QuietStderr quiet;
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  return started;
+}
+
+bool startVideo(bool offscreen, std::string& error) {
+  if (!initVideo(offscreen)) {
+    error = SDL_GetError();
+    return false;
+  }
+  const char* name = SDL_GetCurrentVideoDriver();
+  const std::string_view driver = name ? name : "";
+  std::string problem;
+  if (offscreen && driver != "offscreen") problem = "the offscreen video driver is not available";
+  if (!offscreen && showsNothing(driver) && !namedByEnvironment(driver))
+    problem = "no display found (--offscreen renders without one)";
+  if (problem.empty()) return true;
+  error = problem;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::string& error) {
+  std::unique_ptr<SdlWindow> w(new SdlWindow());
+  w->videoStarted_ = startVideo(settings.offscreen, error);
+  if (!w->videoStarted_) return nullptr;
+  if (!w->createWindow(settings) || !w->createContext()) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  return w;
+}
+
+bool SdlWindow::createWindow(const WindowSettings& s) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("Carrom", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
+                             s.height, flags);
+  return window_ != nullptr;
+}
+
+bool SdlWindow::createContext() {
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) return false;
+  // Plain vsync paces the loop; without it the platform sleeps instead.
+  vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+  if (!vsync_) SDL_GL_SetSwapInterval(0);
+  return true;
+}
+
+SdlWindow::~SdlWindow() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Vec2 SdlWindow::windowSize() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return Vec2(float(w), float(h));
+}
+
+Vec2 SdlWindow::drawableSize() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return Vec2(float(w), float(h));
+}
+
+void SdlWindow::swap() { SDL_GL_SwapWindow(window_); }
+
+void ClearRenderer::render(Scene&) {
+  const Vec2 size = window_.drawableSize();
+  glViewport(0, 0, GLsizei(size.x), GLsizei(size.y));
+  glClearColor(kBoardColour.x, kBoardColour.y, kBoardColour.z, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,419 @@
+#include <GLES3/gl3.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/inputRecording.h"
+#include "platform/scene.h"
+#include "platform/sdl/sdlPlatform.h"
+
+using namespace engine;
+using namespace engine::sdl;
+using T = InputEvent::Type;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWidth = 320, kHeight = 200;
+
+std::unique_ptr<SdlWindow> openOffscreen(std::string& error) {
+  return SdlWindow::open({kWidth, kHeight, false, true}, error);
+}
+
+struct Expected {
+  Expected(T t, int i = 0, Vec2 p = Vec2(0.0f), float a = 0.0f, std::string s = {})
+      : type(t), id(i), position(p), amount(a), text(std::move(s)) {}
+  T type;
+  int id;
+  Vec2 position;
+  float amount;
+  std::string text;
+};
+
+void expectEvents(const std::vector<InputEvent>& got, const std::vector<Expected>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(got[i].type, want[i].type) << "event " << i;
+    EXPECT_EQ(got[i].id, want[i].id) << "event " << i;
+    EXPECT_EQ(got[i].position, want[i].position) << "event " << i;
+    EXPECT_EQ(got[i].amount, want[i].amount) << "event " << i;
+    EXPECT_EQ(got[i].text, want[i].text) << "event " << i;
+  }
+}
+
+SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = button;
+  e.button.which = which;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+
+SDL_Event mouseMotion(int x, int y, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.which = which;
+  e.motion.x = x;
+  e.motion.y = y;
+  return e;
+}
+
+SDL_Event wheel(int x, int y, float notches, Uint32 direction = SDL_MOUSEWHEEL_NORMAL) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.mouseX = x;
+  e.wheel.mouseY = y;
+  e.wheel.preciseY = notches;
+  e.wheel.direction = direction;
+  return e;
+}
+
+SDL_Event key(Uint32 type, SDL_Scancode code, bool repeat = false) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.scancode = code;
+  e.key.repeat = repeat;
+  return e;
+}
+
+SDL_Event textInput(const char* text) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+  return e;
+}
+
+SDL_Event windowEvent(Uint8 what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  return e;
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID device = 1) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.touchId = device;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  return e;
+}
+
+std::vector<InputEvent> translated(SdlInputTranslator& t, const std::vector<SDL_Event>& events) {
+  InputQueue queue;
+  for (const auto& e : events) t.translate(e, queue);
+  return queue.takeFrame(0.0).events;
+}
+
+class SdlBackend : public testing::Test {
+ protected:
+  void SetUp() override {
+    window_ = openOffscreen(error_);
+    // The offscreen driver renders through EGL on Mesa's software rasteriser; a machine
+    // without it has no way to make a GLES context at all.
+    if (!window_) GTEST_SKIP() << "no offscreen GLES 3 context: " << error_;
+  }
+  std::string error_;
+  std::unique_ptr<SdlWindow> window_;
+};
+
+}  // namespace
+
+TEST_F(SdlBackend, OpensAGles3ContextAndClearsToTheBoardColour) {
+  const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  EXPECT_EQ(version.rfind("OpenGL ES 3", 0), 0u) << version;
+  EXPECT_EQ(window_->drawableSize(), Vec2(kWidth, kHeight));
+  EXPECT_STREQ(SDL_GetWindowTitle(window_->handle()), "Carrom");
+
+  glClearColor(0, 0, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  HeadlessApp app;
+  Scene scene(Services{nullptr, &app});
+  ClearRenderer(*window_).render(scene);
+  for (auto [x, y] : {std::pair{0, 0}, std::pair{kWidth - 1, kHeight - 1}}) {
+    unsigned char pixel[4] = {};
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_NEAR(pixel[0], kBoardColour.x * 255.0f, 1.0f);
+    EXPECT_NEAR(pixel[1], kBoardColour.y * 255.0f, 1.0f);
+    EXPECT_NEAR(pixel[2], kBoardColour.z * 255.0f, 1.0f);
+    EXPECT_EQ(pixel[3], 255);
+  }
+}
+
+TEST_F(SdlBackend, PushedSdlEventsBecomeGameInput) {
+  SdlPlatform platform(*window_);
+  InputQueue drop;
+  platform.pollEvents(drop);  // whatever the window itself announced on opening
+
+  const float h = kHeight;
+  std::vector<SDL_Event> events = {
+      mouseMotion(5, 5),  // not held: no finger
+      mouseButton(SDL_MOUSEBUTTONDOWN, 100, 50),
+      mouseMotion(120, 60),
+      mouseButton(SDL_MOUSEBUTTONDOWN, 120, 60, SDL_BUTTON_RIGHT),
+      mouseMotion(300, 190, SDL_TOUCH_MOUSEID),
+      mouseButton(SDL_MOUSEBUTTONUP, 130, 70),
+      mouseMotion(140, 80),
+      wheel(30, 40, 2.0f),
+      wheel(30, 40, 0.5f, SDL_MOUSEWHEEL_FLIPPED),
+      key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE),
+      key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, true),
+      key(SDL_KEYUP, SDL_SCANCODE_ESCAPE),
+      key(SDL_KEYUP, SDL_SCANCODE_AC_BACK),
+      textInput("h\xc3\xa9 llo"),
+      key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE),
+      key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE, true),
+      key(SDL_KEYDOWN, SDL_SCANCODE_RETURN),
+      key(SDL_KEYDOWN, SDL_SCANCODE_A),
+      windowEvent(SDL_WINDOWEVENT_CLOSE),
+  };
+  for (auto& e : events) ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+
+  InputQueue queue;
+  platform.pollEvents(queue);
+  expectEvents(queue.takeFrame(0.0).events, {
+                                                {T::PointerDown, 0, {100, h - 50}},
+                                                {T::PointerMove, 0, {120, h - 60}},
+                                                {T::PointerUp, 0, {130, h - 70}},
+                                                {T::Wheel, 0, {30, h - 40}, 2.0f},
+                                                {T::Wheel, 0, {30, h - 40}, -0.5f},
+                                                {T::BackDown},
+                                                {T::BackUp},
+                                                {T::BackUp},
+                                                {T::Text, 0, {}, 0, "h\xc3\xa9 llo"},
+                                                {T::Text, 0, {}, 0, "\b"},
+                                                {T::Text, 0, {}, 0, "\b"},
+                                                {T::Text, 0, {}, 0, "\n"},
+                                                {T::Quit},
+                                                {T::Quit},
+                                            });
+}
+
+TEST(SdlInput, HighDpiWindowsScaleToDrawablePixels) {
+  SdlInputTranslator t;
+  t.setSizes({640, 360}, {1280, 720});
+  expectEvents(translated(t, {mouseButton(SDL_MOUSEBUTTONDOWN, 320, 90), wheel(0, 0, 1.0f),
+                              windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED),
+                              finger(SDL_FINGERDOWN, 77, 0.25f, 0.75f)}),
+               {{T::PointerDown, 0, {640, 540}},
+                {T::Wheel, 0, {0, 720}, 1.0f},
+                {T::Resize, 0, {1280, 720}},
+                {T::PointerDown, 1, {320, 180}}});
+}
+
+TEST(SdlInput, TouchesGetSmallFingerIdsAndMadeUpEventsAreDropped) {
+  SdlInputTranslator t;
+  t.setSizes({100, 100}, {100, 100});
+  expectEvents(
+      translated(t,
+                 {
+                     finger(SDL_FINGERDOWN, 501, 0.125f, 0.125f),
+                     finger(SDL_FINGERDOWN, 502, 0.25f, 0.25f),
+                     finger(SDL_FINGERDOWN, 501, 0.125f, 0.125f, 2),  // another screen
+                     finger(SDL_FINGERMOTION, 502, 0.375f, 0.25f),
+                     finger(SDL_FINGERUP, 501, 0.125f, 0.5f),
+                     finger(SDL_FINGERDOWN, 503, 0.875f, 0.875f),  // reuses id 1
+                     finger(SDL_FINGERMOTION, 999, 0.5f, 0.5f),    // never went down
+                     finger(SDL_FINGERUP, 999, 0.5f, 0.5f),
+                     finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID),
+                     mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
+                     wheel(10, 10, 1.0f),
+                 }),
+      {{T::PointerDown, 1, {12.5f, 87.5f}},
+       {T::PointerDown, 2, {25, 75}},
+       {T::PointerDown, 3, {12.5f, 87.5f}},
+       {T::PointerMove, 2, {37.5f, 75}},
+       {T::PointerUp, 1, {12.5f, 50}},
+       {T::PointerDown, 1, {87.5f, 12.5f}},
+       {T::Wheel, 0, {10, 90}, 1.0f}});
+}
+
+TEST(SdlInput, LosingFocusCancelsHeldPointers) {
+  SdlInputTranslator t;
+  t.setSizes({100, 100}, {100, 100});
+  translated(t, {mouseButton(SDL_MOUSEBUTTONDOWN, 10, 20), mouseMotion(15, 25),
+                 finger(SDL_FINGERDOWN, 8, 0.5f, 0.5f), finger(SDL_FINGERMOTION, 8, 0.625f, 0.5f)});
+  expectEvents(translated(t, {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
+                              mouseButton(SDL_MOUSEBUTTONUP, 15, 25),
+                              finger(SDL_FINGERUP, 8, 0.625f, 0.5f)}),
+               {{T::PointerCancel, 0, {15, 75}}, {T::PointerCancel, 1, {62.5f, 50}}});
+}
+
+TEST_F(SdlBackend, AppServicesReportTheDrawableAndScreenSleep) {
+  SdlAppServices app(*window_, true);
+  EXPECT_EQ(app.screenSize(), Vec2(kWidth, kHeight));
+  EXPECT_TRUE(app.internetReachable());
+  EXPECT_FALSE(SdlAppServices(*window_, false).internetReachable());
+  app.setScreenSleep(false);
+  EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+  app.setScreenSleep(true);
+  EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+  EXPECT_FALSE(app.quitRequested());
+  app.quit();
+  EXPECT_TRUE(app.quitRequested());
+}
+
+namespace {
+
+using EnvValues = std::vector<std::pair<std::string, const char*>>;
+
+// Sets (or with null, removes) environment variables for a scope.
+class ScopedEnv {
+ public:
+  explicit ScopedEnv(const EnvValues& values) {
+    for (const auto& [name, value] : values) {
+      const char* old = std::getenv(name.c_str());
+      saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+      value ? setenv(name.c_str(), value, 1) : unsetenv(name.c_str());
+    }
+  }
+  ~ScopedEnv() {
+    for (const auto& [name, value] : saved_)
+      value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+}  // namespace
+
+TEST(SdlWindowOpen, NoDisplayIsAnErrorNotACrashOrAnInvisibleWindow) {
+  struct Case {
+    EnvValues env;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {{{"SDL_VIDEODRIVER", "nonexistent"}}, "nonexistent not available"},
+      {{{"SDL_VIDEODRIVER", nullptr}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", nullptr}},
+       "no display found (--offscreen renders without one)"},
+  };
+  for (const auto& c : cases) {
+    ScopedEnv env(c.env);
+    std::string error;
+    EXPECT_EQ(SdlWindow::open({}, error), nullptr) << c.reason;
+    EXPECT_EQ(error, c.reason);
+  }
+  // Asked for by name, the offscreen driver is what the caller wants.
+  ScopedEnv env(EnvValues{{"SDL_VIDEODRIVER", "offscreen"}});
+  std::string error;
+  EXPECT_NE(SdlWindow::open({kWidth, kHeight}, error), nullptr) << error;
+}
+
+namespace {
+
+AudioClip tone(std::string path, int rate, int channels, size_t frames, int16_t value = 1000) {
+  AudioClip clip;
+  clip.path = std::move(path);
+  clip.sampleRate = rate;
+  clip.channels = channels;
+  clip.samples.assign(frames * size_t(channels), value);
+  return clip;
+}
+
+class MixerAudio : public testing::Test {
+ protected:
+  void SetUp() override {
+    // No sound card in tests: SDL's dummy driver plays in real time into nothing.
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    audio_ = SdlMixerAudio::open(error_, 1);
+    ASSERT_TRUE(audio_) << error_;
+  }
+  std::string error_;
+  std::unique_ptr<SdlMixerAudio> audio_;
+  AudioClip long_ = tone("Sounds/loop", 22050, 1, 22050);
+};
+
+}  // namespace
+
+TEST_F(MixerAudio, VoicesMapToChannelsWithoutStaleIds) {
+  const int a = audio_->play({&long_, "board", 0.5f, true});
+  EXPECT_TRUE(audio_->isPlaying(a));
+  EXPECT_EQ(Mix_Volume(0, -1), 64) << "volume 0.5 of 128";
+  audio_->setVolume(a, 2.0f);
+  EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME);
+
+  const int busy = audio_->play({&long_, "board", 1.0f, false});
+  EXPECT_NE(busy, a);
+  EXPECT_FALSE(audio_->isPlaying(busy)) << "the only channel is taken";
+  EXPECT_TRUE(audio_->isPlaying(a));
+
+  audio_->stop(a);
+  EXPECT_FALSE(audio_->isPlaying(a));
+  const int c = audio_->play({&long_, "board", 1.0f, true});
+  EXPECT_TRUE(audio_->isPlaying(c));
+  EXPECT_FALSE(audio_->isPlaying(a)) << "channel 0 now plays another voice";
+  EXPECT_FALSE(audio_->isPlaying(-1));
+  EXPECT_FALSE(audio_->isPlaying(12345));
+
+  AudioClip empty = tone("Sounds/empty", 44100, 1, 0);
+  audio_->stop(c);
+  EXPECT_FALSE(audio_->isPlaying(audio_->play({&empty, "board", 1.0f, false})));
+  EXPECT_FALSE(audio_->isPlaying(audio_->play({nullptr, "board", 1.0f, false})));
+}
+
+TEST_F(MixerAudio, ClipsConvertToTheDeviceFormat) {
+  const OutputFormat stereo44{44100, AUDIO_S16SYS, 2};
+  struct Case {
+    int rate, channels;
+    size_t frames;
+  };
+  for (const Case& c :
+       {Case{22050, 1, 2205}, Case{44100, 1, 4410}, Case{48000, 2, 4800}, Case{44100, 2, 441}}) {
+    const AudioClip clip = tone("Sounds/tone", c.rate, c.channels, c.frames);
+    const std::vector<uint8_t> pcm = convertClip(clip, stereo44);
+    const double seconds = double(c.frames) / c.rate;
+    const double outFrames = double(pcm.size()) / 4.0;
+    EXPECT_NEAR(outFrames, seconds * 44100.0, 44100.0 * 0.01)
+        << c.rate << " Hz, " << c.channels << " channels";
+    // A constant tone stays constant on both sides, away from the resampler's edges.
+    const auto* samples = reinterpret_cast<const int16_t*>(pcm.data());
+    const size_t middle = pcm.size() / 4 / 2 * 2;
+    EXPECT_NEAR(samples[middle], 1000, 20);
+    EXPECT_NEAR(samples[middle + 1], 1000, 20);
+  }
+}
+
+TEST(SdlSession, OffscreenRecordingReplaysHeadlessToTheSameFile) {
+  const std::string base =
+      (fs::temp_directory_path() / "carrom-sdl-").string() + std::to_string(::getpid());
+  const std::string first = base + "-first.txt", second = base + "-second.txt";
+  RunConfig config;
+  config.mode = RunConfig::Mode::Offscreen;
+  config.width = kWidth;
+  config.height = kHeight;
+  config.mute = true;
+  config.frames = 4;
+  config.seed = 11;
+  config.recordPath = first;
+  ASSERT_EQ(runSession(config, nullptr), 0);
+
+  Recording recorded;
+  ASSERT_FALSE(loadRecording(first, recorded));
+  EXPECT_EQ(recorded.frames.size(), 4u);
+  EXPECT_EQ(recorded.header.seed, 11u);
+  EXPECT_EQ(recorded.header.screen, Vec2(kWidth, kHeight));
+
+  RunConfig replay;
+  replay.mode = RunConfig::Mode::Headless;
+  replay.replayPath = first;
+  replay.recordPath = second;
+  ASSERT_EQ(runSession(replay, nullptr), 0);
+  std::ifstream a(first), b(second);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}),
+            std::string(std::istreambuf_iterator<char>(b), {}));
+  fs::remove(first);
+  fs::remove(second);
+}
