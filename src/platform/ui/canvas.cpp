@@ -1,0 +1,77 @@
+#include "platform/ui/canvas.h"
+
+#include <algorithm>
+
+#include "platform/scene.h"
+#include "platform/ui/graphics.h"
+#include "platform/ui/layout.h"
+
+namespace engine::ui {
+
+namespace {
+
+void collectGraphics(const GameObject& object, std::vector<Graphic*>& out) {
+  if (!object.activeSelf()) return;
+  for (auto& c : object.components())
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) out.push_back(g);
+  for (const GameObject* child : object.children()) collectGraphics(*child, out);
+}
+
+}  // namespace
+
+Canvas::Canvas(const Canvas& other)
+    : Behaviour(other), referenceSize(other.referenceSize), font(other.font), events_(*this) {}
+
+Canvas* Canvas::of(const GameObject& object) {
+  for (const GameObject* o = &object; o; o = o->parent())
+    if (auto* c = o->getComponent<Canvas>()) return c;
+  return nullptr;
+}
+
+void Canvas::update() {
+  rebuildLayouts();
+  events_.process(scene().input());
+}
+
+Vec2 Canvas::screenSize() const { return scene().app().screenSize(); }
+
+float Canvas::scaleFactor() const {
+  const float h = screenSize().y;
+  return h > 0.0f && referenceSize.y > 0.0f ? h / referenceSize.y : 1.0f;
+}
+
+Vec2 Canvas::size() const { return screenSize() / scaleFactor(); }
+
+std::vector<Graphic*> Canvas::graphics() const {
+  std::vector<Graphic*> out;
+  if (gameObject().activeInHierarchy()) collectGraphics(gameObject(), out);
+  return out;
+}
+
+void Canvas::rebuildLayouts() {
+  std::vector<VerticalLayoutGroup*> groups;
+  gameObject().getComponentsInChildren(groups);
+  // Outer groups first: they set the widths inner groups wrap their text to. Heights need no
+  // order, as a group's preferred height looks down through its children itself.
+  for (VerticalLayoutGroup* group : groups)
+    if (group->isActiveAndEnabled()) group->rebuild();
+}
+
+Canvas* findCanvas(const Scene& scene) {
+  const GameObject* object = scene.find(Canvas::kObjectName);
+  return object ? object->getComponent<Canvas>() : nullptr;
+}
+
+bool pointerOverUi(const Scene& scene) {
+  const Canvas* canvas = findCanvas(scene);
+  return canvas && canvas->events().pointerOverUi();
+}
+
+std::optional<Vec2> screenCentreOf(const Scene& scene, std::string_view path) {
+  const GameObject* object = scene.find(path);
+  const RectTransform* rt = object ? RectTransform::of(*object) : nullptr;
+  if (!rt) return std::nullopt;
+  return rt->localToScreenPoint(rt->rect().centre());
+}
+
+}  // namespace engine::ui

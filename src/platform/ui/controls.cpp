@@ -1,0 +1,268 @@
+#include "platform/ui/controls.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gameObject.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphics.h"
+#include "platform/ui/utf8.h"
+
+namespace engine::ui {
+
+// ---- Selectable ------------------------------------------------------------
+
+Selectable::~Selectable() {
+  if (tracker_) tracker_->release(*this, false);
+}
+
+bool Selectable::isInteractable() const {
+  return interactable && isActiveAndEnabled() && groupStateOf(gameObject()).interactable;
+}
+
+bool Selectable::isPressed() const { return tracker_ && tracker_->pressed() == this; }
+
+EventSystem* Selectable::eventSystem() const {
+  Canvas* canvas = Canvas::of(gameObject());
+  return canvas ? &canvas->events() : nullptr;
+}
+
+void Selectable::onDisable() {
+  if (tracker_) tracker_->release(*this, true);
+}
+
+// ---- Button ----------------------------------------------------------------
+
+void Button::pointerClick(const PointerEvent&) {
+  if (isInteractable()) onClick();
+}
+
+// ---- Slider ----------------------------------------------------------------
+
+float Slider::constrain(float value) const {
+  const float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+  value = std::clamp(value, lo, hi);
+  return wholeNumbers ? std::round(value) : value;
+}
+
+void Slider::setValueWithoutNotify(float value) {
+  value_ = constrain(value);
+  updateParts();
+}
+
+void Slider::setValue(float value) {
+  const float before = value_;
+  setValueWithoutNotify(value);
+  if (value_ != before) onValueChanged(value_);
+}
+
+float Slider::normalizedValue() const {
+  if (maxValue == minValue) return 0.0f;
+  return std::clamp((value_ - minValue) / (maxValue - minValue), 0.0f, 1.0f);
+}
+
+void Slider::setNormalizedValue(float t) { setValue(minValue + (maxValue - minValue) * t); }
+
+RectTransform* Slider::part(const std::string& path) const {
+  if (path.empty()) return nullptr;
+  const GameObject* object = gameObject().find(path);
+  return object ? RectTransform::of(*object) : nullptr;
+}
+
+void Slider::updateParts() {
+  const float t = normalizedValue();
+  if (RectTransform* fill = part(fillPath)) {
+    fill->anchorMin.x = 0.0f;
+    fill->anchorMax.x = t;
+  }
+  if (RectTransform* handle = part(handlePath)) handle->anchorMin.x = handle->anchorMax.x = t;
+}
+
+void Slider::setFromPointer(const Vec2& pixel) {
+  RectTransform* area = handleAreaPath.empty() ? rectTransform() : part(handleAreaPath);
+  if (!area) return;
+  const auto local = area->screenToLocalPoint(pixel);
+  const Rect r = area->rect();
+  if (!local || r.width() <= 0.0f) return;
+  setNormalizedValue(std::clamp((local->x - r.min.x) / r.width(), 0.0f, 1.0f));
+}
+
+void Slider::pointerDown(const PointerEvent& e) {
+  if (!isInteractable()) return;
+  held_ = true;
+  onPointerDown();
+  setFromPointer(e.position);
+}
+
+void Slider::drag(const PointerEvent& e) {
+  if (held_ && isInteractable()) setFromPointer(e.position);
+}
+
+void Slider::pointerUp(const PointerEvent&) {
+  if (!held_) return;
+  held_ = false;
+  onPointerUp();
+}
+
+// ---- ToggleGroup -----------------------------------------------------------
+
+ToggleGroup::ToggleGroup(const ToggleGroup& other)
+    : Behaviour(other), allowSwitchOff(other.allowSwitchOff) {}
+
+ToggleGroup::~ToggleGroup() {
+  for (Toggle* t : toggles_) {
+    t->group_ = nullptr;
+    t->registered_ = false;
+  }
+}
+
+Toggle* ToggleGroup::activeToggle() const {
+  auto it = std::find_if(toggles_.begin(), toggles_.end(), [](Toggle* t) { return t->isOn(); });
+  return it == toggles_.end() ? nullptr : *it;
+}
+
+void ToggleGroup::add(Toggle& toggle) {
+  toggles_.push_back(&toggle);
+  if (toggle.isOn()) turnedOn(toggle);
+}
+
+void ToggleGroup::remove(Toggle& toggle) { std::erase(toggles_, &toggle); }
+
+void ToggleGroup::turnedOn(Toggle& toggle) {
+  for (Toggle* t : std::vector<Toggle*>(toggles_))
+    if (t != &toggle) t->setIsOn(false);
+}
+
+// ---- Toggle ----------------------------------------------------------------
+
+Toggle::Toggle(const Toggle& other)
+    : Behaviour(other),
+      checkmarkPath(other.checkmarkPath),
+      onValueChanged(other.onValueChanged),
+      isOn_(other.isOn_),
+      group_(other.group_) {}
+
+Toggle::~Toggle() {
+  if (group_ && registered_) group_->remove(*this);
+}
+
+void Toggle::set(bool on, bool notify) {
+  const bool changed = on != isOn_;
+  isOn_ = on;
+  showCheckmark();
+  if (!changed) return;
+  if (on && group_ && registered_) group_->turnedOn(*this);
+  if (notify) onValueChanged(on);
+}
+
+void Toggle::setIsOn(bool on) { set(on, true); }
+void Toggle::setIsOnWithoutNotify(bool on) { set(on, false); }
+
+void Toggle::setGroup(ToggleGroup* group) {
+  if (group == group_) return;
+  if (group_ && registered_) group_->remove(*this);
+  registered_ = false;
+  group_ = group;
+  if (group_ && isActiveAndEnabled()) {
+    registered_ = true;
+    group_->add(*this);
+  }
+}
+
+void Toggle::onEnable() {
+  showCheckmark();
+  if (group_ && !registered_) {
+    registered_ = true;
+    group_->add(*this);
+  }
+}
+
+void Toggle::onDisable() {
+  if (group_ && registered_) group_->remove(*this);
+  registered_ = false;
+  Selectable::onDisable();
+}
+
+void Toggle::pointerClick(const PointerEvent&) {
+  if (!isInteractable()) return;
+  // In a group that must keep one on, tapping the one that is on changes nothing.
+  if (isOn_ && group_ && registered_ && !group_->allowSwitchOff) return;
+  setIsOn(!isOn_);
+}
+
+void Toggle::showCheckmark() {
+  if (checkmarkPath.empty()) return;
+  if (GameObject* mark = gameObject().find(checkmarkPath)) mark->setActive(isOn_);
+}
+
+// ---- InputField ------------------------------------------------------------
+
+std::string InputField::clipped(std::string_view text) const {
+  std::string out(text);
+  if (characterLimit == 0) return out;
+  while (codepointCount(out) > characterLimit) popLastCodepoint(out);
+  return out;
+}
+
+void InputField::apply(std::string text, bool notify) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  showText();
+  if (notify) onValueChanged(text_);
+}
+
+void InputField::setText(std::string_view text) { apply(clipped(text), true); }
+void InputField::setTextWithoutNotify(std::string_view text) { apply(clipped(text), false); }
+
+void InputField::backspace() {
+  std::string shorter = text_;
+  if (popLastCodepoint(shorter)) apply(std::move(shorter), true);
+}
+
+void InputField::focus() {
+  if (EventSystem* events = eventSystem(); events && takesFocus()) events->setFocus(this);
+}
+
+void InputField::unfocus() {
+  if (EventSystem* events = eventSystem(); events && events->focused() == this)
+    events->setFocus(nullptr);
+}
+
+void InputField::focusLost() {
+  if (!focused_) return;
+  focused_ = false;
+  onEndEdit(text_);
+}
+
+void InputField::textTyped(std::string_view typed) {
+  std::string edited = text_;
+  bool enter = false;
+  for (char32_t c : decodeUtf8(typed)) {
+    if (c == U'\n' || c == U'\r') {
+      enter = true;
+      break;
+    }
+    if (c == U'\b') {
+      popLastCodepoint(edited);
+    } else if (c >= 0x20 && c != 0x7F &&
+               (characterLimit == 0 || codepointCount(edited) < characterLimit)) {
+      appendUtf8(edited, c);
+    }
+  }
+  apply(std::move(edited), true);
+  if (enter) unfocus();
+}
+
+void InputField::showText() {
+  if (!textPath.empty())
+    if (GameObject* object = gameObject().find(textPath))
+      if (auto* shown = object->getComponent<Text>()) {
+        shown->richText = false;
+        shown->text = text_;
+      }
+  if (!placeholderPath.empty())
+    if (GameObject* placeholder = gameObject().find(placeholderPath))
+      placeholder->setActive(text_.empty());
+}
+
+}  // namespace engine::ui
