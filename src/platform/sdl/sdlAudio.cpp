@@ -12,7 +12,8 @@ namespace engine::sdl {
 // resampler's tail, cutting a short clip by a sizeable part.
 std::vector<uint8_t> convertClip(const AudioClip& clip, const OutputFormat& to) {
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(clip.channels), clip.sampleRate, to.format,
+  if (clip.samples.empty() ||
+      SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(clip.channels), clip.sampleRate, to.format,
                         Uint8(to.channels), to.frequency) < 0)
     return {};
   cvt.len = int(clip.samples.size() * sizeof(int16_t));

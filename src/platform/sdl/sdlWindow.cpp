@@ -1,6 +1,8 @@
 #include "platform/sdl/sdlWindow.h"
 
 #include <GLES3/gl3.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <string_view>
 
@@ -44,6 +46,23 @@ bool startVideo(bool offscreen, std::string& error) {
   return false;
 }
 
+// The GL driver, once loaded, stays for the process: closing the last window would unload it,
+// and the next window would pay for loading it again. An unloaded driver also hides its
+// globals from LeakSanitizer, which then takes what they held for leaks.
+void keepLoadedLibraries() {
+  static const bool kept = [] {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+          if (info->dlpi_name && *info->dlpi_name)
+            dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+          return 0;
+        },
+        nullptr);
+    return true;
+  }();
+  (void)kept;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::string& error) {
@@ -73,6 +92,7 @@ bool SdlWindow::createWindow(const WindowSettings& s) {
 bool SdlWindow::createContext() {
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) return false;
+  keepLoadedLibraries();
   // Plain vsync paces the loop; without it the platform sleeps instead.
   vsync_ = SDL_GL_SetSwapInterval(1) == 0;
   if (!vsync_) SDL_GL_SetSwapInterval(0);
