@@ -327,3 +327,66 @@ TEST(InputRecording, FrameLimitAndQuitEndAHeadlessSession) {
     EXPECT_EQ(frames, c.expectedFrames) << "limit " << c.frames << " quit " << c.quitAt;
   }
 }
+
+namespace {
+
+// Writes each step of the loop into one shared log.
+struct StepLog {
+  std::vector<std::string> steps;
+};
+
+struct LoggingPlatform : FramePlatform {
+  StepLog& log;
+  explicit LoggingPlatform(StepLog& l) : log(l) {}
+  void pollEvents(InputQueue& queue) override {
+    log.steps.push_back("poll");
+    queue.push(event(T::PointerDown, 0, {1, 2}));
+  }
+  double frameDelta() override {
+    log.steps.push_back("clock");
+    return 0.05;
+  }
+  void present() override { log.steps.push_back("present"); }
+};
+
+struct LoggingRenderer : Renderer {
+  StepLog& log;
+  explicit LoggingRenderer(StepLog& l) : log(l) {}
+  void render(Scene& scene) override {
+    log.steps.push_back(std::string("render, doomed object ") +
+                        (scene.find("doomed") ? "still there" : "gone"));
+  }
+};
+
+struct Updater : Behaviour<Updater> {
+  StepLog* log;
+  explicit Updater(StepLog* l) : log(l) {}
+  void update() override {
+    const Input& in = scene().input();
+    log->steps.push_back("update at " + std::to_string(in.touchCount()) + " touch, dt " +
+                         std::to_string(scene().time().unscaledDeltaTime()));
+    if (GameObject* doomed = scene().find("doomed")) scene().destroy(*doomed);
+  }
+};
+
+}  // namespace
+
+TEST(FrameLoop, EachFramePollsRunsDrawsPresentsThenEnds) {
+  StepLog log;
+  RecordingAudio audio;
+  HeadlessApp app;
+  Scene scene(Services{&audio, &app});
+  scene.createObject("updater").addComponent<Updater>(&log);
+  scene.createObject("doomed");
+  LoggingPlatform platform(log);
+  LoggingRenderer renderer(log);
+  FrameLoop loop(scene, platform, &renderer);
+  loop.setFrameLimit(2);
+  loop.run();
+  const std::string update = "update at 1 touch, dt " + std::to_string(0.05f);
+  EXPECT_EQ(log.steps, (std::vector<std::string>{
+                           "poll", "clock", update, "render, doomed object still there", "present",
+                           "poll", "clock", update, "render, doomed object gone", "present"}));
+  EXPECT_EQ(loop.framesRun(), 2);
+  EXPECT_FALSE(loop.runFrame()) << "the limit holds";
+}
