@@ -18,19 +18,25 @@ enum class ShapeType { Sphere, Box, Cylinder, Capsule };
 // One shape of a collider; several make a compound. Cylinders and capsules stand along local y.
 struct ShapePart {
   ShapeType type = ShapeType::Sphere;
-  Vec3 size{0.5f};  // Sphere: x = radius; Box: half extents; Cylinder, Capsule: x = radius, y =
-                    // half height
+  // Sphere: x = radius; Box: half extents; Cylinder, Capsule: x = radius, y = half height (a
+  // capsule's includes its caps), times the lossy scale (a sphere's by its largest axis).
+  Vec3 size{0.5f};
   Vec3 center{0.0f};
   Quat rotation{1, 0, 0, 0};
 };
 
+// Two touching materials combine as the mean of each value.
 struct PhysicsMaterial {
   float friction = 0.5f;
   float restitution = 0.0f;
   float rollingFriction = 0.0f;
 };
 
-// A collider without a Rigidbody on its object or an ancestor is static.
+// A collider without a Rigidbody on its object or an ancestor is static. The first collider on
+// the Rigidbody's own object is the body; other colliders on it or below it ride along as
+// kinematic parts (they push others and report events to the Rigidbody's object too).
+// Triggers report enter and leave from real shape overlap; no leave is sent when either side
+// is disabled or destroyed, and no event ever names a collider that left the world.
 class Collider : public Behaviour<Collider> {
  public:
   Collider();
@@ -114,17 +120,17 @@ class Rigidbody : public Behaviour<Rigidbody> {
 };
 
 struct ContactPoint {
-  Vec3 point{0.0f};
+  Vec3 point{0.0f};   // midway between the two surfaces
   Vec3 normal{0.0f};  // points from the other collider toward this one
   Collider* thisCollider = nullptr;
   Collider* otherCollider = nullptr;
-  float separation = 0.0f;
+  float separation = 0.0f;  // negative while the shapes interpenetrate
 };
 
 struct Collision {
-  Collider* collider = nullptr;  // the other collider
-  Rigidbody* rigidbody = nullptr;
-  Vec3 relativeVelocity{0.0f};
+  Collider* collider = nullptr;    // the other collider
+  Rigidbody* rigidbody = nullptr;  // the other's, if any
+  Vec3 relativeVelocity{0.0f};     // this body's velocity minus the other's, just before touching
   std::vector<ContactPoint> contacts;
 };
 
@@ -146,9 +152,15 @@ class PhysicsWorld {
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
   // One fixed step (with internal substeps and CCD), then the step's trigger and contact
-  // events to the components of the objects involved.
+  // events to the components of the objects involved: trigger enters, trigger leaves, then
+  // contact begins; pairs in the order their colliders entered the world, and within a pair
+  // the earlier collider hears first.
   void step(float dt);
 
+  // Queries see colliders whose object's layer is in layerMask, whatever the layer matrix says.
+  // A ray does not hit a collider it starts inside. A sphere cast ignores colliders the sphere
+  // already penetrates at its start and surfaces it only slides along or leaves; its hit point
+  // is on the hit surface and its distance is the centre's travel.
   bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, unsigned layerMask,
                RaycastHit& hit, Triggers triggers = Triggers::Hit) const;
   bool sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
@@ -159,7 +171,8 @@ class PhysicsWorld {
                                         unsigned layerMask,
                                         Triggers triggers = Triggers::Hit) const;
 
-  // Stops (or restores) collisions between two colliders, also while they touch.
+  // Stops (or restores) collisions between two colliders, also while they touch. Lasts while
+  // both stay in the world.
   void ignoreCollision(Collider& a, Collider& b, bool ignore = true);
   // Layers as collision groups: bodies on two layers collide unless this was turned off.
   void setLayersCollide(int layerA, int layerB, bool collide);

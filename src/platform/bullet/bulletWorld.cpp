@@ -1,0 +1,450 @@
+// The simulation step over Bullet: game-side changes in, exact substeps, poses out, events.
+#include "platform/bullet/bulletWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gameObject.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMinSubsteps = 4;
+constexpr int kMaxSubsteps = 32;
+// Longest travel of the fastest body per substep, about a coin radius, so that a fast coin
+// still overlaps a pocket-sized trigger in some substep.
+constexpr float kMaxTravelPerSubstep = 0.5f;
+
+bool isIdentityChain(const GameObject* o) {
+  for (; o; o = o->parent()) {
+    const Transform& t = o->transform();
+    if (t.localPosition() != Vec3(0.0f) || t.localRotation() != Quat(1, 0, 0, 0) ||
+        t.localScale() != Vec3(1.0f))
+      return false;
+  }
+  return true;
+}
+
+// Under an untransformed parent the local pose is the world pose: exact and cheap.
+void writeWorldPose(GameObject& object, const btTransform& pose) {
+  Transform& t = object.transform();
+  const Vec3 p = toVec(pose.getOrigin());
+  const Quat q = toQuat(pose.getRotation());
+  if (isIdentityChain(object.parent())) {
+    t.setLocalPosition(p);
+    t.setLocalRotation(q);
+  } else {
+    t.setPosition(p);
+    t.setRotation(q);
+  }
+}
+
+btScalar meanOf(btScalar a, btScalar b) { return (a + b) * btScalar(0.5); }
+btScalar combinedFriction(const btCollisionObject* a, const btCollisionObject* b) {
+  return meanOf(a->getFriction(), b->getFriction());
+}
+btScalar combinedRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+  return meanOf(a->getRestitution(), b->getRestitution());
+}
+btScalar combinedRollingFriction(const btCollisionObject* a, const btCollisionObject* b) {
+  return meanOf(a->getRollingFriction(), b->getRollingFriction());
+}
+
+// Bullet's default narrowphase, except that every shape pair also reports points within the
+// contact breaking distance (sphere pairs otherwise wait for penetration): after a CCD clamp
+// leaves two bodies a hair apart, the contact must still be there to bounce them.
+void nearWithinReach(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                     const btDispatcherInfo& info) {
+  auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (!dispatcher.needsCollision(o0, o1)) return;
+  btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1,
+                              -1);
+  btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1,
+                              -1);
+  if (!pair.m_algorithm)
+    pair.m_algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+  if (!pair.m_algorithm) return;
+  btManifoldResult result(&w0, &w1);
+  result.m_closestPointDistanceThreshold = gContactBreakingThreshold;
+  pair.m_algorithm->processCollision(&w0, &w1, info, &result);
+}
+
+void onSubstepDone(btDynamicsWorld* world, btScalar) {
+  static_cast<PhysicsWorld::Impl*>(world->getWorldUserInfo())->gatherSubstep();
+}
+
+btVector3 velocityAt(const btCollisionObject* object, const btVector3& point) {
+  const btRigidBody* body = btRigidBody::upcast(object);
+  if (!body) return {0, 0, 0};
+  return body->getVelocityInLocalPoint(point - body->getCenterOfMassPosition());
+}
+
+btVector3 velocityBefore(const BodyState& s) {
+  switch (s.kind) {
+    case BodyKind::Dynamic:
+      return s.preVelocity;
+    case BodyKind::Kinematic:
+      return s.stepVelocity;
+    case BodyKind::Static:
+      break;
+  }
+  return {0, 0, 0};
+}
+
+btTransform interpolate(const btTransform& a, const btTransform& b, btScalar t) {
+  return btTransform(a.getRotation().slerp(b.getRotation(), t),
+                     a.getOrigin().lerp(b.getOrigin(), t));
+}
+
+bool contains(const std::vector<PairKey>& sorted, const PairKey& key) {
+  return std::binary_search(sorted.begin(), sorted.end(), key);
+}
+
+void sortUnique(std::vector<PairKey>& keys) {
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+}
+
+std::vector<PairKey> difference(const std::vector<PairKey>& a, const std::vector<PairKey>& b) {
+  std::vector<PairKey> out;
+  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+  return out;
+}
+
+}  // namespace
+
+// ---- helpers shared by the backend -----------------------------------------
+
+BodyState* stateOf(const btCollisionObject* object) {
+  return object ? static_cast<BodyState*>(object->getUserPointer()) : nullptr;
+}
+
+PairKey pairOf(const BodyState& x, const BodyState& y) {
+  return x.serial < y.serial ? PairKey{x.serial, y.serial} : PairKey{y.serial, x.serial};
+}
+
+btTransform worldPoseOf(const GameObject& object) {
+  const Transform& t = object.transform();
+  if (isIdentityChain(object.parent()))
+    return btTransform(toBt(t.localRotation()), toBt(t.localPosition()));
+  return btTransform(toBt(t.rotation()), toBt(t.position()));
+}
+
+std::uint64_t poseSignature(const GameObject& object) {
+  // FNV-1a over the chain's identities and pose versions; only compared for equality.
+  std::uint64_t h = 14695981039346656037ull;
+  const auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+  for (const GameObject* o = &object; o; o = o->parent()) {
+    mix(reinterpret_cast<std::uintptr_t>(o));
+    mix(o->transform().poseVersion());
+  }
+  return h;
+}
+
+// ---- Bullet subclasses -----------------------------------------------------
+
+void CarromDynamicsWorld::solveConstraints(btContactSolverInfo& info) {
+  // A point found at a positive distance makes the solver aim at "touching by the end of the
+  // substep" and mixes that with restitution, so a bounce would depend on where the contact was
+  // first seen. Points that will touch within this substep are treated as touching now (full
+  // restitution); the others only keep the bodies from passing each other.
+  const btScalar h = info.m_timeStep;
+  savedRestitution_.clear();
+  for (int i = 0; i < m_dispatcher1->getNumManifolds(); ++i) {
+    btPersistentManifold* m = m_dispatcher1->getManifoldByIndexInternal(i);
+    if (!m_dispatcher1->needsResponse(m->getBody0(), m->getBody1())) continue;
+    for (int k = 0; k < m->getNumContacts(); ++k) {
+      btManifoldPoint& p = m->getContactPoint(k);
+      if (p.getDistance() <= 0) continue;
+      const btVector3 relative = velocityAt(m->getBody0(), p.getPositionWorldOnA()) -
+                                 velocityAt(m->getBody1(), p.getPositionWorldOnB());
+      const btScalar approach = -relative.dot(p.m_normalWorldOnB);
+      if (approach * h >= p.getDistance()) {
+        p.m_distance1 = 0;
+      } else if (p.m_combinedRestitution != 0) {
+        savedRestitution_.emplace_back(&p, p.m_combinedRestitution);
+        p.m_combinedRestitution = 0;
+      }
+    }
+  }
+  btDiscreteDynamicsWorld::solveConstraints(info);
+  for (auto& [point, restitution] : savedRestitution_) point->m_combinedRestitution = restitution;
+}
+
+bool CarromDispatcher::needsResponse(const btCollisionObject* a, const btCollisionObject* b) {
+  return btCollisionDispatcher::needsResponse(a, b) && a->checkCollideWith(b) &&
+         b->checkCollideWith(a);
+}
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+  if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+      !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+    return false;
+  const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+  const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+  if (oa->isStaticObject() && ob->isStaticObject()) return false;
+  return oa->checkCollideWith(ob) && ob->checkCollideWith(oa);
+}
+
+// ---- Impl --------------------------------------------------------------------
+
+PhysicsWorld::Impl::Impl(Vec3 g) : gravity(g) {
+  layerMasks.fill(kAllLayers);
+  gCalculateCombinedFrictionCallback = &combinedFriction;
+  gCalculateCombinedRestitutionCallback = &combinedRestitution;
+  gCalculateCombinedRollingFrictionCallback = &combinedRollingFriction;
+  broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+  dispatcher.setNearCallback(&nearWithinReach);
+  world.setGravity(toBt(g));
+  world.setInternalTickCallback(&onSubstepDone, this);
+  world.getDispatchInfo().m_useContinuous = true;
+  // Every penetration is undone by split impulse, which moves bodies without adding speed;
+  // Bullet's default feeds shallow ones back into the velocity and bounces gain energy.
+  world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
+}
+
+PhysicsWorld::Impl::~Impl() {
+  for (BodyState* s : bodies) {
+    world.removeRigidBody(s->body.get());
+    s->world = nullptr;
+  }
+}
+
+BodyState* PhysicsWorld::Impl::live(std::uint64_t serial) const {
+  auto it = std::lower_bound(bodies.begin(), bodies.end(), serial,
+                             [](const BodyState* s, std::uint64_t v) { return s->serial < v; });
+  return it != bodies.end() && (*it)->serial == serial ? *it : nullptr;
+}
+
+void PhysicsWorld::Impl::pushGameChanges() {
+  for (BodyState* s : bodies) {
+    const GameObject& object = s->collider->gameObject();
+    if (object.layer() != s->layer || object.transform().lossyScale() != s->builtScale) {
+      refresh(*s->collider);
+    } else if (poseSignature(object) != s->poseSignature) {
+      syncFromTransform(*s);
+    }
+    if (s->kind == BodyKind::Kinematic) s->stepStart = s->body->getWorldTransform();
+  }
+}
+
+int PhysicsWorld::Impl::substepCount(float dt) const {
+  btScalar fastest2 = 0;
+  for (const BodyState* s : bodies)
+    if (s->kind != BodyKind::Static)
+      fastest2 = std::max(fastest2, s->body->getLinearVelocity().length2());
+  for (const BodyState* s : bodies)
+    if (s->kind == BodyKind::Kinematic)
+      fastest2 = std::max(fastest2,
+                          (s->target.getOrigin() - s->stepStart.getOrigin()).length2() / (dt * dt));
+  const int wanted = int(std::ceil(std::sqrt(fastest2) * dt / kMaxTravelPerSubstep));
+  return std::clamp(wanted, kMinSubsteps, kMaxSubsteps);
+}
+
+void PhysicsWorld::Impl::simulate(float dt) {
+  const int n = substepCount(dt);
+  for (BodyState* s : bodies) {
+    if (s->kind != BodyKind::Kinematic) continue;
+    btVector3 angular;
+    btTransformUtil::calculateVelocity(s->stepStart, s->target, dt, s->stepVelocity, angular);
+    s->body->setLinearVelocity(s->stepVelocity);
+    s->body->setAngularVelocity(angular);
+  }
+  world.runSubsteps(n, dt / btScalar(n), [&](int i) {
+    lastSubstep = i == n - 1;
+    const btScalar t = btScalar(i + 1) / btScalar(n);
+    for (BodyState* s : bodies) {
+      if (s->kind == BodyKind::Dynamic) s->preVelocity = s->body->getLinearVelocity();
+      if (s->kind != BodyKind::Kinematic) continue;
+      const btTransform pose = interpolate(s->stepStart, s->target, t);
+      s->body->setWorldTransform(pose);
+      s->body->setInterpolationWorldTransform(pose);
+    }
+  });
+}
+
+void PhysicsWorld::Impl::pullPoses() {
+  for (BodyState* s : bodies) {
+    if (s->kind != BodyKind::Dynamic) continue;
+    const btTransform& pose = s->body->getWorldTransform();
+    if (pose == s->written) continue;
+    GameObject& object = s->collider->gameObject();
+    writeWorldPose(object, pose);
+    s->written = pose;
+    s->poseSignature = poseSignature(object);
+  }
+}
+
+void PhysicsWorld::Impl::gatherSubstep() {
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    BodyState* sa = stateOf(m->getBody0());
+    BodyState* sb = stateOf(m->getBody1());
+    if (!sa || !sb || m->getNumContacts() == 0) continue;
+    btScalar nearest = BT_LARGE_FLOAT;
+    for (int k = 0; k < m->getNumContacts(); ++k)
+      nearest = std::min(nearest, m->getContactPoint(k).getDistance());
+    const PairKey key = pairOf(*sa, *sb);
+    if (sa->collider->isTrigger() || sb->collider->isTrigger()) {
+      if (nearest <= 0) stepOverlaps.push_back(key);
+      continue;
+    }
+    if (sa->kind != BodyKind::Dynamic && sb->kind != BodyKind::Dynamic) continue;
+    bool known =
+        contains(touching, key) || std::any_of(begins.begin(), begins.end(),
+                                               [&](const ContactBegin& b) { return b.key == key; });
+    if (!known && nearest <= 0) {
+      // Lower serial is A; Bullet's normal points from body1 toward body0.
+      const bool flip = sa->serial > sb->serial;
+      ContactBegin begin{
+          key, velocityBefore(flip ? *sb : *sa), velocityBefore(flip ? *sa : *sb), {}};
+      for (int k = 0; k < m->getNumContacts(); ++k) {
+        const btManifoldPoint& p = m->getContactPoint(k);
+        const btVector3 mid = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5);
+        begin.points.push_back(
+            {mid, flip ? -p.m_normalWorldOnB : p.m_normalWorldOnB, p.getDistance()});
+      }
+      begins.push_back(std::move(begin));
+      known = true;
+    }
+    if (known && lastSubstep) stepTouching.push_back(key);
+  }
+}
+
+void PhysicsWorld::Impl::finishStep() {
+  sortUnique(stepOverlaps);
+  sortUnique(stepTouching);
+  entered = difference(stepOverlaps, overlaps);
+  exited = difference(overlaps, stepOverlaps);
+  overlaps.swap(stepOverlaps);
+  touching.swap(stepTouching);
+  stepOverlaps.clear();
+  stepTouching.clear();
+}
+
+// ---- events --------------------------------------------------------------------
+
+namespace {
+
+// The objects that hear about a collider: its own, and its body's when that is an ancestor.
+std::vector<GameObject*> listenersOf(const Collider& c) {
+  std::vector<GameObject*> out{&c.gameObject()};
+  if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->gameObject() != &c.gameObject())
+    out.push_back(&rb->gameObject());
+  return out;
+}
+
+// Calls `call` on every active component of the listeners while both colliders stay in the world.
+template <class Call>
+void deliver(const PhysicsWorld::Impl& w, std::uint64_t self, std::uint64_t other, Call&& call) {
+  BodyState* s = w.live(self);
+  if (!s) return;
+  for (GameObject* object : listenersOf(*s->collider)) {
+    std::vector<Component*> components;
+    for (auto& c : object->components()) components.push_back(c.get());
+    for (Component* c : components) {
+      BodyState* a = w.live(self);
+      BodyState* b = w.live(other);
+      if (!a || !b) return;
+      if (c->isActiveAndEnabled()) call(*c, *a, *b);
+    }
+  }
+}
+
+Collision collisionFor(const BodyState& self, const BodyState& other, const ContactBegin& begin,
+                       bool selfIsA) {
+  Collision out;
+  out.collider = other.collider;
+  out.rigidbody = other.collider->attachedRigidbody();
+  const btVector3 relative =
+      selfIsA ? begin.velocityA - begin.velocityB : begin.velocityB - begin.velocityA;
+  out.relativeVelocity = toVec(relative);
+  for (const RawContact& p : begin.points) {
+    const btVector3 normal = selfIsA ? p.normalOnB : -p.normalOnB;
+    out.contacts.push_back(
+        {toVec(p.point), toVec(normal), self.collider, other.collider, p.distance});
+  }
+  return out;
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::dispatchEvents() {
+  const std::vector<PairKey> enters = std::move(entered), exits = std::move(exited);
+  const std::vector<ContactBegin> contacts = std::move(begins);
+  entered.clear();
+  exited.clear();
+  begins.clear();
+  const auto trigger = [this](const PairKey& key, void (Component::*handler)(Collider&)) {
+    const auto send = [handler](Component& c, BodyState&, BodyState& other) {
+      (c.*handler)(*other.collider);
+    };
+    deliver(*this, key.a, key.b, send);
+    deliver(*this, key.b, key.a, send);
+  };
+  for (const PairKey& key : enters) trigger(key, &Component::onTriggerEnter);
+  for (const PairKey& key : exits) trigger(key, &Component::onTriggerExit);
+  for (const ContactBegin& begin : contacts) {
+    for (bool selfIsA : {true, false}) {
+      const std::uint64_t self = selfIsA ? begin.key.a : begin.key.b;
+      const std::uint64_t other = selfIsA ? begin.key.b : begin.key.a;
+      deliver(*this, self, other, [&](Component& c, BodyState& s, BodyState& o) {
+        c.onCollisionEnter(collisionFor(s, o, begin, selfIsA));
+      });
+    }
+  }
+}
+
+// ---- PhysicsWorld ----------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Vec3 gravity) : impl_(std::make_unique<Impl>(gravity)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::step(float dt) {
+  Impl& w = *impl_;
+  w.pushGameChanges();
+  w.simulate(dt);
+  w.pullPoses();
+  w.finishStep();
+  w.dispatchEvents();
+}
+
+Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
+
+void PhysicsWorld::setGravity(const Vec3& g) {
+  impl_->gravity = g;
+  impl_->world.setGravity(toBt(g));
+  // Bullet skips sleeping bodies; every body that uses gravity follows the change.
+  for (BodyState* s : impl_->bodies)
+    if (s->kind == BodyKind::Dynamic && s->rigidbody->useGravity()) s->body->setGravity(toBt(g));
+}
+
+bool PhysicsWorld::layersCollide(int a, int b) const {
+  return (impl_->maskOf(a) >> (unsigned(b) & 31u)) & 1u;
+}
+
+void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
+  Impl& w = *impl_;
+  const unsigned la = unsigned(a) & 31u, lb = unsigned(b) & 31u;
+  if (collide) {
+    w.layerMasks[la] |= 1u << lb;
+    w.layerMasks[lb] |= 1u << la;
+  } else {
+    w.layerMasks[la] &= ~(1u << lb);
+    w.layerMasks[lb] &= ~(1u << la);
+  }
+  // New proxies find their pairs at once, so re-adding applies the matrix to resting bodies too.
+  for (BodyState* s : w.bodies)
+    if (unsigned(s->layer) == la || unsigned(s->layer) == lb) w.refresh(*s->collider);
+}
+
+void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
+  BodyState* sa = a.state();
+  BodyState* sb = b.state();
+  if (!sa || !sb || !sa->world || !sb->world || sa == sb) return;
+  impl_->setIgnored(*sa, *sb, ignore);
+}
+
+}  // namespace engine
