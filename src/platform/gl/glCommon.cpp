@@ -1,0 +1,225 @@
+#include "platform/gl/glCommon.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+namespace engine::gl {
+
+namespace {
+
+const char* errorName(GLenum error) {
+  switch (error) {
+    case GL_INVALID_ENUM:
+      return "GL_INVALID_ENUM";
+    case GL_INVALID_VALUE:
+      return "GL_INVALID_VALUE";
+    case GL_INVALID_OPERATION:
+      return "GL_INVALID_OPERATION";
+    case GL_INVALID_FRAMEBUFFER_OPERATION:
+      return "GL_INVALID_FRAMEBUFFER_OPERATION";
+    case GL_OUT_OF_MEMORY:
+      return "GL_OUT_OF_MEMORY";
+    default:
+      return "unknown GL error";
+  }
+}
+
+// The info log of a shader or program, without the trailing newline drivers add.
+template <class GetIv, class GetLog>
+std::string infoLog(GLuint id, GetIv getIv, GetLog getLog) {
+  GLint length = 0;
+  getIv(id, GL_INFO_LOG_LENGTH, &length);
+  std::string log(size_t(length > 0 ? length : 0), '\0');
+  if (length > 0) getLog(id, length, nullptr, log.data());
+  while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
+  return log.empty() ? "no log" : log;
+}
+
+GlName compile(GLenum stage, const char* source, std::string& error) {
+  GlName shader(glCreateShader(stage), [](GLuint id) { glDeleteShader(id); });
+  glShaderSource(shader.id(), 1, &source, nullptr);
+  glCompileShader(shader.id());
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader.id(), GL_COMPILE_STATUS, &ok);
+  if (ok) return shader;
+  error = std::string(stage == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") +
+          infoLog(shader.id(), glGetShaderiv, glGetShaderInfoLog);
+  return {};
+}
+
+}  // namespace
+
+std::optional<std::string> glError(std::string_view where) {
+  std::string text;
+  for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
+    text += (text.empty() ? "" : ", ") + std::string(errorName(e));
+  if (text.empty()) return std::nullopt;
+  return std::string(where) + ": " + text;
+}
+
+GlName& GlName::operator=(GlName&& other) noexcept {
+  GlName old(std::move(*this));
+  swap(other);
+  return *this;
+}
+
+GlName::~GlName() {
+  if (id_ && deleter_) deleter_(id_);
+}
+
+void GlName::swap(GlName& other) noexcept {
+  std::swap(id_, other.id_);
+  std::swap(deleter_, other.deleter_);
+}
+
+GlName makeBuffer() {
+  GLuint id = 0;
+  glGenBuffers(1, &id);
+  return {id, [](GLuint n) { glDeleteBuffers(1, &n); }};
+}
+
+GlName makeVertexArray() {
+  GLuint id = 0;
+  glGenVertexArrays(1, &id);
+  return {id, [](GLuint n) { glDeleteVertexArrays(1, &n); }};
+}
+
+GlName makeTexture() {
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  return {id, [](GLuint n) { glDeleteTextures(1, &n); }};
+}
+
+GlName makeFramebuffer() {
+  GLuint id = 0;
+  glGenFramebuffers(1, &id);
+  return {id, [](GLuint n) { glDeleteFramebuffers(1, &n); }};
+}
+
+GlName makeRenderbuffer() {
+  GLuint id = 0;
+  glGenRenderbuffers(1, &id);
+  return {id, [](GLuint n) { glDeleteRenderbuffers(1, &n); }};
+}
+
+std::optional<Program> Program::build(std::string_view name, const char* vertexSource,
+                                      const char* fragmentSource, std::string& error) {
+  const std::string prefix = std::string(name) + ": ";
+  GlName vertex = compile(GL_VERTEX_SHADER, vertexSource, error);
+  GlName fragment = vertex ? compile(GL_FRAGMENT_SHADER, fragmentSource, error) : GlName();
+  if (!vertex || !fragment) {
+    error = prefix + error;
+    return std::nullopt;
+  }
+
+  GlName program(glCreateProgram(), [](GLuint id) { glDeleteProgram(id); });
+  glAttachShader(program.id(), vertex.id());
+  glAttachShader(program.id(), fragment.id());
+  glLinkProgram(program.id());
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program.id(), GL_LINK_STATUS, &ok);
+  if (!ok) {
+    error = prefix + "link: " + infoLog(program.id(), glGetProgramiv, glGetProgramInfoLog);
+    return std::nullopt;
+  }
+  return Program(std::move(program));
+}
+
+GLint Program::uniform(const char* uniformName) const {
+  return glGetUniformLocation(name_.id(), uniformName);
+}
+
+void setUniform(GLint location, int value) { glUniform1i(location, value); }
+void setUniform(GLint location, float value) { glUniform1f(location, value); }
+void setUniform(GLint location, const Vec2& v) { glUniform2fv(location, 1, glm::value_ptr(v)); }
+void setUniform(GLint location, const Vec3& v) { glUniform3fv(location, 1, glm::value_ptr(v)); }
+void setUniform(GLint location, const Vec4& v) { glUniform4fv(location, 1, glm::value_ptr(v)); }
+void setUniform(GLint location, const Mat4& m) {
+  glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m));
+}
+
+VertexArray::VertexArray(const std::vector<VertexAttribute>& attributes, GLsizei stride,
+                         bool indexed)
+    : array_(makeVertexArray()), vertices_(makeBuffer()) {
+  bind();
+  glBindBuffer(GL_ARRAY_BUFFER, vertices_.id());
+  for (const VertexAttribute& a : attributes) {
+    glEnableVertexAttribArray(a.location);
+    glVertexAttribPointer(a.location, a.components, a.type, a.normalized ? GL_TRUE : GL_FALSE,
+                          stride, reinterpret_cast<const void*>(a.offset));
+  }
+  if (indexed) {
+    indices_ = makeBuffer();
+    // The element binding is part of the vertex array's state.
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.id());
+  }
+  glBindVertexArray(0);
+}
+
+void VertexArray::fill(GLenum target, const void* data, size_t bytes, GLenum usage,
+                       size_t& capacity) {
+  if (bytes > capacity) {
+    glBufferData(target, GLsizeiptr(bytes), data, usage);
+    capacity = bytes;
+  } else if (bytes > 0) {
+    glBufferSubData(target, 0, GLsizeiptr(bytes), data);
+  }
+}
+
+void VertexArray::setVertices(const void* data, size_t bytes, GLenum usage) {
+  bind();
+  glBindBuffer(GL_ARRAY_BUFFER, vertices_.id());
+  fill(GL_ARRAY_BUFFER, data, bytes, usage, vertexCapacity_);
+}
+
+void VertexArray::setIndices(const void* data, size_t bytes, GLenum usage) {
+  bind();
+  fill(GL_ELEMENT_ARRAY_BUFFER, data, bytes, usage, indexCapacity_);
+}
+
+bool TextureCache::current(const Entry& e, const Texture& t) {
+  return e.pixels == t.rgba.data() && e.width == t.width && e.height == t.height &&
+         e.repeat == t.repeat && e.smooth == t.smooth;
+}
+
+void TextureCache::upload(Entry& e, const Texture& t) {
+  if (!e.name) e.name = makeTexture();
+  glBindTexture(GL_TEXTURE_2D, e.name.id());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               t.rgba.data());
+  const GLint wrap = t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  t.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.smooth ? GL_LINEAR : GL_NEAREST);
+  if (t.smooth) glGenerateMipmap(GL_TEXTURE_2D);
+  e.pixels = t.rgba.data();
+  e.width = t.width;
+  e.height = t.height;
+  e.repeat = t.repeat;
+  e.smooth = t.smooth;
+}
+
+GLuint TextureCache::get(const Texture& texture) {
+  const size_t expected = size_t(texture.width) * size_t(texture.height) * 4;
+  if (texture.width <= 0 || texture.height <= 0 || texture.rgba.size() < expected) return 0;
+  Entry& e = entries_[&texture];
+  if (!current(e, texture)) upload(e, texture);
+  return e.name.id();
+}
+
+GLuint TextureCache::white() {
+  if (!white_) {
+    Texture t;
+    t.width = t.height = 1;
+    t.rgba = {255, 255, 255, 255};
+    t.smooth = false;
+    Entry e;
+    upload(e, t);
+    white_ = std::move(e.name);
+  }
+  return white_.id();
+}
+
+}  // namespace engine::gl
