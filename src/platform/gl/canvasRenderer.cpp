@@ -1,0 +1,177 @@
+#include "platform/gl/canvasRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+#include "platform/scene.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphics.h"
+#include "platform/ui/utf8.h"
+
+namespace engine::gl {
+
+namespace {
+
+const char* const kVertexShader = R"(#version 300 es
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_texel;
+layout(location = 2) in vec4 a_colour;
+uniform vec2 u_screen;
+out vec2 v_texel;
+out vec4 v_colour;
+void main() {
+  v_texel = a_texel;
+  v_colour = a_colour;
+  gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Texel coordinates need highp: a 2048-texel page is beyond mediump's exact integers.
+const char* const kFragmentShader = R"(#version 300 es
+precision highp float;
+uniform sampler2D u_texture;
+in vec2 v_texel;
+in vec4 v_colour;
+out vec4 fragColour;
+void main() {
+  vec4 c = texture(u_texture, v_texel / vec2(textureSize(u_texture, 0))) * v_colour;
+  fragColour = vec4(c.rgb * c.a, c.a);
+}
+)";
+
+Vec2 apply(const ui::Affine2& m, const Vec2& p) { return Vec2(m * Vec3(p, 1.0f)); }
+
+}  // namespace
+
+CanvasRenderer::CanvasRenderer(TextureCache& textures) : textures_(textures) {}
+
+bool CanvasRenderer::init(std::string& error, const std::string& fontFamily) {
+  const ui::FontResult found = fonts_.open(fontFamily);
+  if (!found) {
+    error = "no font for the interface: " + found.error;
+    return false;
+  }
+  font_ = found.font;
+  program_ = Program::build("canvas", kVertexShader, kFragmentShader, error);
+  if (!program_) return false;
+  screenUniform_ = program_->uniform("u_screen");
+  textureUniform_ = program_->uniform("u_texture");
+  quads_.emplace(std::vector<VertexAttribute>{{0, 2, GL_FLOAT, false, offsetof(Vertex, position)},
+                                              {1, 2, GL_FLOAT, false, offsetof(Vertex, texel)},
+                                              {2, 4, GL_FLOAT, false, offsetof(Vertex, colour)}},
+                 GLsizei(sizeof(Vertex)), false);
+  return true;
+}
+
+void CanvasRenderer::render(Scene& scene, Vec2 drawableSize) {
+  vertices_.clear();
+  batches_.clear();
+  if (!program_) return;
+  collect(scene);
+  draw(drawableSize);
+}
+
+void CanvasRenderer::collect(Scene& scene) {
+  ui::Canvas* canvas = ui::findCanvas(scene);
+  if (!canvas) return;
+  if (!canvas->font) canvas->font = font_;
+  for (const ui::Graphic* graphic : canvas->graphics()) {
+    if (!graphic->rectTransform() || graphic->effectiveAlpha() <= 0.0f) continue;
+    if (const auto* image = dynamic_cast<const ui::Image*>(graphic)) {
+      addImage(scene, *image);
+    } else if (const auto* text = dynamic_cast<const ui::Text*>(graphic)) {
+      addText(*text);
+    }
+  }
+}
+
+void CanvasRenderer::addImage(Scene& scene, const ui::Image& image) {
+  const std::vector<Vec2> polygon = image.fillPolygon();
+  if (polygon.size() < 3) return;
+  const Texture* sprite = image.sprite.empty() ? nullptr : scene.textures().find(image.sprite);
+  GLuint texture = sprite ? textures_.get(*sprite) : 0;
+  const Vec2 texels = texture ? Vec2(sprite->width, sprite->height) : Vec2(1.0f);
+  if (!texture) texture = textures_.white();
+
+  const ui::Rect rect = image.drawRect();
+  const ui::Affine2 toScreen = image.rectTransform()->localToScreen();
+  const Vec4 colour(Vec3(image.colour), image.effectiveAlpha());
+  std::vector<Vertex> fan;
+  fan.reserve(polygon.size());
+  for (const Vec2& p : polygon)
+    fan.push_back({apply(toScreen, rect.min + p * rect.size), p * texels, colour});
+  addFan(texture, fan);
+}
+
+void CanvasRenderer::addText(const ui::Text& text) {
+  const ui::Font* font = text.font();
+  if (!font) return;
+  const ui::TextLayout& layout = text.layout();
+  const ui::Affine2 toScreen = text.rectTransform()->localToScreen();
+  // Rasterised at the size the text shows on screen, so one texel covers about one pixel.
+  const float pixelsPerUnit = glm::length(Vec2(toScreen[0]));
+  const int pixelSize = std::max(1, int(std::lround(layout.fontSize * pixelsPerUnit)));
+  const float unitsPerTexel = layout.fontSize / float(pixelSize);
+  const float groupAlpha = text.groupAlpha();
+  for (const ui::TextLine& line : layout.lines) {
+    for (const ui::PlacedRun& run : line.runs) {
+      const Vec4 colour(Vec3(run.colour), run.colour.w * groupAlpha);
+      Vec2 pen = run.origin;
+      for (char32_t c : ui::decodeUtf8(run.text)) {
+        addGlyph(atlas_.glyph(*font, pixelSize, c), toScreen, pen, unitsPerTexel, colour);
+        pen.x += font->advance(c, layout.fontSize);
+      }
+    }
+  }
+}
+
+void CanvasRenderer::addGlyph(const AtlasGlyph& glyph, const ui::Affine2& toScreen, Vec2 pen,
+                              float unitsPerTexel, const Vec4& colour) {
+  if (glyph.empty()) return;
+  // Whole-pixel pen positions put texel centres on pixel centres: crisp, unblurred glyphs.
+  const Vec2 penOnScreen = apply(toScreen, pen);
+  const Vec2 snap = glm::round(penOnScreen) - penOnScreen;
+  const Vec2 size(glyph.width, glyph.height);
+  const Vec2 lo = pen + Vec2(glyph.left, glyph.top - glyph.height) * unitsPerTexel;
+  const Vec2 hi = lo + size * unitsPerTexel;
+  const Vec2 t0(glyph.x, glyph.y), t1 = t0 + size;
+  auto corner = [&](Vec2 local, Vec2 texel) {
+    return Vertex{apply(toScreen, local) + snap, texel, colour};
+  };
+  const std::array<Vertex, 4> quad{corner(lo, t0), corner({hi.x, lo.y}, {t1.x, t0.y}),
+                                   corner(hi, t1), corner({lo.x, hi.y}, {t0.x, t1.y})};
+  addFan(atlas_.texture(glyph.page), quad);
+}
+
+void CanvasRenderer::addFan(GLuint texture, std::span<const Vertex> fan) {
+  if (batches_.empty() || batches_.back().texture != texture)
+    batches_.push_back({texture, GLsizei(vertices_.size()), 0});
+  for (size_t i = 1; i + 1 < fan.size(); ++i)
+    vertices_.insert(vertices_.end(), {fan[0], fan[i], fan[i + 1]});
+  batches_.back().count = GLsizei(vertices_.size()) - batches_.back().first;
+}
+
+void CanvasRenderer::draw(Vec2 drawableSize) {
+  if (batches_.empty()) return;
+  atlas_.upload();
+  glViewport(0, 0, GLsizei(drawableSize.x), GLsizei(drawableSize.y));
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  program_->use();
+  setUniform(screenUniform_, drawableSize);
+  setUniform(textureUniform_, 0);
+  quads_->setVertices(vertices_.data(), vertices_.size() * sizeof(Vertex), GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0);
+  for (const Batch& b : batches_) {
+    glBindTexture(GL_TEXTURE_2D, b.texture);
+    glDrawArrays(GL_TRIANGLES, b.first, b.count);
+  }
+  glBindVertexArray(0);
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,76 @@
+#pragma once
+// Draws the scene's Canvas over whatever is in the framebuffer: every graphic in the canvas's
+// draw order, in screen pixels, with premultiplied-alpha blending and no depth test.
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/gl/glCommon.h"
+#include "platform/gl/glyphAtlas.h"
+#include "platform/ui/font.h"
+#include "platform/ui/rectTransform.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace engine::ui {
+class Image;
+class Text;
+}  // namespace engine::ui
+
+namespace engine::gl {
+
+class CanvasRenderer {
+ public:
+  // Sprites are uploaded through `textures`, which the scene renderer may share.
+  explicit CanvasRenderer(TextureCache& textures);
+  CanvasRenderer(const CanvasRenderer&) = delete;
+  CanvasRenderer& operator=(const CanvasRenderer&) = delete;
+
+  // Needs a current GLES 3 context. False with one line for the user in `error` when the
+  // font cannot be found or the shaders do not build.
+  bool init(std::string& error, const std::string& fontFamily = ui::FontLibrary::kDefaultFamily);
+  // The font init() opened; a canvas without a font is given this one at its first render,
+  // so its text is measured and hit-tested with the face it is drawn with.
+  const ui::Font* font() const { return font_; }
+
+  // Draws the scene's canvas, if it has one, into a drawable of this many pixels. Leaves
+  // blending on and the depth test, face culling and scissor test off.
+  void render(Scene& scene, Vec2 drawableSize);
+  // GL draw calls of the last render: one per run of graphics sharing a texture.
+  size_t lastDrawCalls() const { return batches_.size(); }
+
+ private:
+  struct Vertex {
+    Vec2 position;  // pixels, origin bottom-left
+    Vec2 texel;     // texel coordinates, normalised in the shader
+    Vec4 colour;    // straight alpha
+  };
+  struct Batch {
+    GLuint texture;
+    GLsizei first, count;
+  };
+
+  void collect(Scene& scene);
+  void addImage(Scene& scene, const ui::Image& image);
+  void addText(const ui::Text& text);
+  void addGlyph(const AtlasGlyph& glyph, const ui::Affine2& toScreen, Vec2 pen, float unitsPerTexel,
+                const Vec4& colour);
+  // Triangles around the first vertex, batched with the previous ones when the texture matches.
+  void addFan(GLuint texture, std::span<const Vertex> fan);
+  void draw(Vec2 drawableSize);
+
+  TextureCache& textures_;
+  ui::FontLibrary fonts_;
+  const ui::Font* font_ = nullptr;
+  std::optional<Program> program_;
+  GLint screenUniform_ = -1, textureUniform_ = -1;
+  std::optional<VertexArray> quads_;
+  GlyphAtlas atlas_;
+  std::vector<Vertex> vertices_;
+  std::vector<Batch> batches_;
+};
+
+}  // namespace engine::gl
