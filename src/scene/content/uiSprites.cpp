@@ -1,0 +1,99 @@
+// Basic interface shapes, white so the interface can tint them.
+#include <cmath>
+#include <numbers>
+
+#include "scene/content/raster.h"
+#include "scene/content/resourcePaths.h"
+#include "scene/content/sprites.h"
+
+namespace content {
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+const Colour kWhite = rgb(0xffffff);
+
+// A faint top-to-bottom shade keeps large tinted areas from looking flat.
+Colour softShade(Vec2 p, float top, float bottom) {
+  return scaled(kWhite, 0.9f + 0.1f * smoothstep(bottom, top, p.y));
+}
+
+engine::Texture sprite(int w, int h, const char* path,
+                       const std::function<void(Image&, const View&)>& paint) {
+  Image img(w, h, withAlpha(kWhite, 0.0f));
+  paint(img, unitView(img));
+  return img.toTexture(path);
+}
+
+void panel(Image& img, const View& v) {
+  const Shape box = roundBox(Vec2(0), Vec2(0.98f), 0.375f);
+  draw(img, v, box, [](Vec2 p) { return softShade(p, 1.0f, -1.0f); });
+  draw(img, v, outline(grown(box, -0.02f), 0.03f), rgb(0xd0d0d0));
+}
+
+void button(Image& img, const View& v) {
+  const Shape box = roundBox(Vec2(0), {0.97f, 0.45f}, 0.38f);
+  draw(img, v, box, [](Vec2 p) { return softShade(p, 0.45f, -0.45f); });
+  draw(img, v, intersect(box, roundBox({0.0f, 0.28f}, {0.9f, 0.12f}, 0.1f)), rgb(0xffffff, 0.6f));
+}
+
+void sliderHandle(Image& img, const View& v) {
+  draw(img, v, circle({0.03f, -0.06f}, 0.86f), rgb(0x000000, 0.3f), 0.12f);
+  draw(img, v, circle(Vec2(0), 0.82f), kWhite);
+  draw(img, v, ring(Vec2(0), 0.78f, 0.08f), rgb(0xc8c8c8));
+}
+
+void toggleBox(Image& img, const View& v) {
+  const Shape box = roundBox(Vec2(0), Vec2(0.86f), 0.26f);
+  draw(img, v, box, rgb(0xffffff, 0.25f));
+  draw(img, v, outline(grown(box, -0.06f), 0.12f), kWhite);
+}
+
+void checkMark(Image& img, const View& v) {
+  const Vec2 a{-0.6f, 0.02f}, b{-0.18f, -0.44f}, c{0.66f, 0.54f};
+  draw(img, v, unite(capsule(a, b, 0.13f), capsule(b, c, 0.13f)), kWhite);
+}
+
+void gear(Image& img, const View& v) {
+  const int teeth = 8;
+  std::vector<Shape> parts{circle(Vec2(0), 0.64f)};
+  for (int i = 0; i < teeth; ++i) {
+    const float a = 2.0f * kPi * float(i) / float(teeth);
+    const auto at = [&](float r, float da) { return r * Vec2(std::cos(a + da), std::sin(a + da)); };
+    parts.push_back(
+        polygon({at(0.55f, -0.26f), at(0.92f, -0.15f), at(0.92f, 0.15f), at(0.55f, 0.26f)}));
+  }
+  draw(img, v, subtract(uniteAll(parts), circle(Vec2(0), 0.28f)), kWhite);
+}
+
+void glowStar(Image& img, const View& v) {
+  draw(img, v, circle(Vec2(0), 0.9f), [](Vec2 p) {
+    return rgb(0xffffff, 0.45f * std::pow(1.0f - std::min(glm::length(p) / 0.9f, 1.0f), 2.0f));
+  });
+  draw(img, v, star(Vec2(0), 0.92f, 0.38f, 5), kWhite);
+}
+
+}  // namespace
+
+std::vector<engine::Texture> uiShapeSprites() {
+  const auto drawn = [](const Shape& s) {
+    return [s](Image& img, const View& v) { draw(img, v, s, kWhite); };
+  };
+  return {
+      sprite(128, 128, paths::kPanel, panel),
+      sprite(256, 128, paths::kButton, button),
+      sprite(128, 128, paths::kCircle, drawn(circle(Vec2(0), 0.96f))),
+      sprite(256, 32, paths::kSliderTrack, drawn(roundBox(Vec2(0), {0.98f, 0.1f}, 0.1f))),
+      sprite(64, 64, paths::kSliderHandle, sliderHandle),
+      sprite(64, 64, paths::kToggleBox, toggleBox),
+      sprite(64, 64, paths::kCheck, checkMark),
+      sprite(128, 128, paths::kBackArrow, drawn(arrow({0.7f, 0.0f}, {-0.7f, 0.0f}, 0.12f, 0.75f))),
+      sprite(128, 128, paths::kPause,
+             drawn(unite(roundBox({-0.3f, 0.0f}, {0.17f, 0.68f}, 0.08f),
+                         roundBox({0.3f, 0.0f}, {0.17f, 0.68f}, 0.08f)))),
+      sprite(128, 128, paths::kGear, gear),
+      sprite(64, 64, paths::kStar, glowStar),
+  };
+}
+
+}  // namespace content
