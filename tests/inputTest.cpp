@@ -92,6 +92,7 @@ TEST(Input, WheelBecomesAPinchOverThreeFrames) {
   wheel.amount = 2;
   f.frame({wheel});
   ASSERT_EQ(f.input.touchCount(), 2);
+  EXPECT_FALSE(f.input.backReleased()) << "a wheel notch is not the back key";
   const float before = glm::distance(f.input.touch(0).position, f.input.touch(1).position);
   f.frame();
   ASSERT_EQ(f.input.touchCount(), 2);

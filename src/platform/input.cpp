@@ -79,6 +79,7 @@ void Input::apply(const InputEvent& e, double now, std::vector<InputEvent>& defe
       (e.type == T::PointerUp ? f->ended : f->canceled) = true;
       break;
     case T::Wheel:  // expanded before the frame's events are applied
+      break;
     case T::BackUp:
       backReleased_ = true;
       break;
