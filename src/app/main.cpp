@@ -31,7 +31,9 @@ int main(int argc, char** argv) {
 
   // Open for the whole run; the game will read it once it exists.
   auto settings = engine::SettingsStore::open(engine::defaultSettingsPath(options.dataDir));
-  return engine::runSession(app::runConfigOf(options, timeSeed()), [](engine::Scene& scene) {
+  engine::RunConfig config = app::runConfigOf(options, timeSeed());
+  config.settings = &settings.store;
+  return engine::runSession(config, [](engine::Scene& scene) {
     scene.createObject("startup").addComponent<QuitOnBack>();
   });
 }

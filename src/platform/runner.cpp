@@ -95,7 +95,7 @@ struct Backends {
 };
 
 int play(const RunConfig& config, SessionFiles& files, Backends b, const SceneSetup& setup) {
-  Scene scene(Services{&b.audio, &b.app});
+  Scene scene(Services{&b.audio, &b.app, config.settings});
   b.silent.setClock(&scene.time());
   b.app.random().setSeed(config.seed);
   if (files.recorder) files.recorder->begin({config.seed, b.app.screenSize()});

@@ -11,6 +11,7 @@ namespace engine {
 
 class Scene;
 class InputRecorder;
+class SettingsStore;
 
 // Draws a scene after its frame has run.
 class Renderer {
@@ -69,6 +70,7 @@ struct RunConfig {
   uint64_t seed = 0;     // a replay's own seed replaces it
   long long frames = 0;  // 0: until the game quits (or the replay ends)
   std::string recordPath, replayPath;
+  SettingsStore* settings = nullptr;  // the game's saved data, opened by the caller
 };
 
 // Fills a fresh scene once its backends exist.

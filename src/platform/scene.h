@@ -16,11 +16,13 @@
 namespace engine {
 
 class Camera;
+class SettingsStore;
 
 // Backends a scene runs on; the headless bundle or the SDL one provides them.
 struct Services {
   AudioDevice* audio = nullptr;
   AppServices* app = nullptr;
+  SettingsStore* settings = nullptr;
 };
 
 class Scene {
@@ -49,6 +51,7 @@ class Scene {
   RenderSettings& renderSettings() { return renderSettings_; }
   AudioDevice& audio() const { return *services_.audio; }
   AppServices& app() const { return *services_.app; }
+  SettingsStore& settings() const { return *services_.settings; }
   Camera* mainCamera() const { return mainCamera_; }
   void setMainCamera(Camera* camera) { mainCamera_ = camera; }
 

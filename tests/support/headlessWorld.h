@@ -4,13 +4,15 @@
 
 #include "platform/headless/headlessBackend.h"
 #include "platform/scene.h"
+#include "platform/settingsStore.h"
 
 namespace testing_support {
 
 struct HeadlessWorld {
   engine::RecordingAudio audio;
   engine::HeadlessApp app;
-  engine::Scene scene{engine::Services{&audio, &app}};
+  engine::SettingsStore settings = engine::SettingsStore::inMemory();
+  engine::Scene scene{engine::Services{&audio, &app, &settings}};
 
   HeadlessWorld() { audio.setClock(&scene.time()); }
 

@@ -1,0 +1,364 @@
+#pragma once
+// The game controller: one component on the striker ("gola") that owns the whole match. This
+// header is the map of the game: its state grouped by the subsystem that owns it. Operations are
+// defined in their subsystem's folder (game/, physics/, shooting/, ai/, camera/, ui/, save/,
+// audio/), next to the rules they carry out.
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/camera.h"
+#include "platform/graphics.h"
+#include "platform/physics.h"
+#include "platform/scene.h"
+#include "platform/settingsStore.h"
+#include "platform/ui/ui.h"
+
+class notificationScript;
+class messageBoxScript;
+
+enum HAND_MODE { Right = 0, Left = 1 };
+enum MESSAGE_TYPE { OK = 0, CANCEL_YES = 1 };
+enum TURN { PLAYER_1 = 0, PLAYER_2 = 1 };
+
+class mainScript : public engine::Behaviour<mainScript> {
+ public:
+  enum GAME_MODE { CLASSIC = 0, CHALLENGES = 1, TIME_TRIAL = 2, PRACTICE = 3 };
+  enum MODE_TYPE { SINGLE_PLAYER = 0, TWO_PLAYER = 1, SOLO = 2 };
+  enum CAMERA_MODE { MAIN_MENU = 0, NORMAL = 1 };
+  enum GUIDE_TYPE { NO = 0, MED = 1, FULL = 2, LONG = 3 };
+  enum BALLS { WHITE = 0, BLACK = 1 };
+  enum QUEEN_STATE { ON_BOARD = 0, WAIT_COVER = 1, POTTED_BY_P1 = 2, POTTED_BY_P2 = 3 };
+  enum CONTROLS { SET_POWER = 0, POWER_FLICK = 1, DRAG_CUE = 2 };
+
+  // ---- Constants -------------------------------------------------------------------------
+  static constexpr int TOTAL_BALLS_COUNT = 19;
+  static constexpr int TOTAL_HOLES_COUNT = 4;
+  static constexpr int TOTAL_CHALLENGE_LEVELS = 30;
+  static constexpr int TIME_TRIAL_TOTAL_TIME = 240;
+  static constexpr float BALL_STANDING_VEL = 0.1f;
+  static constexpr float BALLS_DEFAULT_Y_POS = 3.6f;
+  static constexpr float strikerVerticalAnimTopVal = 0.8f;
+  static constexpr float CAMERA_Y_MIN = 35, CAMERA_Y_MAX = 70;
+  static constexpr float CAMERA_DISTANCE_MIN = 10, CAMERA_DISTANCE_MAX = 35;
+  static constexpr float screenRefWidth = 480;
+  static constexpr float touchDeviderPlatformWise = 22;
+  static constexpr float sCastRadiusSm = 0.48f;
+  static constexpr float sCastRadiusStriker = 0.69f;
+  static constexpr int totalCueCount = 6;
+  static constexpr int AVATAR_SLOTS = 11;
+  static constexpr int NO_AVATAR = 10;  // the reserved slot that shows no portrait
+  static inline const engine::Vec3 CUEBALL_START_POS{0.0f, 3.6f, -9.5f};
+  static inline const std::array<const char*, 3> avatarNames{"Adam", "Kali", "Player"};
+  static constexpr int SCREEN_COUNT = 19;
+  static inline const std::array<const char*, SCREEN_COUNT> screensNameStringsArray{
+      "MainMenu",      "ModeTypeSelect", "EnterName", "EnterNameSolo", "SelectChallenge",
+      "SelectAvatar",  "SelectStriker",  "SelectCue", "About",         "Settings",
+      "SelectControl", "Stats",          "InGame",    "Pause",         "GameOver",
+      "GameOverSolo",  "MessageBox",     "Help",      "Rules"};
+
+  // ---- Process-wide state (kept between matches; small components read it) ---------------
+  static inline TURN currentTurn = PLAYER_1;
+  static inline bool ballIsStanding = false;
+  static inline std::string curScreen = "MainMenu";
+  static inline std::array<int, 2> chosenAvatar{0, 1};
+  static inline int totalGamesWonSinglePlayer = 0, totalBallsPocketed = 0, totalTimePlayed = 0,
+                    totalGamesPlayed = 0, ttBestScore = 0;
+  static inline std::string totalTimeFormated = "- -";
+  static inline int startupCounter = 0;
+  static inline bool soundEnabled = true, roomEnabled = true;
+  static inline float powderAmountVal = 0.0f;
+  static inline bool bAnimateGui = true;
+  static inline float btnAnimValue = 1.0f, gameNamePos = 1.0f;
+  static inline float dtTimeAtLastFrame = 0, dtTimeAtCurrentFrame = 0, deltaTimeCustom = 0;
+  static inline std::array<const engine::Texture*, AVATAR_SLOTS> avatarTexArray{};
+  static inline std::array<const engine::AudioClip*, 2> ballsHitSound{};
+  static inline const engine::AudioClip* railHitSound = nullptr;
+  static inline engine::AudioSource* audioComponent = nullptr;
+  static inline engine::Transform* railHitAudioTransform = nullptr;
+  static inline engine::AudioSource* railHitAudioComponent = nullptr;
+
+  // ---- Lifecycle -------------------------------------------------------------------------
+  int executionOrder() const override { return -100; }  // the controller ticks first
+  void awake() override;
+  void start() override;   // scene start
+  void update() override;  // frame tick
+
+  // ---- Match engine: shared match state (game/) ------------------------------------------
+  GAME_MODE gameMode = CLASSIC;
+  MODE_TYPE modeType = SINGLE_PLAYER;
+  int aiDifficulty = 1;
+  int curChallengeLevel = 0;
+  std::array<std::string, 2> playerNames{"Adam", "Kali"};
+  std::array<CONTROLS, 2> controlMode{SET_POWER, SET_POWER};
+  GUIDE_TYPE guideType = MED;
+  std::array<BALLS, 2> ballsAssignment{WHITE, BLACK};
+  std::array<int, 2> ballsPottedArray{0, 0};
+  int ballsPottedCount = 0;
+  QUEEN_STATE curQueenState = ON_BOARD;
+  int strikeCount = 0;
+  bool ballPottedInThisTurn = true;
+  bool cueBallPotted = false;
+  bool firstBallTouched = false;
+  bool tossDone = false;
+  bool bGamePaused = false;
+  bool bGameOver = false;
+  bool bBallInHand = false;
+  bool aiPlaying = false;
+  bool strikerPlaceble = true;
+  float strikerVerticalAnimTarget = 0.0f;
+  bool bRotatingRack = false;
+  int aiBallsPottedInThisTurn = 0;
+  bool scheduleGameCompleteAfterNotif = false;
+  bool scheduleAiModeBasedCallAfterNotif = false;
+  int gameWinner = 0;
+  bool bChallengeWon = false;
+  int scoreValue = 0;
+  int ttCurrentTime = 0;
+  int ttGameStartTime = 0;
+  float ttScoreMultiplier = 1.0f;
+  int ttBackToBackPots = 0;
+  int ttCurrentRackNum = 0;
+  int practiceCurRackNum = 0;
+  std::array<int, 2> selectedCue{0, 0};
+  int selectedStriker = 0;
+  float screenMul = 1.0f;
+  bool iPadDevice = false;
+
+  // Pieces, by piece index (0-8 white, 9-17 black, 18 the queen; object name = index + 1).
+  std::array<engine::GameObject*, TOTAL_BALLS_COUNT> ballsArray{};
+  std::array<engine::Rigidbody*, TOTAL_BALLS_COUNT> ballsRigidbodyArray{};
+  std::array<engine::GameObject*, TOTAL_BALLS_COUNT> ballsInnerMeshArray{};
+  std::array<engine::Vec3, TOTAL_BALLS_COUNT> ballPositions{};
+  std::array<engine::Vec3, TOTAL_HOLES_COUNT> holesTriggerPos{};
+
+  // Match set-up (game/matchSetup.cpp).
+  int coinsComingIndexAnim = 0;
+  int guiBallIntToDisplay = 0;
+  void setGameMode(int val);
+  void setModeType(int val);
+  void startChallengeLevel(int val);
+  void startNewGame();
+  void startGame();
+  void doToss();
+  void gameStartAfterToss();
+  void activateBalls(bool val);
+  void replaceAllBalls();
+  void coinsComingStartAnimInvoke();
+  void updateRackRotation();
+
+  // Frame tick sections (game/frameTick.cpp).
+  void updateTimeTrialClock(bool& timeIsUp);
+  void updateRestDetection();
+
+  // Pocketing and turns, match end (game/turns.cpp, game/matchEnd.cpp): later work.
+  void onBallStand();
+  void gameCompleteEvent();
+  void updateScore(int points);
+
+  // ---- Board physics (physics/) -----------------------------------------------------------
+  engine::Transform* thisTransform = nullptr;
+  engine::Rigidbody* thisRigidbody = nullptr;
+  engine::Collider* thisColliderComp = nullptr;
+  engine::GameObject* cueBallMeshObj = nullptr;
+  engine::Transform* cueBallMeshTrans = nullptr;
+  engine::Transform* strikerParentTrans = nullptr;
+  engine::GameObject* golaErrorObj = nullptr;
+  engine::GameObject* boundingBoxObj = nullptr;
+  engine::GameObject* ballInHandIndicatorObj = nullptr;
+  engine::GameObject* rackRotateTouchTriggerObj = nullptr;
+  engine::GameObject* ballsParentObj = nullptr;
+  engine::Vec3 strikerMeshVel{0.0f};
+  float strikerLiftVel = 0.0f;
+  std::array<int, 4> breakForce8BallArray{9, 12, 14, 15};
+  void onClickPlaceCueOkBtn();
+  void updateStrikerModelGlide();
+  void setAllBallKinematic(bool val, int exception);
+
+  // ---- Shooting (shooting/) ---------------------------------------------------------------
+  engine::Vec2 inputValues{0.0f};
+  float sensitivityValue = 1.0f;
+  std::array<HAND_MODE, 2> handMode{Right, Right};
+  std::array<const char*, 3> controlNames{"SET POWER", "POWER FLICK", "HIT WITH CUE"};
+  bool controlDragDone = true;
+  bool userSelControlDone = false;
+  engine::GameObject* cueParentObj = nullptr;
+  engine::GameObject* cueObj = nullptr;
+  engine::GameObject* cueGroupObj = nullptr;
+  engine::GameObject* cueSetPosObj = nullptr;
+  engine::GameObject* cueSetPosHoldingParent = nullptr;
+  engine::GameObject* cueSetPosHoldingRotator = nullptr;
+  engine::GameObject* halpHandAnimObj = nullptr;
+  std::array<engine::GameObject*, totalCueCount> cuesObjArray{};
+  engine::Vec3 cueBallPosOnHit{0.0f};  // shot record: where the striker was struck
+  void switchControls();
+  void showPowerMeter(bool show);
+  void toggleSelectedCue(bool show);
+  void powerMeterUpdateDragCue();
+
+  // Aiming guide (shooting/guide.cpp).
+  std::array<const char*, 4> guideNames{"NO GUIDE", "TYPE 1", "TYPE 2", "TYPE 3"};
+  engine::GameObject* guideMainLine = nullptr;
+  engine::GameObject* guideColRing = nullptr;
+  engine::GameObject* guideDirStriker = nullptr;
+  engine::GameObject* guideDirTarget = nullptr;
+  engine::GameObject* guideFullLine = nullptr;
+  void showGuideWithType(GUIDE_TYPE type);
+
+  // ---- Computer opponent (ai/) ------------------------------------------------------------
+  bool aisaHoleIsOnLeft = true;
+
+  // ---- Camera (camera/) -------------------------------------------------------------------
+  CAMERA_MODE cameraMode = NORMAL, cameraPrevMode = NORMAL;
+  float camDistance = 15.0f;
+  bool camCanRotate = true;
+  float camParentRotValueY = 45.0f;
+  float camParentRotTargetY = 50.0f;
+  engine::Vec2 camInputCurrent{0.0f}, camInputTarget{0.0f};
+  engine::Vec4 camNormalAmbientColor{0.654902f, 0.654902f, 0.654902f, 1.0f};
+  engine::Mat4 perspective{1.0f};
+  engine::GameObject* cameraMainMenuParent = nullptr;
+  engine::GameObject* cameraInGameParent = nullptr;
+  engine::GameObject* cameraTopParent = nullptr;
+  engine::GameObject* cameraAiParent = nullptr;
+  engine::GameObject* cameraFreeViewParent = nullptr;
+  engine::GameObject* cameraRenderTextureUI = nullptr;
+  engine::Transform* cameraObjTransform = nullptr;
+  void cameraSwitchMode(CAMERA_MODE mode);
+  void resetCueAndCamDirection();
+  void updateCameraRig();
+
+  // ---- User interface: navigation (ui/navigation.cpp) -------------------------------------
+  std::map<std::string, int> screensNameArray;
+  std::array<engine::GameObject*, SCREEN_COUNT> screensObjArray{};
+  std::string prevScreen = "MainMenu";
+  std::string screenToGoAfterMenuAnim = "null";
+  std::string whatToDoAfterMenuAnim;
+  float btnAnimTarget = 0.0f;
+  float btnAnimVel = 0.0f;
+  float btnAnimCompleteCheckVal = 0.05f;
+  float gameNameTargetPos = 0.0f;
+  float gameNameVel = 0.0f;
+  bool settingsOpenedFromNameEntry = false;
+  void setupMenuSystem();
+  void updateMenuSystem();
+  void switchScreen(const std::string& targetScreen);
+  void switchToPrevScreen();
+  void doThisAfterAnim(const std::string& action);
+  void gameNameIn();
+  void gameNameOut();
+  void backButtonFunctions();
+  void findUIObjectsAndComponents();
+
+  // Elements the controller drives (found by findUIObjectsAndComponents).
+  engine::GameObject* notificationObj = nullptr;
+  notificationScript* notifScriptComp = nullptr;
+  engine::GameObject* okBtnObj = nullptr;
+  engine::ui::RectTransform* okBtnParentRectTrans = nullptr;
+  engine::ui::RectTransform* leftSideBtnsParentRectTrans = nullptr;
+  engine::GameObject* powerValDisplayObj = nullptr;
+  engine::ui::Text* powerValDisplayText = nullptr;
+  engine::ui::RectTransform* powerMetersParentRectTrans = nullptr;
+  engine::GameObject* powerMeterSetPowerObj = nullptr;
+  engine::GameObject* setPowerSliderObj = nullptr;
+  engine::ui::Image* setPowerFillImgComp = nullptr;
+  engine::GameObject* bottomBlinkingTextObj = nullptr;
+  engine::ui::Text* bottomBlinkingTextText = nullptr;
+  engine::GameObject* guiBallDisplayObj = nullptr;
+  engine::ui::Image* guiBallDisplayImg = nullptr;
+  engine::ui::Text* guiScoreDisplayText = nullptr;
+  engine::ui::Text* guiScoreMultiplierText = nullptr;
+  engine::ui::Text* guiRightSideText = nullptr;
+  engine::ui::Text* guiRightSideTitleText = nullptr;
+  std::array<engine::ui::Image*, 6> ttBallsDisplayImgs{};
+  engine::ui::Image* settingsGuideImg = nullptr;
+  engine::ui::Text* settingsGuideText = nullptr;
+  engine::ui::Slider* settingsSensitivitySlider = nullptr;
+  engine::ui::Slider* settingsPowderAmountSlider = nullptr;
+  engine::Transform* rulesSelectedTabArrowTrans = nullptr;
+  std::array<engine::GameObject*, 3> rulesGroupaArray{};
+  std::array<engine::Transform*, 3> rulesTabBtnsTransArray{};
+  std::array<engine::ui::InputField*, 2> enterNamePlayerTexts{};
+  std::array<engine::ui::Image*, 2> enterNameAvatars{};
+  engine::GameObject* enterNameBottomGroupParent = nullptr;
+  engine::Transform* aiLevelSelectedObjTrans = nullptr;
+  engine::GameObject* indivisualControlBtnObj = nullptr;
+  engine::GameObject* enterNameSkillGroup = nullptr;
+  engine::ui::Image* enterSoloNameAvatarImg = nullptr;
+  engine::ui::InputField* enterSoloNamePlayerText = nullptr;
+  engine::ui::Text* enterSoloNameTitle = nullptr;
+  engine::ui::Text* selectAvatarTitleText = nullptr;
+  engine::Transform* selectStrikerSelectedObjTrans = nullptr;
+  std::array<engine::Transform*, 10> selectStrikerBtnObjsTrans{};
+  std::array<engine::Transform*, 10> selectStrikerMeshTrans{};
+  std::array<engine::GameObject*, 2> gmOverAvatarObjs{};
+  std::array<engine::ui::Text*, 2> gmOverNameTexts{};
+  engine::Transform* gmOverWinnerParentTrans = nullptr;
+  engine::ui::Text* gmOverRackText = nullptr;
+  engine::ui::Text* gmOverSoloScoreText = nullptr;
+  engine::ui::Text* gmOverSoloScoreBestText = nullptr;
+  engine::GameObject* gmOverSoloScoreParticleObj = nullptr;
+  engine::GameObject* gmOverSoloPlayAgainBtn = nullptr;
+  engine::GameObject* gmOverSoloNextLevelBtn = nullptr;
+  std::array<const engine::Texture*, 4> guiBallsTex{};
+  std::array<std::array<engine::GameObject*, 10>, 3> strikerDesignSets{};  // in play, solo, two
+
+  // ---- User interface: messages, notifications, prompts (ui/messages.cpp) -----------------
+  void messageBoxOk(const std::string& msg, const std::string& callback1);
+  void messageBoxCancelYes(const std::string& msg, const std::string& callback1,
+                           const std::string& callback2,
+                           const std::array<std::string, 2>& btnsText);
+  void messageBoxOnCancel();
+  void messageBoxOnYes();
+  void askResetStats();
+  void askRestartGame();
+  void askQuitGame();
+  void askResetGame();
+  void callbackResetStats();
+  void callbackRestart();
+  void callbackQuit();
+  void callbackResetGame();
+  void callbackCloseGame();
+  void showNotification(const std::string& msg, float timeout);
+  void onNotificationComplete();
+  void showBottomBlinkingText(const std::string& val);
+  void hideBottomBlinkingText();
+
+  // In-match HUD, pause and results (ui/hud.cpp).
+  void pauseGameFunction();
+  void pauseUnpauseGame();
+  void quitToMainMenu();
+  static std::string formatInGameTime(int seconds);
+  void guiBallDisplay8BallInvoke();
+
+  // Settings screen (ui/settings.cpp).
+  int selectedTable = 0, selectedPattern = 0;
+  engine::GameObject* room0 = nullptr;
+  engine::GameObject* room1 = nullptr;
+  void setupSettings();
+  void activateSelectedRoom();
+
+  // ---- Saved data (save/savedData.cpp) ----------------------------------------------------
+  int timeAlreadySaved = 0;
+  void loadSavedData();
+  void savePlayersData();
+  void saveSelectedCue();
+  void saveSettings();
+  void saveTotalTime();
+  void saveTotalBalls();
+  static std::string formatTime(int curTime);
+  engine::SettingsStore& store() const;
+
+  // ---- Sound (audio/) ---------------------------------------------------------------------
+  engine::AudioSource* musicSource = nullptr;
+  void setMenuMusicVol();
+  void playSoundFX(const engine::AudioClip* clip, float vol);
+  void playButtonClickSound();
+
+ private:
+  void registerCalls();
+  void lookUpSceneObjects();
+  void pickDefaultAvatarsAndCues();
+};
