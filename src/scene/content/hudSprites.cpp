@@ -38,11 +38,11 @@ void drawGuideLines(Image& img, const View& view, const GuideScene& s, int type)
   const Vec2 c = s.contact();
   if (type == 1) {
     // The long line runs from the striker to the board side.
-    draw(img, view, capsule(s.striker.centre, s.striker.centre + s.aim * 1.55f, 0.018f),
+    draw(img, view, capsule(s.striker.centre, s.striker.centre + s.aim * 1.55f, 0.024f),
          kGuideWhite);
   }
   if (type >= 2) {
-    draw(img, view, capsule(s.striker.centre, c, 0.018f), kGuideWhite);
+    draw(img, view, capsule(s.striker.centre, c, 0.024f), kGuideWhite);
     draw(img, view, ring(c, s.striker.radius, 0.025f), kGuideWhite);
   }
   if (type == 3) {

@@ -32,7 +32,7 @@ std::vector<float> knock(int rate, const Knock& k) {
     addInto(out, struck(rate, {&thump, 1}, 0.001f), k.thumpGain);
   }
   Rng rng(k.seed);
-  addInto(out, noiseBurst(rate, rng, Biquad::bandPass(rate, k.clickHz, 1.2f), 0.002f, 0.02f),
+  addInto(out, noiseBurst(rate, rng, Biquad::bandPass(rate, k.clickHz, 1.2f), 0.002f),
           k.clickGain * 4.0f);
   return out;
 }
@@ -46,11 +46,11 @@ std::vector<float> marimba(int rate, float hz, float sustain) {
 }
 
 std::vector<float> bell(int rate, float hz) {
-  const Mode modes[] = {{hz, 1.0f, 1.2f},
-                        {hz * 2.0f, 0.35f, 0.8f},
-                        {hz * 3.0f, 0.2f, 0.4f},
-                        {hz * 4.16f, 0.12f, 0.25f},
-                        {hz * 5.43f, 0.06f, 0.15f}};
+  const Mode modes[] = {{hz, 1.0f, 0.8f},
+                        {hz * 2.0f, 0.35f, 0.5f},
+                        {hz * 3.0f, 0.2f, 0.3f},
+                        {hz * 4.16f, 0.12f, 0.18f},
+                        {hz * 5.43f, 0.06f, 0.1f}};
   return struck(rate, modes, 0.002f);
 }
 
@@ -90,8 +90,7 @@ std::vector<float> softKick(int rate) {
 }
 
 std::vector<float> shaker(int rate, Rng& rng) {
-  std::vector<float> out =
-      noiseBurst(rate, rng, Biquad::highPass(rate, 5000.0f, 0.8f), 0.025f, 0.12f);
+  std::vector<float> out = noiseBurst(rate, rng, Biquad::highPass(rate, 5000.0f, 0.8f), 0.025f);
   const size_t rise = size_t(0.008f * float(rate));
   for (size_t i = 0; i < std::min(rise, out.size()); ++i) out[i] *= float(i) / float(rise);
   return out;

@@ -67,7 +67,7 @@ std::vector<float> render(Voice voice, float key) {
       return pad(kRate, hz, kBar + 0.8f);
     }
     case Voice::Marimba:
-      return marimba(kRate, midiToHz(key), 0.7f);
+      return marimba(kRate, midiToHz(key), 0.55f);
     case Voice::Bell:
       return bell(kRate, midiToHz(key));
     case Voice::Bass:
@@ -105,15 +105,15 @@ void playHarmony(Song& song, int bar) {
   const int step = bar < 8 ? 2 : 1;
   for (int e = 0; e < 8; e += step) {
     const float pitch = chord.tones[size_t(kArpeggio[size_t(e)])] + (e == 4 ? 12.0f : 0.0f);
-    song.play(Voice::Marimba, pitch, start + float(e) * kEighth, 0.16f);
+    song.play(Voice::Marimba, pitch, start + float(e) * kEighth, 0.18f);
   }
 }
 
 void playBass(Song& song, int bar) {
   const float root = kChords[size_t(bar % 8)].bass, start = float(bar) * kBar;
-  song.play(Voice::Bass, root, start, 0.55f);
-  song.play(Voice::Bass, root + 7.0f, start + 2.0f * kBeat, 0.4f);
-  if (bar >= 8) song.play(Voice::Bass, root + 12.0f, start + 7.0f * kEighth, 0.25f);
+  song.play(Voice::Bass, root, start, 0.45f);
+  song.play(Voice::Bass, root + 7.0f, start + 2.0f * kBeat, 0.32f);
+  if (bar >= 8) song.play(Voice::Bass, root + 12.0f, start + 7.0f * kEighth, 0.2f);
 }
 
 void playMelody(Song& song, int bar) {

@@ -26,14 +26,18 @@ Signal oneKnock(const Knock& k, float length) {
   return s;
 }
 
-// Cords of the net snapping tight around the piece: filtered noise with a few tiny clicks.
+// Cords of the net rubbing and snapping tight around the piece: noise in grains of about
+// 10 ms, with a few tiny clicks.
 void addNetRustle(Signal& s, Rng& rng, float start) {
-  std::vector<float> rustle =
-      noiseBurst(kRate, rng, Biquad::bandPass(kRate, 2200.0f, 0.7f), 0.12f, 0.45f);
+  std::vector<float> rustle = noiseBurst(kRate, rng, Biquad::bandPass(kRate, 1500.0f, 1.0f), 0.08f);
+  const size_t grain = size_t(0.01f * kRate);
+  float from = 0.0f, to = rng.uniform();
   for (size_t i = 0; i < rustle.size(); ++i) {
-    rustle[i] *= smoothstep(0.0f, 0.02f * kRate, float(i));
+    if (i % grain == 0) from = to, to = rng.uniform();
+    const float t = float(i % grain) / float(grain);
+    rustle[i] *= smoothstep(0.0f, 0.02f * kRate, float(i)) * (from + (to - from) * t);
   }
-  mixIn(s, rustle, start, 0.35f);
+  mixIn(s, rustle, start, 0.45f);
   for (int i = 0; i < 8; ++i) {
     const Knock snap{3000.0f + 2500.0f * rng.uniform(), {1.0f, 1.7f}, 0.004f, 0.5f, 6000.0f, 0.3f};
     mixIn(s, knock(kRate, snap), start + 0.3f * rng.uniform(), 0.15f * rng.uniform());
@@ -44,28 +48,38 @@ void addNetRustle(Signal& s, Rng& rng, float start) {
 
 engine::AudioClip strikeSound(int variant) {
   const std::array<float, 3> pitch = {640.0f, 720.0f, 575.0f};
-  const Knock k{pitch.at(size_t(variant)),
-                {1.0f, 1.58f, 2.24f, 2.92f, 3.6f},
-                0.05f,
-                0.6f,
-                3200.0f,
-                0.5f,
-                130.0f + 15.0f * float(variant),
-                0.7f,
-                0.07f,
-                uint64_t(100 + variant)};
+  const Knock k{.fundamental = pitch.at(size_t(variant)),
+                .ratios = {1.0f, 1.58f, 2.24f, 2.92f, 3.6f},
+                .decay = 0.05f,
+                .brightness = 0.6f,
+                .clickHz = 3200.0f,
+                .clickGain = 0.5f,
+                .thumpHz = 130.0f + 15.0f * float(variant),  // the board under it
+                .thumpGain = 0.45f,
+                .thumpDecay = 0.07f,
+                .seed = uint64_t(100 + variant)};
   return finished(oneKnock(k, 0.4f), 0.85f, paths::strikeSound(variant));
 }
 
 engine::AudioClip ballHitSound(int variant) {
   const Knock first{1900.0f, {1.0f, 1.47f, 2.09f, 2.83f}, 0.022f, 0.55f, 5200.0f, 0.6f};
-  const Knock second{2450.0f, {1.0f, 1.62f, 2.31f, 3.4f}, 0.016f, 0.5f, 4200.0f, 0.8f, 0, 0, 0, 7};
+  Knock second{2450.0f, {1.0f, 1.62f, 2.31f, 3.4f}, 0.016f, 0.5f, 4200.0f, 0.8f};
+  second.seed = 7;  // a different grain of click noise too
   return finished(oneKnock(variant == 1 ? first : second, 0.15f), 0.8f,
                   variant == 1 ? paths::kBallHit1 : paths::kBallHit2);
 }
 
 engine::AudioClip railHitSound() {
-  const Knock k{190.0f, {1.0f, 1.7f, 2.6f, 3.9f}, 0.07f, 0.5f, 900.0f, 0.4f, 95.0f, 0.8f, 0.1f, 3};
+  const Knock k{.fundamental = 190.0f,
+                .ratios = {1.0f, 1.7f, 2.6f, 3.9f},
+                .decay = 0.07f,
+                .brightness = 0.5f,
+                .clickHz = 900.0f,
+                .clickGain = 0.4f,
+                .thumpHz = 95.0f,  // the frame's hollow
+                .thumpGain = 0.8f,
+                .thumpDecay = 0.1f,
+                .seed = 3};
   return finished(oneKnock(k, 0.45f), 0.8f, paths::kRailHit);
 }
 

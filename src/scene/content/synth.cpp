@@ -9,6 +9,7 @@ namespace content {
 namespace {
 
 constexpr double kTau = 2.0 * std::numbers::pi;
+constexpr float kSixtyDecibels = 6.91f;  // exp(-t / decay) is -60 dB at t = 6.91 decay
 
 }  // namespace
 
@@ -24,8 +25,7 @@ float Rng::symmetric() { return uniform() * 2.0f - 1.0f; }
 std::vector<float> struck(int rate, std::span<const Mode> modes, float attack, float maxLength) {
   float longest = 0.0f;
   for (const Mode& m : modes) longest = std::max(longest, m.decay);
-  // exp(-t / decay) reaches -60 dB at t = 6.9 decay.
-  std::vector<float> out(size_t(std::min(maxLength, 6.9f * longest) * float(rate)));
+  std::vector<float> out(size_t(std::min(maxLength, kSixtyDecibels * longest) * float(rate)));
   const double nyquist = 0.45 * rate;
   for (const Mode& m : modes) {
     if (m.frequency >= nyquist) continue;
@@ -33,7 +33,7 @@ std::vector<float> struck(int rate, std::span<const Mode> modes, float attack, f
     const double w = kTau * m.frequency / rate, c = std::cos(w), s = std::sin(w);
     const double fall = std::exp(-1.0 / (m.decay * rate));
     double x = 1.0, y = 0.0, a = m.amplitude;
-    const size_t audible = std::min(out.size(), size_t(6.9f * m.decay * float(rate)));
+    const size_t audible = std::min(out.size(), size_t(kSixtyDecibels * m.decay * float(rate)));
     for (size_t i = 0; i < audible; ++i) {
       out[i] += float(a * y);
       const double nx = x * c - y * s;
@@ -88,8 +88,8 @@ float Biquad::operator()(float x) {
   return y;
 }
 
-std::vector<float> noiseBurst(int rate, Rng& rng, Biquad filter, float decay, float length) {
-  std::vector<float> out(size_t(length * float(rate)));
+std::vector<float> noiseBurst(int rate, Rng& rng, Biquad filter, float decay) {
+  std::vector<float> out(size_t(kSixtyDecibels * decay * float(rate)));
   const float fall = std::exp(-1.0f / (decay * float(rate)));
   float a = 1.0f;
   for (float& v : out) {

@@ -52,8 +52,8 @@ class Biquad {
   float x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
 };
 
-// White noise through `filter`, decaying with time constant `decay`, `length` seconds long.
-std::vector<float> noiseBurst(int rate, Rng& rng, Biquad filter, float decay, float length);
+// White noise through `filter`, decaying with time constant `decay` until it is below -60 dB.
+std::vector<float> noiseBurst(int rate, Rng& rng, Biquad filter, float decay);
 
 // Adds gain * voice at `start` seconds. Wrapping sends what passes the end to the start, so a
 // loop's tails ring into its beginning; otherwise it is cut.
