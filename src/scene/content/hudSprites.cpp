@@ -57,20 +57,18 @@ void drawGuideLines(Image& img, const View& view, const GuideScene& s, int type)
 
 Shape sliderTrack(float x) { return roundBox({x, 0.0f}, {0.11f, 0.72f}, 0.11f); }
 
-void drawSlider(Image& img, const View& view, float x, float level, bool fillBelow) {
+void drawFilledSlider(Image& img, const View& view, float x, float level) {
   draw(img, view, sliderTrack(x), rgb(0x10202e, 0.8f));
   const float y = -0.72f + 1.44f * level;
-  if (fillBelow) {
-    draw(img, view,
-         intersect(sliderTrack(x), roundBox({x, (y - 0.72f) / 2}, {0.2f, (y + 0.72f) / 2}, 0)),
-         [](Vec2 p) { return mix(rgb(0xffb02e), rgb(0xe8452c), (p.y + 0.72f) / 1.44f); });
-  }
+  draw(img, view,
+       intersect(sliderTrack(x), roundBox({x, (y - 0.72f) / 2}, {0.2f, (y + 0.72f) / 2}, 0)),
+       [](Vec2 p) { return mix(rgb(0xffb02e), rgb(0xe8452c), (p.y + 0.72f) / 1.44f); });
   draw(img, view, circle({x, y}, 0.17f), rgb(0xffffff));
   draw(img, view, ring({x, y}, 0.17f, 0.03f), rgb(0x3a4c5c));
 }
 
 void setPowerPicture(Image& img, const View& view) {
-  drawSlider(img, view, -0.45f, 0.62f, true);
+  drawFilledSlider(img, view, -0.45f, 0.62f);
   const Vec2 c{0.38f, -0.2f};
   draw(img, view, circle(c, 0.36f), rgb(0x8f1d14));
   draw(img, view, circle(c, 0.32f), [&](Vec2 p) {
@@ -103,7 +101,9 @@ void cuePicture(Image& img, const View& view) {
   }
 }
 
-engine::Texture padlock() {
+}  // namespace
+
+engine::Texture lockSprite() {
   Image img(128, 128);
   const View view = unitView(img);
   const Shape shackle = arc({0.0f, 0.12f}, 0.36f, 0.17f, 0.0f, kPi);
@@ -122,8 +122,6 @@ engine::Texture padlock() {
   return img.toTexture(paths::kLock);
 }
 
-}  // namespace
-
 engine::Texture guiBallSprite(int index) {
   Image img(128, 128);
   const View view = unitView(img);
@@ -136,8 +134,6 @@ engine::Texture guiBallSprite(int index) {
   }
   return img.toTexture(paths::guiBall(index));
 }
-
-engine::Texture lockSprite() { return padlock(); }
 
 engine::Texture guideSprite(int type) {
   Image img(256, 256);

@@ -67,11 +67,6 @@ Biquad::Biquad(double b0, double b1, double b2, double a0, double a1, double a2)
       a1_(float(a1 / a0)),
       a2_(float(a2 / a0)) {}
 
-Biquad Biquad::lowPass(int rate, float f, float q) {
-  const auto [alpha, c] = warped(rate, f, q);
-  return {(1 - c) / 2, 1 - c, (1 - c) / 2, 1 + alpha, -2 * c, 1 - alpha};
-}
-
 Biquad Biquad::highPass(int rate, float f, float q) {
   const auto [alpha, c] = warped(rate, f, q);
   return {(1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + alpha, -2 * c, 1 - alpha};

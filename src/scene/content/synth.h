@@ -41,7 +41,6 @@ std::vector<float> struck(int rate, std::span<const Mode> modes, float attack,
 // RBJ biquad.
 class Biquad {
  public:
-  static Biquad lowPass(int rate, float frequency, float q = 0.707f);
   static Biquad highPass(int rate, float frequency, float q = 0.707f);
   static Biquad bandPass(int rate, float frequency, float q);
   float operator()(float x);
