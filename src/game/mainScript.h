@@ -150,8 +150,9 @@ class mainScript : public engine::Behaviour<mainScript> {
   void updateRackRotation();
 
   // Frame tick sections (game/frameTick.cpp).
-  void updateTimeTrialClock(bool& timeIsUp);
+  bool updateTimeTrialClock();  // true once the time is up
   void updateRestDetection();
+  bool runInGameSections();
 
   // Pocketing and turns, match end (game/turns.cpp, game/matchEnd.cpp): later work.
   void onBallStand();
@@ -174,7 +175,10 @@ class mainScript : public engine::Behaviour<mainScript> {
   float strikerLiftVel = 0.0f;
   std::array<int, 4> breakForce8BallArray{9, 12, 14, 15};
   void onClickPlaceCueOkBtn();
+  void updateStrikerPickUp();
+  void updatePlacement();
   void updateStrikerModelGlide();
+  void updateErrorMarker();
   void setAllBallKinematic(bool val, int exception);
 
   // ---- Shooting (shooting/) ---------------------------------------------------------------
@@ -197,6 +201,10 @@ class mainScript : public engine::Behaviour<mainScript> {
   void showPowerMeter(bool show);
   void toggleSelectedCue(bool show);
   void powerMeterUpdateDragCue();
+  void updateTouchInput();
+  void updateFlingInertia();
+  void updateAim();
+  void updateCueAnimation();
 
   // Aiming guide (shooting/guide.cpp).
   std::array<const char*, 4> guideNames{"NO GUIDE", "TYPE 1", "TYPE 2", "TYPE 3"};
@@ -206,6 +214,7 @@ class mainScript : public engine::Behaviour<mainScript> {
   engine::GameObject* guideDirTarget = nullptr;
   engine::GameObject* guideFullLine = nullptr;
   void showGuideWithType(GUIDE_TYPE type);
+  void updateGuide();
 
   // ---- Computer opponent (ai/) ------------------------------------------------------------
   bool aisaHoleIsOnLeft = true;
@@ -360,5 +369,7 @@ class mainScript : public engine::Behaviour<mainScript> {
  private:
   void registerCalls();
   void lookUpSceneObjects();
+  void lookUpStrikerDesigns();
   void pickDefaultAvatarsAndCues();
+  void showChosenAvatars();
 };

@@ -1,0 +1,66 @@
+#include <cmath>
+
+#include "game/mainScript.h"
+
+// The frame tick, in its fixed order.
+void mainScript::update() {
+  updateMenuSystem();
+  const engine::Input& input = scene().input();
+  if (curScreen == "Help") {
+    if (input.pointerReleased()) backButtonFunctions();
+  } else if (curScreen == "SelectStriker") {
+    engine::Transform* preview = selectStrikerMeshTrans[size_t(selectedStriker)];
+    // Real time, so the preview turns on while the game is paused.
+    if (preview) preview->rotate({0.0f, 0.0f, 100.0f * deltaTimeCustom}, true);
+  }
+  if (input.backReleased()) backButtonFunctions();
+  if (bGamePaused || bGameOver) return;
+  if (curScreen == "InGame" && !runInGameSections()) return;
+  updateCueAnimation();
+  updateCameraRig();
+}
+
+// False when the time trial ran out this frame: the tick ends there.
+bool mainScript::runInGameSections() {
+  if (!bBallInHand && ballIsStanding && !aiPlaying && tossDone &&
+      controlMode[size_t(currentTurn)] == DRAG_CUE)
+    powerMeterUpdateDragCue();
+  if (tossDone && gameMode == TIME_TRIAL && updateTimeTrialClock()) return false;
+  updateRestDetection();
+  updateTouchInput();
+  updateFlingInertia();
+  if (strikeCount == 0 && gameMode != CHALLENGES) updateRackRotation();
+  if (ballIsStanding) updateStrikerPickUp();
+  if (bBallInHand) {
+    if (!aiPlaying) updatePlacement();
+  } else if (!bRotatingRack) {
+    updateAim();
+  }
+  if (ballIsStanding) updateGuide();
+  updateStrikerModelGlide();
+  if (!strikerPlaceble) updateErrorMarker();
+  return true;
+}
+
+bool mainScript::updateTimeTrialClock() {
+  const double now = scene().time().time();
+  const int remaining = int(double(ttCurrentTime) - (now - double(ttGameStartTime)));
+  if (guiRightSideText) guiRightSideText->text = formatInGameTime(remaining);
+  if (remaining > 0) return false;
+  bGameOver = true;
+  showNotification("Time's Up!", 3.0f);
+  scheduleGameCompleteAfterNotif = true;
+  return true;
+}
+
+void mainScript::updateRestDetection() {
+  if (!(glm::length(thisRigidbody->velocity()) < BALL_STANDING_VEL) || ballIsStanding) return;
+  ballIsStanding = true;
+  // Every active piece is looked at; no early exit.
+  for (int i = 0; i < TOTAL_BALLS_COUNT; ++i) {
+    if (!ballsArray[size_t(i)]->activeSelf()) continue;
+    if (glm::length(ballsRigidbodyArray[size_t(i)]->velocity()) > BALL_STANDING_VEL)
+      ballIsStanding = false;
+  }
+  if (ballIsStanding) onBallStand();
+}

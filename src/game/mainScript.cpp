@@ -1,0 +1,219 @@
+#include "game/mainScript.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "scene/sceneNames.h"
+
+using engine::GameObject;
+using engine::Vec3;
+
+namespace {
+
+GameObject& found(engine::Scene& scene, const std::string& path) {
+  GameObject* object = scene.find(path);
+  // Every path is authored; a missing one is a fault of the build, not of the player's data.
+  if (!object) {
+    std::fprintf(stderr, "carrom: the scene has no object at %s\n", path.c_str());
+    std::abort();
+  }
+  return *object;
+}
+
+}  // namespace
+
+void mainScript::awake() { registerCalls(); }
+
+// Operations that delayed calls, message boxes and screen switches reach by name.
+void mainScript::registerCalls() {
+  const std::pair<const char*, void (mainScript::*)()> calls[] = {
+      {"doToss", &mainScript::doToss},
+      {"gameStartAfterToss", &mainScript::gameStartAfterToss},
+      {"startNewGame", &mainScript::startNewGame},
+      {"startGame", &mainScript::startGame},
+      {"replaceAllBalls", &mainScript::replaceAllBalls},
+      {"coinsComingStartAnimInvoke", &mainScript::coinsComingStartAnimInvoke},
+      {"guiBallDisplay8BallInvoke", &mainScript::guiBallDisplay8BallInvoke},
+      {"onBallStand", &mainScript::onBallStand},
+      {"gameCompleteEvent", &mainScript::gameCompleteEvent},
+      {"onClickPlaceCueOkBtn", &mainScript::onClickPlaceCueOkBtn},
+      {"resetCueAndCamDirection", &mainScript::resetCueAndCamDirection},
+      {"switchToPrevScreen", &mainScript::switchToPrevScreen},
+      {"gameNameIn", &mainScript::gameNameIn},
+      {"gameNameOut", &mainScript::gameNameOut},
+      {"backButtonFunctions", &mainScript::backButtonFunctions},
+      {"messageBoxOnCancel", &mainScript::messageBoxOnCancel},
+      {"messageBoxOnYes", &mainScript::messageBoxOnYes},
+      {"askResetStats", &mainScript::askResetStats},
+      {"askRestartGame", &mainScript::askRestartGame},
+      {"askQuitGame", &mainScript::askQuitGame},
+      {"askResetGame", &mainScript::askResetGame},
+      {"callbackResetStats", &mainScript::callbackResetStats},
+      {"callbackRestart", &mainScript::callbackRestart},
+      {"callbackQuit", &mainScript::callbackQuit},
+      {"callbackResetGame", &mainScript::callbackResetGame},
+      {"callbackCloseGame", &mainScript::callbackCloseGame},
+      {"onNotificationComplete", &mainScript::onNotificationComplete},
+      {"hideBottomBlinkingText", &mainScript::hideBottomBlinkingText},
+      {"pauseGameFunction", &mainScript::pauseGameFunction},
+      {"pauseUnpauseGame", &mainScript::pauseUnpauseGame},
+      {"quitToMainMenu", &mainScript::quitToMainMenu},
+      {"activateSelectedRoom", &mainScript::activateSelectedRoom},
+      {"savePlayersData", &mainScript::savePlayersData},
+      {"saveSettings", &mainScript::saveSettings},
+      {"saveTotalTime", &mainScript::saveTotalTime},
+      {"saveTotalBalls", &mainScript::saveTotalBalls},
+      {"setMenuMusicVol", &mainScript::setMenuMusicVol},
+      {"playButtonClickSound", &mainScript::playButtonClickSound},
+  };
+  for (const auto& [name, operation] : calls)
+    registerCall(name, [this, op = operation] { (this->*op)(); });
+}
+
+void mainScript::pickDefaultAvatarsAndCues() {
+  engine::Random& random = scene().app().random();
+  chosenAvatar[0] = random.range(0, 3);
+  chosenAvatar[1] = random.range(0, 3);
+  if (chosenAvatar[1] == chosenAvatar[0])
+    chosenAvatar[1] = chosenAvatar[0] + 1 > 2 ? 0 : chosenAvatar[0] + 1;
+  playerNames = {avatarNames[size_t(chosenAvatar[0])], avatarNames[size_t(chosenAvatar[1])]};
+  selectedCue = {random.range(0, 5), random.range(0, 5)};
+}
+
+// Scene start, in its fixed order.
+void mainScript::start() {
+  engine::Scene& s = scene();
+  s.time().setTimeScale(1.0f);
+  const engine::Vec2 screen = s.app().screenSize();
+  screenMul = screen.x / screenRefWidth;
+  pickDefaultAvatarsAndCues();
+  loadSavedData();
+  camInputCurrent = camInputTarget = {0.0f, camParentRotTargetY};
+  lookUpSceneObjects();
+  findUIObjectsAndComponents();
+  showPowerMeter(false);
+  if (int(std::floor(screen.x / screen.y * 100.0f)) == 133) {
+    const Vec3 scale = powerMetersParentRectTrans->transform().localScale();
+    powerMetersParentRectTrans->transform().setLocalScale({0.5f, 0.5f, scale.z});
+    iPadDevice = true;
+  }
+  cameraMainMenuParent->transform().setPosition({35.0f, 26.0f, -23.0f});
+  cameraMainMenuParent->transform().setEulerAngles({32.0f, 317.0f, 0.0f});
+  if (engine::Camera* camera = s.mainCamera()) perspective = camera->projectionMatrix();
+
+  cameraSwitchMode(MAIN_MENU);
+  toggleSelectedCue(false);
+  showGuideWithType(NO);
+  ballInHandIndicatorObj->setActive(false);
+  activateBalls(false);
+  switchControls();
+  setupSettings();
+
+  for (int i = 0; i < 4; ++i)
+    guiBallsTex[size_t(i)] = s.textures().find("guiballs/" + std::to_string(i));
+  avatarTexArray.fill(nullptr);
+  for (int i = 0; i < 3; ++i) {
+    const std::string path = "Avatars/" + std::to_string(i);
+    avatarTexArray[size_t(i)] = s.textures().find(path);
+    if (auto* image = found(s, "Canvas/SelectAvatar/Avatars/" + std::to_string(i))
+                          .getComponent<engine::ui::Image>())
+      image->sprite = path;
+  }
+  showChosenAvatars();
+
+  activateSelectedRoom();
+  ballsHitSound = {s.clips().find("Sounds/ball-hit-1"), s.clips().find("Sounds/ball-hit-2")};
+  railHitSound = s.clips().find("Sounds/rail-hit");
+  setMenuMusicVol();
+  setupMenuSystem();
+}
+
+void mainScript::showChosenAvatars() {
+  for (int p = 0; p < 2; ++p)
+    if (enterNameAvatars[size_t(p)])
+      enterNameAvatars[size_t(p)]->sprite = "Avatars/" + std::to_string(chosenAvatar[size_t(p)]);
+  if (enterSoloNameAvatarImg)
+    enterSoloNameAvatarImg->sprite = "Avatars/" + std::to_string(chosenAvatar[0]);
+}
+
+void mainScript::lookUpSceneObjects() {
+  engine::Scene& s = scene();
+  thisTransform = &transform();
+  thisRigidbody = gameObject().getComponent<engine::Rigidbody>();
+  thisColliderComp = gameObject().getComponent<engine::Collider>();
+  cueBallMeshObj = &found(s, scene::paths::kStrikerMesh);
+  cueBallMeshTrans = &cueBallMeshObj->transform();
+  strikerParentTrans = &found(s, scene::paths::kStrikerLift).transform();
+  cameraObjTransform = &found(s, scene::paths::kCamera).transform();
+
+  cameraMainMenuParent = &found(s, scene::paths::kCameraMainMenu);
+  cameraInGameParent = &found(s, scene::paths::kCameraInGame);
+  cameraTopParent = &found(s, scene::paths::kCameraTop);
+  cameraAiParent = &found(s, scene::paths::kCameraAi);
+  cameraFreeViewParent = &found(s, scene::paths::kCameraFreeView);
+  cameraRenderTextureUI = &found(s, scene::paths::kCameraRenderTextureUI);
+  cueParentObj = &found(s, scene::paths::kCueParent);
+  cueObj = &found(s, scene::paths::kCue);
+  cueGroupObj = &found(s, scene::paths::kCueGroup);
+  cueSetPosObj = &found(s, scene::paths::kCueSetPos);
+  cueSetPosHoldingParent = &found(s, scene::paths::kCueHolding);
+  cueSetPosHoldingRotator = &found(s, scene::paths::kCueHoldingRotator);
+  halpHandAnimObj = &found(s, scene::paths::kCueHelpHand);
+  ballInHandIndicatorObj = &found(s, scene::paths::kBallInHandIndicator);
+  room0 = &found(s, scene::paths::kRoom0);
+  room1 = &found(s, scene::paths::kRoom1);
+  ballsParentObj = &found(s, scene::paths::kPiecesParent);
+  rackRotateTouchTriggerObj = &found(s, scene::paths::kRackTouch);
+  guideMainLine = &found(s, scene::paths::kGuideMainLine);
+  guideColRing = &found(s, scene::paths::kGuideColRing);
+  guideDirStriker = &found(s, scene::paths::kGuideDirStriker);
+  guideDirTarget = &found(s, scene::paths::kGuideDirTarget);
+  guideFullLine = &found(s, scene::paths::kGuideFullLine);
+  musicSource = found(s, scene::paths::kMusic).getComponent<engine::AudioSource>();
+  audioComponent = gameObject().getComponent<engine::AudioSource>();
+  GameObject& railHit = found(s, scene::paths::kRailHitAudio);
+  railHitAudioTransform = &railHit.transform();
+  railHitAudioComponent = railHit.getComponent<engine::AudioSource>();
+  golaErrorObj = &found(s, scene::paths::kStrikerError);
+  golaErrorObj->setActive(false);
+  boundingBoxObj = &found(s, scene::paths::kBoundingBox);
+  if (auto* box = boundingBoxObj->getComponent<engine::Collider>())
+    s.physics().ignoreCollision(*thisColliderComp, *box);
+  if (auto* cue = cueObj->getComponent<engine::Collider>())
+    s.physics().ignoreCollision(*thisColliderComp, *cue);
+
+  for (int i = 0; i < TOTAL_BALLS_COUNT; ++i) {
+    GameObject& piece = found(s, scene::paths::piece(i + 1));
+    ballsArray[size_t(i)] = &piece;
+    ballsRigidbodyArray[size_t(i)] = piece.getComponent<engine::Rigidbody>();
+    ballsInnerMeshArray[size_t(i)] =
+        &found(s, scene::paths::piece(i + 1) + "/" + scene::paths::kPieceMesh);
+    ballPositions[size_t(i)] = piece.transform().position();
+  }
+  for (int d = 0; d < totalCueCount; ++d) {
+    cuesObjArray[size_t(d)] = &found(s, scene::paths::cueStick(d));
+    cuesObjArray[size_t(d)]->setActive(false);
+  }
+  for (int h = 0; h < TOTAL_HOLES_COUNT; ++h)
+    holesTriggerPos[size_t(h)] = found(s, scene::paths::holePos(h)).transform().position();
+  lookUpStrikerDesigns();
+
+  cueBallMeshObj->setActive(false);
+  cameraRenderTextureUI->setActive(false);
+}
+
+// The ten striker designs in play and on the two name screens; only the chosen one shows.
+void mainScript::lookUpStrikerDesigns() {
+  const std::array<std::string, 3> prefixes{std::string(scene::paths::kStrikerLift) + "/",
+                                            "Canvas/EnterNameSolo/BG/Group/SelectCueBtn/Strikers/",
+                                            "Canvas/EnterName/SelectStrikerBtn/Strikers/"};
+  for (size_t set = 0; set < prefixes.size(); ++set)
+    for (int d = 0; d < 10; ++d) {
+      GameObject& design = found(scene(), prefixes[set] + std::to_string(d));
+      strikerDesignSets[set][size_t(d)] = &design;
+      design.setActive(d == selectedStriker);
+    }
+}
+
+engine::SettingsStore& mainScript::store() const { return scene().settings(); }
