@@ -1,0 +1,97 @@
+// The nineteen pieces in the opening rack, the rack's touch area, and the striker.
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "scene/boardPhysics.h"
+#include "scene/content/resourcePaths.h"
+#include "scene/gameScene.h"
+#include "scene/rack.h"
+#include "scene/sceneBuilding.h"
+#include "scene/sceneNames.h"
+
+namespace scene {
+
+using namespace building;
+using namespace sizes;
+
+namespace {
+
+constexpr float kCoinBevel = 0.06f, kStrikerBevel = 0.08f;
+
+struct PieceLook {
+  const char* texture;
+  Vec4 colour;
+};
+
+PieceLook lookOf(int index) {
+  if (index == kQueenIndex) return {content::paths::kQueen, Vec4(0.72f, 0.08f, 0.1f, 1.0f)};
+  if (index < 9) return {content::paths::kCoinWhite, Vec4(0.93f, 0.87f, 0.72f, 1.0f)};
+  return {content::paths::kCoinBlack, Vec4(0.13f, 0.11f, 0.1f, 1.0f)};
+}
+
+// Plain colours of the ten striker designs while their textures are missing.
+constexpr Vec4 kStrikerColours[kStrikerDesignCount] = {
+    {0.95f, 0.93f, 0.88f, 1}, {0.55f, 0.75f, 0.95f, 1}, {0.95f, 0.62f, 0.55f, 1},
+    {0.62f, 0.9f, 0.62f, 1},  {0.95f, 0.85f, 0.45f, 1}, {0.8f, 0.62f, 0.95f, 1},
+    {0.55f, 0.9f, 0.88f, 1},  {0.95f, 0.7f, 0.85f, 1},  {0.75f, 0.75f, 0.78f, 1},
+    {0.35f, 0.38f, 0.45f, 1}};
+
+void buildPiece(engine::Scene& scene, GameObject& parent, int index, const Vec3& at,
+                const meshes::MeshPtr& mesh) {
+  GameObject& piece = place(scene, std::to_string(index + 1), &parent, at);
+  piece.setLayer(layers::kPieces);
+  piece.setTag(tags::kBall);
+  addBoardBody(piece, tuning::kCoinMass);
+  addCollider(piece, {spherePart(kCoinRadius)}, tuning::kCoinMaterial, false);
+  const PieceLook look = lookOf(index);
+  GameObject& model = place(scene, paths::kPieceMesh, &piece, Vec3(0.0f));
+  addRenderer(model, mesh, textured(scene, look.texture, look.colour));
+}
+
+}  // namespace
+
+void buildPieces(engine::Scene& scene) {
+  GameObject& parent = place(scene, paths::kPiecesParent, nullptr, Vec3(0.0f));
+  const meshes::MeshPtr coin = meshes::share(meshes::disc(kCoinRadius, kCoinThickness, kCoinBevel));
+  const auto rack = openingRack();
+  for (int i = 0; i < kPieceCount; ++i) buildPiece(scene, parent, i, rack[i], coin);
+
+  GameObject& touch = place(scene, paths::kRackTouch, nullptr, Vec3(0, kPieceY, 0));
+  touch.setLayer(layers::kRackTouch);
+  addCollider(touch, {cylinderPart(kOuterCircleRadius, 0.6f)}, tuning::kStaticMaterial, true);
+}
+
+void buildStriker(engine::Scene& scene) {
+  GameObject& striker = place(scene, paths::kStriker, nullptr, Vec3(0, kPieceY, -kBaselineZ));
+  striker.setLayer(layers::kStriker);
+  addBoardBody(striker, tuning::kStrikerMass);
+  addCollider(striker, {spherePart(kStrikerRadius)}, tuning::kStrikerMaterial, false);
+  striker.addComponent<engine::AudioSource>();  // the effects channel
+
+  // Model: "ballMesh" glides onto the striker, "strikers" lifts it, one design shows.
+  GameObject& model = place(scene, "ballMesh", &striker, Vec3(0.0f));
+  GameObject& lift = place(scene, "strikers", &model, Vec3(0.0f));
+  const float seat = kStrikerThickness * 0.5f - (kPieceY - kSurfaceY);  // bottom on the surface
+  const meshes::MeshPtr disc =
+      meshes::share(meshes::disc(kStrikerRadius, kStrikerThickness, kStrikerBevel));
+  for (int d = 0; d < kStrikerDesignCount; ++d) {
+    GameObject& design = place(scene, std::to_string(d), &lift, Vec3(0, seat, 0));
+    addRenderer(design, disc, textured(scene, content::paths::striker(d), kStrikerColours[d]));
+    design.setActive(d == 0);
+  }
+
+  // Error marker: flat in its local xy plane, so its pulse scales (v, v, 1) evenly.
+  const float top = seat + kStrikerThickness * 0.5f + 0.01f;
+  GameObject& error = place(scene, "golaErrorObj", &striker, Vec3(0, top, 0), Vec3(90, 0, 0));
+  const engine::Mat4 upright =
+      glm::rotate(engine::Mat4(1.0f), glm::radians(-90.0f), engine::kRight);
+  addOverlay(error, meshes::share(meshes::transformed(meshes::annulus(0.0f, 0.42f), upright)),
+             Vec4(0.95f, 0.1f, 0.08f, 0.55f));
+  error.setActive(false);
+
+  // Touch area: wider and taller than the striker, so a finger finds it from any tilt.
+  GameObject& touch = place(scene, "golaTouchTrigger", &striker, Vec3(0.0f));
+  touch.setLayer(layers::kStrikerTouch);
+  addCollider(touch, {cylinderPart(kStrikerRadius * 2.2f, 0.8f)}, tuning::kStaticMaterial, true);
+}
+
+}  // namespace scene

@@ -1,0 +1,152 @@
+// The two rooms around the board: "room0" a plain stand on a plain floor, "room1" a furnished
+// room with a table, rug, lamp, sofa and shelf. Room units are board units (about 2.66 cm).
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "scene/content/resourcePaths.h"
+#include "scene/gameScene.h"
+#include "scene/sceneBuilding.h"
+#include "scene/sceneNames.h"
+
+namespace scene {
+
+using namespace building;
+using meshes::Mesh;
+
+namespace {
+
+constexpr float kBoardUnderside = sizes::kSurfaceY - 0.9f;  // the frame's lower edge
+constexpr float kFloorY = kBoardUnderside - 26.0f;          // a table's height below it
+constexpr float kCeilingY = kFloorY + 98.0f;
+
+Mesh boxAt(const Vec3& half, const Vec3& centre, float uvPerUnit = 0.0f) {
+  return meshes::transformed(meshes::box(half, uvPerUnit),
+                             glm::translate(engine::Mat4(1.0f), centre));
+}
+
+Mesh columnAt(float radius, float low, float high) {
+  return meshes::transformed(meshes::disc(radius, high - low, 0.0f, 32),
+                             glm::translate(engine::Mat4(1.0f), Vec3(0, (low + high) * 0.5f, 0)));
+}
+
+GameObject& addPart(engine::Scene& scene, const char* name, GameObject& room, Mesh mesh,
+                    const engine::Material& material, const Vec3& at = Vec3(0.0f),
+                    const Vec3& euler = Vec3(0.0f)) {
+  GameObject& part = place(scene, name, &room, at, euler);
+  addRenderer(part, meshes::share(std::move(mesh)), material);
+  return part;
+}
+
+// Four walls facing in, `half` from the centre, floor to ceiling.
+void addWalls(engine::Scene& scene, GameObject& room, float half,
+              const engine::Material& material) {
+  const float height = kCeilingY - kFloorY;
+  const meshes::MeshPtr wall =
+      meshes::share(meshes::plane(half, height * 0.5f, material.texture ? 0.02f : 0.0f));
+  for (int side = 0; side < 4; ++side) {
+    const float yaw = 90.0f * float(side);
+    const Vec3 out = engine::forwardOf(engine::quatFromEuler(Vec3(0, yaw, 0)));
+    GameObject& w = place(scene, "wall" + std::to_string(side), &room,
+                          out * half + Vec3(0, kFloorY + height * 0.5f, 0), Vec3(-90, yaw, 0));
+    addRenderer(w, wall, material).castShadows = false;
+  }
+}
+
+void buildPlainRoom(engine::Scene& scene) {
+  GameObject& room = place(scene, paths::kRoom0, nullptr, Vec3(0.0f));
+  addPart(scene, "floor", room, meshes::plane(160, 160, 0.05f),
+          textured(scene, content::paths::kRoom0Floor, Vec4(0.3f, 0.29f, 0.28f, 1)),
+          Vec3(0, kFloorY, 0));
+  const float slab = sizes::kOuterHalfSize + 0.5f;
+  addPart(scene, "stand", room,
+          meshes::merged({boxAt(Vec3(slab, 0.4f, slab), Vec3(0, kBoardUnderside - 0.4f, 0)),
+                          columnAt(4.0f, kFloorY + 1.0f, kBoardUnderside - 0.8f),
+                          columnAt(10.0f, kFloorY, kFloorY + 1.0f)}),
+          plain(Vec4(0.2f, 0.2f, 0.22f, 1), 0.4f));
+  addWalls(scene, room, 160.0f, plain(Vec4(0.24f, 0.23f, 0.22f, 1), 0.0f));
+}
+
+Mesh table() {
+  const float top = sizes::kOuterHalfSize + 4.5f, leg = top - 3.0f;
+  std::vector<Mesh> parts{boxAt(Vec3(top, 0.6f, top), Vec3(0, kBoardUnderside - 0.6f, 0), 0.1f)};
+  const float legHigh = kBoardUnderside - 1.2f, legHalf = (legHigh - kFloorY) * 0.5f;
+  for (float sx : {-1.0f, 1.0f})
+    for (float sz : {-1.0f, 1.0f})
+      parts.push_back(
+          boxAt(Vec3(1.2f, legHalf, 1.2f), Vec3(sx * leg, kFloorY + legHalf, sz * leg), 0.1f));
+  return meshes::merged(parts);
+}
+
+Mesh sofa() {
+  const float seat = kFloorY + 16.0f;
+  return meshes::merged({boxAt(Vec3(34, 8, 13), Vec3(0, seat - 8, 0)),
+                         boxAt(Vec3(34, 14, 4), Vec3(0, seat + 6, 11)),
+                         boxAt(Vec3(4, 11, 13), Vec3(-34, seat - 5, 0)),
+                         boxAt(Vec3(4, 11, 13), Vec3(34, seat - 5, 0))});
+}
+
+Mesh shelf() {
+  const float height = 70.0f;
+  std::vector<Mesh> parts{boxAt(Vec3(1, height * 0.5f, 12), Vec3(-20, kFloorY + height * 0.5f, 0)),
+                          boxAt(Vec3(1, height * 0.5f, 12), Vec3(20, kFloorY + height * 0.5f, 0))};
+  for (int level = 0; level < 4; ++level)
+    parts.push_back(boxAt(Vec3(21, 0.8f, 12), Vec3(0, kFloorY + 4.0f + 21.0f * float(level), 0)));
+  return meshes::merged(parts);
+}
+
+Mesh books() {
+  std::vector<Mesh> parts;
+  for (int level = 0; level < 3; ++level)
+    for (int i = 0; i < 9; ++i) {
+      const float h = 6.0f + float((i * 7 + level * 3) % 5);
+      parts.push_back(boxAt(Vec3(1.6f, h, 7), Vec3(-16.0f + 3.6f * float(i),
+                                                   kFloorY + 4.8f + 21.0f * float(level) + h, 0)));
+    }
+  return meshes::merged(parts);
+}
+
+void buildFurnishedRoom(engine::Scene& scene) {
+  GameObject& room = place(scene, paths::kRoom1, nullptr, Vec3(0.0f));
+  const Vec4 oak(0.5f, 0.32f, 0.17f, 1);
+  addPart(scene, "floor", room, meshes::plane(110, 110, 0.04f),
+          textured(scene, content::paths::kRoom1Floor, Vec4(0.55f, 0.4f, 0.27f, 1)),
+          Vec3(0, kFloorY, 0));
+  addPart(scene, "rug", room, meshes::plane(46, 36, 0.0f),
+          textured(scene, content::paths::kRoom1Rug, Vec4(0.45f, 0.15f, 0.12f, 1)),
+          Vec3(0, kFloorY + 0.05f, 0));
+  addPart(scene, "table", room, table(), textured(scene, content::paths::kFrame, oak));
+  addPart(scene, "sofa", room, sofa(), plain(Vec4(0.22f, 0.32f, 0.42f, 1), 0.05f), Vec3(0, 0, 72));
+  addPart(scene, "shelf", room, shelf(), textured(scene, content::paths::kFrame, oak),
+          Vec3(-96, 0, -20), Vec3(0, 90, 0));
+  addPart(scene, "books", room, books(), plain(Vec4(0.6f, 0.5f, 0.35f, 1), 0.1f), Vec3(-96, 0, -20),
+          Vec3(0, 90, 0));
+  // Lamp over the table: its shade hangs high enough to leave the camera's view clear.
+  const float shadeTop = 58.0f;
+  addPart(scene, "lampCord", room,
+          boxAt(Vec3(0.15f, (kCeilingY - shadeTop) * 0.5f, 0.15f),
+                Vec3(0, (kCeilingY + shadeTop) * 0.5f, 0)),
+          plain(Vec4(0.1f, 0.1f, 0.1f, 1)));
+  addPart(scene, "lampShade", room, meshes::shade(2.5f, 9.0f, 7.0f),
+          plain(Vec4(0.85f, 0.78f, 0.55f, 1), 0.3f), Vec3(0, shadeTop, 0));
+  engine::Material glow = plain(Vec4(1.0f, 0.95f, 0.8f, 1), 0.0f);
+  glow.unlit = true;
+  addPart(scene, "lampBulb", room, meshes::disc(2.2f, 1.2f, 0.5f), glow,
+          Vec3(0, shadeTop - 5.0f, 0))
+      .getComponent<engine::MeshRenderer>()
+      ->castShadows = false;
+  addWalls(scene, room, 110.0f,
+           textured(scene, content::paths::kRoom1Wall, Vec4(0.78f, 0.72f, 0.62f, 1)));
+  GameObject& ceiling =
+      addPart(scene, "ceiling", room, meshes::plane(110, 110, 0.0f),
+              plain(Vec4(0.85f, 0.83f, 0.8f, 1), 0.0f), Vec3(0, kCeilingY, 0), Vec3(180, 0, 0));
+  ceiling.getComponent<engine::MeshRenderer>()->castShadows = false;
+  room.setActive(false);
+}
+
+}  // namespace
+
+void buildRooms(engine::Scene& scene) {
+  buildPlainRoom(scene);
+  buildFurnishedRoom(scene);
+}
+
+}  // namespace scene
