@@ -89,14 +89,17 @@ void expectNear(const Vec3& actual, const Vec3& expected, float tol, const std::
   EXPECT_NEAR(actual.z, expected.z, tol) << what;
 }
 
-// The query scene: a trigger gate, two boxes behind it on +x (the nearer on layer 1) and a
-// ball on +z.
+// The query scene: a trigger gate, two boxes behind it on +x (the nearer on layer 1), a ball on
+// +z, a box turned 45 degrees (edge first) on -z and an upright cylinder on -x.
+const Vec3 kDiamondEdge(0, 0, -5 + std::sqrt(0.5f));
 void buildQueryScene(PhysicsScene& w) {
   w.box("gate", {3, 0, 0}, Vec3(0.5f), 0, true);
   w.box("near", {5, 0, 0}, Vec3(0.5f), 1);
   w.box("far", {10, 0, 0}, Vec3(0.5f), 0);
-  GameObject& ball = w.place("ball", {0, 0, 5}, 2);
-  ball.addComponent<Collider>().setSphere(1.0f);
+  w.place("ball", {0, 0, 5}, 2).addComponent<Collider>().setSphere(1.0f);
+  GameObject& diamond = w.box("diamond", {0, 0, -5}, Vec3(0.5f));
+  diamond.transform().setEulerAngles({0, 45, 0});
+  w.place("post", {-5, 0, 0}).addComponent<Collider>().setCylinder(0.5f, 1.0f);
 }
 
 }  // namespace
@@ -106,6 +109,7 @@ TEST(PhysicsQueries, RaysAndSphereCastsReportTheNearestAcceptedHit) {
   buildQueryScene(w);
   const Vec3 px(1, 0, 0), nx(-1, 0, 0);
   const Vec3 glance = glm::normalize(Vec3(0, 1, -std::sqrt(1.25f)));  // ball centre to hit centre
+  const Vec3 topCorner = kDiamondEdge + Vec3(0, 0.5f, 0), fromAbove(0, 2.5f, 2);
   struct Case {
     const char* label;
     float radius;  // 0: a ray
@@ -241,6 +245,31 @@ TEST(PhysicsQueries, RaysAndSphereCastsReportTheNearestAcceptedHit) {
        3.5f,
        {0, 0, 4},
        {0, 0, -1}},
+      {"sphere onto the diamond's edge",
+       0.5f,
+       {0, 0, 0},
+       {0, 0, -1},
+       100,
+       kAllLayers,
+       Triggers::Hit,
+       "diamond",
+       -kDiamondEdge.z - 0.5f,
+       kDiamondEdge,
+       {0, 0, 1}},
+      {"sphere onto the diamond's corner", 0.5f, topCorner + fromAbove, -fromAbove, 100, kAllLayers,
+       Triggers::Hit, "diamond", glm::length(fromAbove) - 0.5f, topCorner,
+       glm::normalize(fromAbove)},
+      {"sphere against the cylinder",
+       0.5f,
+       {0, 0, 0},
+       {-1, 0, 0},
+       100,
+       kAllLayers,
+       Triggers::Hit,
+       "post",
+       4,
+       {-4.5f, 0, 0},
+       px},
       {"sphere glancing the ball",
        0.5f,
        {0, 1, 2},
@@ -393,27 +422,58 @@ TEST(PhysicsTriggers, CoinPassingBesideTheCornerReportsNothing) {
   }
 }
 
-TEST(PhysicsTriggers, HandlersMayDestroyWhatTheyHearAbout) {
-  // A pocket that swallows every coin it hears about; three coins arrive in the same step.
+TEST(PhysicsTriggers, HandlersMayDestroyOrDisableWhatTheyHearAbout) {
+  // A pocket that swallows every coin it hears about, or closes itself on the first; three coins
+  // arrive in the same step.
   struct Pocket : Behaviour<Pocket, EventProbe> {
-    using Behaviour::Behaviour;
+    Pocket(std::vector<std::string>* log, bool closes) : Behaviour(log), closesItself(closes) {}
     void onTriggerEnter(Collider& other) override {
       EventProbe::onTriggerEnter(other);
-      scene().destroy(other.gameObject());
+      if (closesItself) {
+        gameObject().setActive(false);
+      } else {
+        scene().destroy(other.gameObject());
+      }
     }
+    bool closesItself;
   };
+  struct Case {
+    bool closesItself;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {false, {"pocket enter coin0", "pocket enter coin1", "pocket enter coin2"}},
+      {true, {"pocket enter coin0"}},
+  };
+  for (const Case& c : cases) {
+    PhysicsScene w;
+    GameObject& pocket = w.box("pocket", {0, 0, 0}, Vec3(1.0f), 0, true);
+    pocket.addComponent<Pocket>(&w.log, c.closesItself);
+    const Vec3 starts[] = {{-1.6f, 0, 0}, {1.6f, 0, 0}, {0, 0, 1.6f}};
+    for (int i = 0; i < 3; ++i)
+      w.probe(w.ball("coin" + std::to_string(i), starts[i], -starts[i] * 12.5f));
+    w.steps(2);  // all have entered; they have not reached each other yet
+    EXPECT_EQ(w.log, c.expected) << c.closesItself;
+    EXPECT_EQ(w.scene.find("coin0") == nullptr, !c.closesItself);
+  }
+}
+
+TEST(PhysicsTriggers, ChildColliderRidesAlongAndTellsTheBody) {
   PhysicsScene w;
-  GameObject& pocket = w.box("pocket", {0, 0, 0}, Vec3(1.0f), 0, true);
-  pocket.addComponent<Pocket>(&w.log);
-  const Vec3 starts[] = {{-1.6f, 0, 0}, {1.6f, 0, 0}, {0, 0, 1.6f}};
-  for (int i = 0; i < 3; ++i)
-    w.probe(w.ball("coin" + std::to_string(i), starts[i], -starts[i] * 12.5f));
-  w.steps(10);
-  const std::vector<std::string> expected{"pocket enter coin0", "pocket enter coin1",
-                                          "pocket enter coin2"};
+  w.probe(w.box("post", {5, 0, 1.2f}, Vec3(0.5f)));  // beside the ball's path, within the sensor's
+  GameObject& ball = w.ball("ball", {0, 0, 0}, {10, 0, 0});
+  w.probe(ball);
+  GameObject& sensor = w.scene.createObject("sensor", &ball);
+  auto& ring = sensor.addComponent<Collider>();
+  ring.setSphere(1.5f);
+  ring.setTrigger(true);
+  w.probe(sensor);
+  EXPECT_EQ(ring.attachedRigidbody(), &bodyOf(ball));
+  w.steps(60);
+  const std::vector<std::string> expected{"post enter sensor", "sensor enter post",
+                                          "ball enter post",   "post leave sensor",
+                                          "sensor leave post", "ball leave post"};
   EXPECT_EQ(w.log, expected);
-  EXPECT_EQ(w.scene.find("coin0"), nullptr);
-  EXPECT_TRUE(w.physics().overlapSphere({0, 0, 0}, 0.5f, kAllLayers, Triggers::Ignore).empty());
+  EXPECT_GT(ball.transform().position().x, 11.0f);  // the ball itself passed the post
 }
 
 TEST(PhysicsContacts, SphereLandingOnABoxReportsPointsNormalsAndVelocity) {
@@ -504,36 +564,56 @@ TEST(PhysicsContacts, IgnoringARestingContactEndsItAtOnce) {
   EXPECT_EQ(w.log.size(), 2u);
 }
 
-TEST(PhysicsCcd, CoinAt190NeverPassesARailAtAnyAngle) {
-  for (float degrees : {0.0f, 15.0f, 30.0f, 45.0f, 60.0f, 75.0f}) {
-    PhysicsScene w;
-    w.box("rail", {10, 0, 0}, {0.5f, 1, 100});  // inner face at x = 9.5
-    const float a = glm::radians(degrees);
-    GameObject& coin = w.ball("coin", {0.013f, 0, 0}, Vec3(std::cos(a), 0, std::sin(a)) * 190.0f);
-    float farthest = 0;
-    for (int i = 0; i < 40; ++i) {
-      w.steps(1);
-      farthest = std::max(farthest, coin.transform().position().x);
+TEST(PhysicsCcd, FastCoinNeverPassesARailAtAnyAngle) {
+  // 190: the fastest human strike; 900: the computer's clamp.
+  for (float speed : {190.0f, 900.0f}) {
+    for (float degrees : {0.0f, 15.0f, 30.0f, 45.0f, 60.0f, 75.0f}) {
+      PhysicsScene w;
+      w.box("rail", {10, 0, 0}, {0.5f, 1, 400});  // inner face at x = 9.5
+      const float a = glm::radians(degrees);
+      GameObject& coin = w.ball("coin", {0.013f, 0, 0}, Vec3(std::cos(a), 0, std::sin(a)) * speed);
+      float farthest = 0;
+      for (int i = 0; i < 40; ++i) {
+        w.steps(1);
+        farthest = std::max(farthest, coin.transform().position().x);
+      }
+      EXPECT_LE(farthest, 9.0f + 1e-3f) << speed << " at " << degrees;
+      EXPECT_LT(bodyOf(coin).velocity().x, 0.0f) << speed << " at " << degrees;
+      EXPECT_EQ(coin.transform().position().y, 0.0f) << speed << " at " << degrees;
     }
-    EXPECT_LE(farthest, 9.0f + 0.02f) << degrees;
-    EXPECT_LT(bodyOf(coin).velocity().x, 0.0f) << degrees;
-    EXPECT_EQ(coin.transform().position().y, 0.0f) << degrees;
   }
 }
 
-TEST(PhysicsCcd, HeadOnBounceKeepsItsRestitutionAtSpeed) {
-  const auto reboundRatio = [](float speed) {
+TEST(PhysicsCcd, HeadOnBounceIsExactAtAnySpeed) {
+  // Both materials have restitution 0.5: the coin comes back at half its speed from the moment
+  // it reaches the rail's face (x = 9), wherever in a substep that falls.
+  struct Result {
+    float ratio, worstMiss;
+  };
+  const auto bounce = [](float speed, float start) {
     PhysicsScene w;
     w.box("rail", {10, 0, 0}, {0.5f, 1, 5});
-    GameObject& coin = w.ball("coin", {0.0137f, 0, 0}, {speed, 0, 0});
-    for (int i = 0; i < 1000 && bodyOf(coin).velocity().x > 0; ++i) w.steps(1);
-    w.steps(2);
-    return -bodyOf(coin).velocity().x / speed;
+    GameObject& coin = w.ball("coin", {start, 0, 0}, {speed, 0, 0});
+    const float hit = (9.0f - start) / speed;
+    Result r{0, 0};
+    for (int i = 1; i <= int(std::ceil(hit / kStep)) + 3; ++i) {
+      w.physics().step(kStep);  // exact timing, without the frame clock
+      const float t = float(i) * kStep;
+      const float exact = t < hit ? start + speed * t : 9.0f - 0.5f * speed * (t - hit);
+      r.worstMiss = std::max(r.worstMiss, std::abs(coin.transform().position().x - exact));
+    }
+    r.ratio = -bodyOf(coin).velocity().x / speed;
+    return r;
   };
-  const float slow = reboundRatio(5);
-  EXPECT_NEAR(slow, 0.5f, 0.01f);  // both materials have restitution 0.5
-  for (float speed : {20.0f, 50.0f, 190.0f, 900.0f})
-    EXPECT_NEAR(reboundRatio(speed), slow, 0.01f) << speed;
+  const float slow = bounce(5, 0.0137f).ratio;
+  EXPECT_NEAR(slow, 0.5f, 1e-3f);
+  for (float speed : {5.0f, 20.0f, 50.0f, 190.0f, 900.0f}) {
+    for (float start : {0.0137f, 0.31f, 0.77f}) {
+      const Result r = bounce(speed, start);
+      EXPECT_NEAR(r.ratio, slow, 1e-3f) << speed << " from " << start;
+      EXPECT_LT(r.worstMiss, 0.01f) << speed << " from " << start;
+    }
+  }
 }
 
 TEST(PhysicsBodies, FrozenHeightStaysExactThroughCollisions) {
@@ -578,12 +658,12 @@ TEST(PhysicsBodies, MovingTheTransformTeleportsKeepingVelocity) {
   w.steps(5);
   coin.transform().setPosition({20, 0, 0});
   wall.transform().setPosition({0, 0, 8});
+  RaycastHit hit;  // queries see moved transforms before any step
+  ASSERT_TRUE(w.physics().raycast({0, 0, 0}, {0, 0, 1}, 20, kAllLayers, hit));
+  EXPECT_NEAR(hit.distance, 7.5f, 1e-4f);
   w.steps(1);
   EXPECT_NEAR(coin.transform().position().x, 20.04f, 1e-4f);
   expectNear(bodyOf(coin).velocity(), {2, 0, 0}, 1e-5f, "velocity kept");
-  RaycastHit hit;
-  ASSERT_TRUE(w.physics().raycast({0, 0, 0}, {0, 0, 1}, 20, kAllLayers, hit));
-  EXPECT_NEAR(hit.distance, 7.5f, 1e-4f);
 
   bodyOf(coin).teleport({0, 0, -4});  // seen by queries at once, before any step
   ASSERT_TRUE(w.physics().raycast({0, 0, 0}, {0, 0, -1}, 20, kAllLayers, hit));

@@ -77,10 +77,10 @@ void buildShapes(BodyState& s, const std::vector<ShapePart>& parts, const Vec3& 
   s.shapes.push_back(std::move(compound));
 }
 
-void classify(const Collider& c, BodyKind& kind, Rigidbody*& driver) {
+void classify(const Collider& c, BodyKind& kind, Rigidbody*& driver, Rigidbody*& owner) {
   driver = nullptr;
   kind = BodyKind::Static;
-  Rigidbody* rb = c.attachedRigidbody();
+  Rigidbody* rb = owner = c.attachedRigidbody();
   if (!rb) return;
   kind = BodyKind::Kinematic;  // a collider below (or beside) the body's own rides along
   if (&rb->gameObject() != &c.gameObject() || c.gameObject().getComponent<Collider>() != &c) return;
@@ -116,9 +116,9 @@ void reclassifyColliders(Rigidbody& rb) {
     BodyState* s = c->state();
     if (!s || !s->world) continue;
     BodyKind kind;
-    Rigidbody* driver;
-    classify(*c, kind, driver);
-    if (kind != s->kind || driver != s->rigidbody) s->world->refresh(*c);
+    Rigidbody *driver, *owner;
+    classify(*c, kind, driver, owner);
+    if (kind != s->kind || driver != s->rigidbody || owner != s->owner) s->world->refresh(*c);
   }
 }
 
@@ -129,7 +129,7 @@ void reclassifyColliders(Rigidbody& rb) {
 void PhysicsWorld::Impl::insertBody(BodyState& s) {
   Collider& c = *s.collider;
   GameObject& object = c.gameObject();
-  classify(c, s.kind, s.rigidbody);
+  classify(c, s.kind, s.rigidbody, s.owner);
   s.layer = object.layer();
   s.builtScale = object.transform().lossyScale();
   buildShapes(s, c.parts(), s.builtScale);
@@ -219,12 +219,12 @@ void PhysicsWorld::Impl::syncFromTransform(BodyState& s, bool jump) {
   const GameObject& object = s.collider->gameObject();
   const btTransform pose = worldPoseOf(object);
   s.poseSignature = poseSignature(object);
-  s.target = pose;
-  if (s.kind == BodyKind::Kinematic && !jump) return;  // followed over the next step
+  s.target = s.written = pose;
+  // Queries see the new pose at once; a kinematic body still moves there over the next step.
+  if (s.kind != BodyKind::Kinematic || jump) s.stepStart = pose;
   s.body->setWorldTransform(pose);
   s.body->setInterpolationWorldTransform(pose);
   world.updateSingleAabb(s.body.get());
-  s.written = s.stepStart = pose;
   if (s.kind == BodyKind::Dynamic) s.body->activate(true);
 }
 
@@ -242,8 +242,10 @@ void PhysicsWorld::Impl::applyRigidbody(BodyState& s) {
   b.setLinearVelocity(b.getLinearVelocity() * b.getLinearFactor());
   b.setAngularVelocity(b.getAngularVelocity() * b.getAngularFactor());
   b.setDamping(rb.linearDamping(), rb.angularDamping());
-  const int noGravity = BT_DISABLE_WORLD_GRAVITY;
-  b.setFlags(rb.useGravity() ? b.getFlags() & ~noGravity : b.getFlags() | noGravity);
+  // No gyroscopic term: it costs a solve per body and does nothing for the round pieces.
+  const int flags =
+      b.getFlags() & ~(BT_DISABLE_WORLD_GRAVITY | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+  b.setFlags(rb.useGravity() ? flags : flags | BT_DISABLE_WORLD_GRAVITY);
   b.setGravity(rb.useGravity() ? toBt(gravity) : btVector3(0, 0, 0));
   b.setSleepingThresholds(kSleepLinear, kSleepAngular);
   const std::vector<ShapePart>& parts = s.collider->parts();

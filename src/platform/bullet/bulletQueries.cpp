@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/bullet/bulletWorld.h"
+#include "platform/bullet/sphereSweep.h"
 
 namespace engine {
 
@@ -73,6 +74,63 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   btCollisionObject& probe_;
 };
 
+// Walks the broadphase along the sweep: spheres and boxes in closed form, any other shape by
+// Bullet's convex cast.
+struct SphereSweeper : btBroadphaseRayCallback {
+  SphereSweeper(const MovingSphere& sphere, const btSphereShape& shape, unsigned mask,
+                Triggers triggers, SweepCallback& fallback)
+      : sphere_(sphere),
+        shape_(shape),
+        from_(btQuaternion::getIdentity(), sphere.from),
+        to_(btQuaternion::getIdentity(), sphere.from + sphere.direction * sphere.length),
+        layerMask_(mask),
+        triggers_(triggers),
+        fallback_(fallback) {
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] =
+          sphere.direction[i] == 0 ? BT_LARGE_FLOAT : 1 / sphere.direction[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = sphere.length;
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (!accepts(proxy, layerMask_, triggers_)) return true;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    const btCollisionShape* shape = object->getCollisionShape();
+    const btTransform& pose = object->getWorldTransform();
+    SweepResult r;
+    SweepOutcome outcome;
+    switch (shape->getShapeType()) {
+      case SPHERE_SHAPE_PROXYTYPE:
+        outcome = sweepAgainstSphere(sphere_, pose.getOrigin(),
+                                     static_cast<const btSphereShape*>(shape)->getRadius(), r);
+        break;
+      case BOX_SHAPE_PROXYTYPE:
+        outcome = sweepAgainstBox(
+            sphere_, pose, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), r);
+        break;
+      default:
+        btCollisionWorld::objectQuerySingle(&shape_, from_, to_, object, shape, pose, fallback_, 0);
+        return true;
+    }
+    if (outcome == SweepOutcome::Hit && (!hit || r.distance < best.distance)) {
+      best = r;
+      hit = object;
+    }
+    return true;
+  }
+  SweepResult best;
+  const btCollisionObject* hit = nullptr;
+
+ private:
+  const MovingSphere& sphere_;
+  const btSphereShape& shape_;
+  btTransform from_, to_;
+  unsigned layerMask_;
+  Triggers triggers_;
+  SweepCallback& fallback_;
+};
+
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   OverlapCallback(const btCollisionObject& probe, unsigned mask, Triggers triggers)
       : probe_(probe), layerMask_(mask), triggers_(triggers) {}
@@ -96,13 +154,14 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   Triggers triggers_;
 };
 
-std::vector<Collider*> overlapping(btCollisionWorld& world, btCollisionShape& shape,
+std::vector<Collider*> overlapping(PhysicsWorld::Impl& w, btCollisionShape& shape,
                                    const btTransform& pose, unsigned mask, Triggers triggers) {
+  w.pushGameChanges();
   btCollisionObject probe;
   probe.setCollisionShape(&shape);
   probe.setWorldTransform(pose);
   OverlapCallback callback(probe, mask, triggers);
-  world.contactTest(&probe, callback);
+  w.world.contactTest(&probe, callback);
   std::sort(callback.found.begin(), callback.found.end(),
             [](const BodyState* x, const BodyState* y) { return x->serial < y->serial; });
   std::vector<Collider*> out;
@@ -117,6 +176,7 @@ bool usableDirection(const Vec3& direction) { return glm::dot(direction, directi
 bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                            unsigned layerMask, RaycastHit& hit, Triggers triggers) const {
   if (!usableDirection(direction) || !(maxDistance > 0)) return false;
+  impl_->pushGameChanges();
   const float length = std::min(maxDistance, kFarthest);
   const btVector3 from = toBt(origin);
   const btVector3 to = toBt(origin + glm::normalize(direction) * length);
@@ -134,22 +194,30 @@ bool PhysicsWorld::sphereCast(const Vec3& origin, float radius, const Vec3& dire
                               float maxDistance, unsigned layerMask, RaycastHit& hit,
                               Triggers triggers) const {
   if (!usableDirection(direction) || !(maxDistance > 0) || !(radius > 0)) return false;
-  const float length = std::min(maxDistance, kFarthest);
-  btSphereShape sphere(radius);
-  const btTransform from(btQuaternion::getIdentity(), toBt(origin));
-  const btTransform to(btQuaternion::getIdentity(),
-                       toBt(origin + glm::normalize(direction) * length));
+  impl_->pushGameChanges();
+  const MovingSphere sphere{toBt(origin), toBt(glm::normalize(direction)),
+                            std::min(maxDistance, kFarthest), radius};
+  const btVector3 to = sphere.from + sphere.direction * sphere.length;
+  btSphereShape shape(radius);
   btCollisionObject probe;
-  probe.setCollisionShape(&sphere);
-  probe.setWorldTransform(from);
-  SweepCallback callback(from.getOrigin(), to.getOrigin(), length, layerMask, triggers,
-                         impl_->world, probe);
-  impl_->world.convexSweepTest(&sphere, from, to, callback);
-  if (!callback.hasHit()) return false;
-  hit.collider = stateOf(callback.m_hitCollisionObject)->collider;
-  hit.point = toVec(callback.m_hitPointWorld);
-  hit.normal = toVec(callback.m_hitNormalWorld.normalized());
-  hit.distance = callback.m_closestHitFraction * length;
+  probe.setCollisionShape(&shape);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), sphere.from));
+  SweepCallback fallback(sphere.from, to, sphere.length, layerMask, triggers, impl_->world, probe);
+  SphereSweeper sweeper(sphere, shape, layerMask, triggers, fallback);
+  const btVector3 reach(radius, radius, radius);
+  impl_->broadphase.rayTest(sphere.from, to, sweeper, -reach, reach);
+
+  const btScalar fallbackDistance = fallback.m_closestHitFraction * sphere.length;
+  if (fallback.hasHit() && (!sweeper.hit || fallbackDistance < sweeper.best.distance)) {
+    sweeper.hit = fallback.m_hitCollisionObject;
+    sweeper.best = {fallbackDistance, fallback.m_hitPointWorld,
+                    fallback.m_hitNormalWorld.normalized()};
+  }
+  if (!sweeper.hit) return false;
+  hit.collider = stateOf(sweeper.hit)->collider;
+  hit.point = toVec(sweeper.best.point);
+  hit.normal = toVec(sweeper.best.normal);
+  hit.distance = sweeper.best.distance;
   return true;
 }
 
@@ -157,7 +225,7 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float rad
                                                    unsigned layerMask, Triggers triggers) const {
   btSphereShape sphere(radius);
   const btTransform pose(btQuaternion::getIdentity(), toBt(center));
-  return overlapping(impl_->world, sphere, pose, layerMask, triggers);
+  return overlapping(*impl_, sphere, pose, layerMask, triggers);
 }
 
 std::vector<Collider*> PhysicsWorld::overlapCapsule(const Vec3& a, const Vec3& b, float radius,
@@ -167,7 +235,7 @@ std::vector<Collider*> PhysicsWorld::overlapCapsule(const Vec3& a, const Vec3& b
   if (length < 1e-6f) return overlapSphere(a, radius, layerMask, triggers);
   btCapsuleShape capsule(radius, length);  // stands along y; turned onto a..b
   const btTransform pose(shortestArcQuat(btVector3(0, 1, 0), axis / length), toBt((a + b) * 0.5f));
-  return overlapping(impl_->world, capsule, pose, layerMask, triggers);
+  return overlapping(*impl_, capsule, pose, layerMask, triggers);
 }
 
 }  // namespace engine

@@ -12,9 +12,6 @@ namespace {
 
 constexpr int kMinSubsteps = 4;
 constexpr int kMaxSubsteps = 32;
-// Longest travel of the fastest body per substep, about a coin radius, so that a fast coin
-// still overlaps a pocket-sized trigger in some substep.
-constexpr float kMaxTravelPerSubstep = 0.5f;
 
 bool isIdentityChain(const GameObject* o) {
   for (; o; o = o->parent()) {
@@ -49,26 +46,6 @@ btScalar combinedRestitution(const btCollisionObject* a, const btCollisionObject
 }
 btScalar combinedRollingFriction(const btCollisionObject* a, const btCollisionObject* b) {
   return meanOf(a->getRollingFriction(), b->getRollingFriction());
-}
-
-// Bullet's default narrowphase, except that every shape pair also reports points within the
-// contact breaking distance (sphere pairs otherwise wait for penetration): after a CCD clamp
-// leaves two bodies a hair apart, the contact must still be there to bounce them.
-void nearWithinReach(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                     const btDispatcherInfo& info) {
-  auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-  auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  if (!dispatcher.needsCollision(o0, o1)) return;
-  btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1,
-                              -1);
-  btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1,
-                              -1);
-  if (!pair.m_algorithm)
-    pair.m_algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
-  if (!pair.m_algorithm) return;
-  btManifoldResult result(&w0, &w1);
-  result.m_closestPointDistanceThreshold = gContactBreakingThreshold;
-  pair.m_algorithm->processCollision(&w0, &w1, info, &result);
 }
 
 void onSubstepDone(btDynamicsWorld* world, btScalar) {
@@ -121,6 +98,12 @@ BodyState* stateOf(const btCollisionObject* object) {
   return object ? static_cast<BodyState*>(object->getUserPointer()) : nullptr;
 }
 
+bool partsOfOneBody(const btCollisionObject* a, const btCollisionObject* b) {
+  const BodyState* sa = stateOf(a);
+  const BodyState* sb = stateOf(b);
+  return sa && sb && sa->owner && sa->owner == sb->owner;
+}
+
 PairKey pairOf(const BodyState& x, const BodyState& y) {
   return x.serial < y.serial ? PairKey{x.serial, y.serial} : PairKey{y.serial, x.serial};
 }
@@ -145,37 +128,121 @@ std::uint64_t poseSignature(const GameObject& object) {
 
 // ---- Bullet subclasses -----------------------------------------------------
 
+void SphereSphereWithinReach::processCollision(const btCollisionObjectWrapper* a,
+                                               const btCollisionObjectWrapper* b,
+                                               const btDispatcherInfo& info,
+                                               btManifoldResult* result) {
+  const btScalar saved = result->m_closestPointDistanceThreshold;
+  result->m_closestPointDistanceThreshold = std::max(saved, btScalar(kSpeculativeReach));
+  btSphereSphereCollisionAlgorithm::processCollision(a, b, info, result);
+  result->m_closestPointDistanceThreshold = saved;
+}
+
+btCollisionAlgorithm* SphereSphereWithinReach::CreateFunc::CreateCollisionAlgorithm(
+    btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
+    const btCollisionObjectWrapper* b) {
+  void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(SphereSphereWithinReach));
+  return new (memory) SphereSphereWithinReach(nullptr, ci, a, b);
+}
+
+namespace {
+
+// A contact with a static body that the moving body can neither follow along the normal nor
+// turn about: a y-frozen piece on the board. It could only ever produce zero impulses.
+bool cannotAct(const btPersistentManifold& m) {
+  const btRigidBody* a = btRigidBody::upcast(m.getBody0());
+  const btRigidBody* b = btRigidBody::upcast(m.getBody1());
+  const btRigidBody* moving = isFixed(a) ? b : isFixed(b) ? a : nullptr;
+  if (!moving || moving->isStaticOrKinematicObject()) return false;
+  constexpr btScalar kTiny = 1e-10f;
+  for (int k = 0; k < m.getNumContacts(); ++k) {
+    const btManifoldPoint& p = m.getContactPoint(k);
+    const btVector3& n = p.m_normalWorldOnB;
+    const btVector3 arm = (moving == a ? p.getPositionWorldOnA() : p.getPositionWorldOnB()) -
+                          moving->getCenterOfMassPosition();
+    if ((n * moving->getLinearFactor()).length2() > kTiny ||
+        (arm.cross(n) * moving->getAngularFactor()).length2() > kTiny * arm.length2())
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void CarromDynamicsWorld::solveConstraints(btContactSolverInfo& info) {
-  // A point found at a positive distance makes the solver aim at "touching by the end of the
-  // substep" and mixes that with restitution, so a bounce would depend on where the contact was
-  // first seen. Points that will touch within this substep are treated as touching now (full
-  // restitution); the others only keep the bodies from passing each other.
-  const btScalar h = info.m_timeStep;
   savedRestitution_.clear();
+  hidden_.clear();
+  shifts_.clear();
   for (int i = 0; i < m_dispatcher1->getNumManifolds(); ++i) {
     btPersistentManifold* m = m_dispatcher1->getManifoldByIndexInternal(i);
     if (!m_dispatcher1->needsResponse(m->getBody0(), m->getBody1())) continue;
-    for (int k = 0; k < m->getNumContacts(); ++k) {
-      btManifoldPoint& p = m->getContactPoint(k);
-      if (p.getDistance() <= 0) continue;
-      const btVector3 relative = velocityAt(m->getBody0(), p.getPositionWorldOnA()) -
-                                 velocityAt(m->getBody1(), p.getPositionWorldOnB());
-      const btScalar approach = -relative.dot(p.m_normalWorldOnB);
-      if (approach * h >= p.getDistance()) {
-        p.m_distance1 = 0;
-      } else if (p.m_combinedRestitution != 0) {
-        savedRestitution_.emplace_back(&p, p.m_combinedRestitution);
-        p.m_combinedRestitution = 0;
-      }
+    if (cannotAct(*m)) {  // kept out of the solve, and kept for the events
+      hidden_.emplace_back(m, m->getNumContacts());
+      m->setNumContacts(0);
+      continue;
     }
+    prepareContacts(*m, info);
   }
   btDiscreteDynamicsWorld::solveConstraints(info);
   for (auto& [point, restitution] : savedRestitution_) point->m_combinedRestitution = restitution;
+  for (auto& [manifold, count] : hidden_) manifold->setNumContacts(count);
+}
+
+// Bullet's solver aims a point found at a positive distance at "touching by the end of the
+// substep" and mixes that with restitution, so a bounce would depend on where the contact was
+// first seen. A point that will touch within this substep bounces now with its full
+// restitution, and the bodies are shifted afterwards to where that bounce really leaves them;
+// the other points only keep the bodies from passing each other.
+void CarromDynamicsWorld::prepareContacts(btPersistentManifold& m,
+                                          const btContactSolverInfo& info) {
+  btRigidBody* a = btRigidBody::upcast(const_cast<btCollisionObject*>(m.getBody0()));
+  btRigidBody* b = btRigidBody::upcast(const_cast<btCollisionObject*>(m.getBody1()));
+  const btManifoldPoint* deepest = nullptr;  // of the points touching within the substep
+  btScalar lost = 0;                         // how much too early that one turns back
+  for (int k = 0; k < m.getNumContacts(); ++k) {
+    btManifoldPoint& p = m.getContactPoint(k);
+    const btScalar d = p.getDistance();
+    if (d <= 0) continue;
+    const btVector3 relative =
+        velocityAt(a, p.getPositionWorldOnA()) - velocityAt(b, p.getPositionWorldOnB());
+    const btScalar approach = -relative.dot(p.m_normalWorldOnB);
+    if (approach * info.m_timeStep < d) {
+      if (p.m_combinedRestitution == 0) continue;
+      savedRestitution_.emplace_back(&p, p.m_combinedRestitution);
+      p.m_combinedRestitution = 0;
+      continue;
+    }
+    const bool bounces = approach >= info.m_restitutionVelocityThreshold;
+    const btScalar loss = d * (1 + (bounces ? p.m_combinedRestitution : 0));
+    p.m_distance1 = 0;
+    if (loss > lost) {
+      lost = loss;
+      deepest = &p;
+    }
+  }
+  const btScalar wa = a->getInvMass(), wb = b->getInvMass();
+  if (!deepest || wa + wb == 0) return;
+  const btVector3 toward = deepest->m_normalWorldOnB * (lost / (wa + wb));  // from B toward A
+  if (wa > 0) shifts_.push_back({a, -toward * wa});
+  if (wb > 0) shifts_.push_back({b, toward * wb});
+}
+
+void CarromDynamicsWorld::integrateTransforms(btScalar h) {
+  btDiscreteDynamicsWorld::integrateTransforms(h);
+  for (const Shift& s : shifts_) s.body->translate(s.by * s.body->getLinearFactor());
 }
 
 bool CarromDispatcher::needsResponse(const btCollisionObject* a, const btCollisionObject* b) {
   return btCollisionDispatcher::needsResponse(a, b) && a->checkCollideWith(b) &&
-         b->checkCollideWith(a);
+         b->checkCollideWith(a) && !partsOfOneBody(a, b);
+}
+
+btPersistentManifold* CarromDispatcher::getNewManifold(const btCollisionObject* a,
+                                                       const btCollisionObject* b) {
+  btPersistentManifold* m = btCollisionDispatcher::getNewManifold(a, b);
+  m->setContactBreakingThreshold(
+      std::max(m->getContactBreakingThreshold(), btScalar(kSpeculativeReach)));
+  return m;
 }
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
@@ -184,7 +251,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
     return false;
   const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
   const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
-  if (oa->isStaticObject() && ob->isStaticObject()) return false;
+  if ((isFixed(oa) && isFixed(ob)) || partsOfOneBody(oa, ob)) return false;
   return oa->checkCollideWith(ob) && ob->checkCollideWith(oa);
 }
 
@@ -196,13 +263,26 @@ PhysicsWorld::Impl::Impl(Vec3 g) : gravity(g) {
   gCalculateCombinedRestitutionCallback = &combinedRestitution;
   gCalculateCombinedRollingFrictionCallback = &combinedRollingFriction;
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-  dispatcher.setNearCallback(&nearWithinReach);
+  boxSphere.m_swapped = true;
+  dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+  dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
+                                         &sphereSphere);
   world.setGravity(toBt(g));
   world.setInternalTickCallback(&onSubstepDone, this);
   world.getDispatchInfo().m_useContinuous = true;
+  // Static boxes are re-filed only when the game moves them (syncFromTransform); re-filing the
+  // floor every substep would re-test it against every piece.
+  world.setForceUpdateAllAabbs(false);
+  // Leaves stretch ahead of moving bodies, so a piece is re-filed every few substeps, not each.
+  broadphase.m_prediction = 1;
   // Every penetration is undone by split impulse, which moves bodies without adding speed;
   // Bullet's default feeds shallow ones back into the velocity and bounces gain energy.
   world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
+  // Split impulse moves without adding speed, so it may undo most of a penetration per substep;
+  // a fast piece that went into a rail is back out by the end of the step.
+  world.getSolverInfo().m_erp2 = 0.8f;
+  world.getSolverInfo().m_leastSquaresResidualThreshold = 1e-7f;
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -226,7 +306,6 @@ void PhysicsWorld::Impl::pushGameChanges() {
     } else if (poseSignature(object) != s->poseSignature) {
       syncFromTransform(*s);
     }
-    if (s->kind == BodyKind::Kinematic) s->stepStart = s->body->getWorldTransform();
   }
 }
 
@@ -239,7 +318,9 @@ int PhysicsWorld::Impl::substepCount(float dt) const {
     if (s->kind == BodyKind::Kinematic)
       fastest2 = std::max(fastest2,
                           (s->target.getOrigin() - s->stepStart.getOrigin()).length2() / (dt * dt));
-  const int wanted = int(std::ceil(std::sqrt(fastest2) * dt / kMaxTravelPerSubstep));
+  // Two bodies may close in at twice the fastest speed; within one substep they must stay
+  // inside the speculative reach (and a fast coin overlaps a pocket's volume in some substep).
+  const int wanted = int(std::ceil(2 * std::sqrt(fastest2) * dt / kSpeculativeReach));
   return std::clamp(wanted, kMinSubsteps, kMaxSubsteps);
 }
 
@@ -263,6 +344,8 @@ void PhysicsWorld::Impl::simulate(float dt) {
       s->body->setInterpolationWorldTransform(pose);
     }
   });
+  for (BodyState* s : bodies)
+    if (s->kind == BodyKind::Kinematic) s->stepStart = s->target;
 }
 
 void PhysicsWorld::Impl::pullPoses() {
@@ -292,6 +375,7 @@ void PhysicsWorld::Impl::gatherSubstep() {
       continue;
     }
     if (sa->kind != BodyKind::Dynamic && sb->kind != BodyKind::Dynamic) continue;
+    if (nearest > kTouchingSlack) continue;
     bool known =
         contains(touching, key) || std::any_of(begins.begin(), begins.end(),
                                                [&](const ContactBegin& b) { return b.key == key; });
@@ -302,6 +386,7 @@ void PhysicsWorld::Impl::gatherSubstep() {
           key, velocityBefore(flip ? *sb : *sa), velocityBefore(flip ? *sa : *sb), {}};
       for (int k = 0; k < m->getNumContacts(); ++k) {
         const btManifoldPoint& p = m->getContactPoint(k);
+        if (p.getDistance() > kTouchingSlack) continue;  // a speculative point, not a contact
         const btVector3 mid = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5);
         begin.points.push_back(
             {mid, flip ? -p.m_normalWorldOnB : p.m_normalWorldOnB, p.getDistance()});

@@ -1,5 +1,7 @@
 #pragma once
 // Private to the Bullet backend: the world, the per-collider body state and the event bookkeeping.
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSphereSphereCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
@@ -23,6 +25,12 @@ inline Quat toQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z
 btTransform worldPoseOf(const GameObject& object);
 std::uint64_t poseSignature(const GameObject& object);
 
+// Contacts are reported while bodies are this far apart: the most two bodies close in on each
+// other within one substep below the substep cap, so no contact is found only once they overlap.
+inline constexpr float kSpeculativeReach = 0.5f;
+// A pair stays touching, for contact events, while it is no farther apart than this.
+inline constexpr float kTouchingSlack = 0.02f;
+
 enum class BodyKind { Static, Kinematic, Dynamic };
 
 struct BodyState {
@@ -31,18 +39,25 @@ struct BodyState {
   std::uint64_t serial = 0;             // insertion order: keys pairs and orders events
   BodyKind kind = BodyKind::Static;
   Rigidbody* rigidbody = nullptr;  // the Rigidbody driving this body (Dynamic or Kinematic)
+  Rigidbody* owner = nullptr;      // the Rigidbody it belongs to: its parts never meet
   std::vector<std::unique_ptr<btCollisionShape>> shapes;  // the root shape is last
   std::unique_ptr<btRigidBody> body;
   Vec3 builtScale{1.0f};
   int layer = 0;
   std::uint64_t poseSignature = 0;  // of the transform chain when last synced
   btTransform written;              // pose last written to the transform
-  btTransform stepStart, target;    // kinematic motion over the current step
+  btTransform stepStart, target;    // kinematic motion over the next step
   btVector3 stepVelocity{0, 0, 0};  // kinematic velocity over the current step
   btVector3 preVelocity{0, 0, 0};   // before the current substep, for contact reports
 };
 
 BodyState* stateOf(const btCollisionObject* object);
+// Static and not kinematic (Bullet marks kinematic bodies static as well).
+inline bool isFixed(const btCollisionObject* o) {
+  return o->isStaticObject() && !o->isKinematicObject();
+}
+// Two colliders of one Rigidbody, which never touch or overlap each other.
+bool partsOfOneBody(const btCollisionObject* a, const btCollisionObject* b);
 
 // Two colliders by serial, lower first.
 struct PairKey {
@@ -78,20 +93,44 @@ class CarromDynamicsWorld : public btDiscreteDynamicsWorld {
   }
 
  protected:
-  // Speculative contacts carry no restitution; the motion clamp of integrateTransforms, contacts
-  // within reach and the fix-up below keep fast bounces exact instead.
+  // Bullet's predictive contacts carry no restitution; contacts within the speculative reach and
+  // the fix-up of solveConstraints give exact bounces instead (CCD clamps above the substep cap).
   void createPredictiveContacts(btScalar) override {}
   void solveConstraints(btContactSolverInfo& info) override;
+  void integrateTransforms(btScalar h) override;
 
  private:
+  struct Shift {
+    btRigidBody* body;
+    btVector3 by;
+  };
+  void prepareContacts(btPersistentManifold& m, const btContactSolverInfo& info);
   std::vector<std::pair<btManifoldPoint*, btScalar>> savedRestitution_;
+  std::vector<std::pair<btPersistentManifold*, int>> hidden_;
+  std::vector<Shift> shifts_;
 };
 
-// Ignored pairs get neither narrowphase nor a CCD clamp.
+// Bullet's sphere pair, which also reports points within the speculative reach (it otherwise
+// waits for penetration).
+class SphereSphereWithinReach : public btSphereSphereCollisionAlgorithm {
+ public:
+  using btSphereSphereCollisionAlgorithm::btSphereSphereCollisionAlgorithm;
+  void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                        const btDispatcherInfo& info, btManifoldResult* result) override;
+  struct CreateFunc : btCollisionAlgorithmCreateFunc {
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                   const btCollisionObjectWrapper* a,
+                                                   const btCollisionObjectWrapper* b) override;
+  };
+};
+
+// Ignored pairs and parts of one body get neither narrowphase nor a CCD clamp.
 class CarromDispatcher : public btCollisionDispatcher {
  public:
   using btCollisionDispatcher::btCollisionDispatcher;
   bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override;
+  btPersistentManifold* getNewManifold(const btCollisionObject* a,
+                                       const btCollisionObject* b) override;
 };
 
 struct PairFilter : btOverlapFilterCallback {
@@ -106,7 +145,7 @@ struct PhysicsWorld::Impl {
   void remove(Collider& collider);
   // Re-adds after a change of shape, kind or filter, keeping serial and event state.
   void refresh(Collider& collider);
-  // Takes the transform's pose; a kinematic body follows it over the next step unless it jumps.
+  // Takes the transform's pose; a kinematic body moves there over the next step unless it jumps.
   void syncFromTransform(BodyState& s, bool jump = false);
   void applyRigidbody(BodyState& s);
   void setIgnored(BodyState& a, BodyState& b, bool ignore);
@@ -115,6 +154,8 @@ struct PhysicsWorld::Impl {
   void insertBody(BodyState& s);
   void removeBody(BodyState& s);
 
+  // Transforms moved, rescaled or re-layered by the game since the last sync; before every step
+  // and query.
   void pushGameChanges();
   int substepCount(float dt) const;
   void simulate(float dt);
@@ -125,6 +166,9 @@ struct PhysicsWorld::Impl {
 
   btDefaultCollisionConfiguration configuration;
   CarromDispatcher dispatcher{&configuration};
+  // The analytic sphere-box contact, which the default configuration leaves to GJK.
+  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
+  SphereSphereWithinReach::CreateFunc sphereSphere;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   CarromDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
