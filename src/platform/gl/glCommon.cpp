@@ -133,6 +133,9 @@ void setUniform(GLint location, float value) { glUniform1f(location, value); }
 void setUniform(GLint location, const Vec2& v) { glUniform2fv(location, 1, glm::value_ptr(v)); }
 void setUniform(GLint location, const Vec3& v) { glUniform3fv(location, 1, glm::value_ptr(v)); }
 void setUniform(GLint location, const Vec4& v) { glUniform4fv(location, 1, glm::value_ptr(v)); }
+void setUniform(GLint location, const glm::mat3& m) {
+  glUniformMatrix3fv(location, 1, GL_FALSE, glm::value_ptr(m));
+}
 void setUniform(GLint location, const Mat4& m) {
   glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m));
 }

@@ -69,6 +69,7 @@ void setUniform(GLint location, float value);
 void setUniform(GLint location, const Vec2& value);
 void setUniform(GLint location, const Vec3& value);
 void setUniform(GLint location, const Vec4& value);
+void setUniform(GLint location, const glm::mat3& value);
 void setUniform(GLint location, const Mat4& value);
 
 // One vertex input of an interleaved buffer: `components` values of `type` at `offset` bytes.

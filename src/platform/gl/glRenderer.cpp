@@ -1,0 +1,130 @@
+#include "platform/gl/glRenderer.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace engine::gl {
+
+namespace {
+
+GLint defaultFramebufferValue(GLenum name) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  GLint value = 0;
+  glGetIntegerv(name, &value);
+  return value;
+}
+
+// A resolve blit needs the same colour format on both sides, so follow the window's.
+GLenum defaultColourFormat() {
+  if (defaultFramebufferValue(GL_RED_BITS) < 8) return GL_RGB565;
+  return defaultFramebufferValue(GL_ALPHA_BITS) > 0 ? GL_RGBA8 : GL_RGB8;
+}
+
+GlName multisampleStorage(int samples, GLenum format, int width, int height) {
+  GlName buffer = makeRenderbuffer();
+  glBindRenderbuffer(GL_RENDERBUFFER, buffer.id());
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+  return buffer;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+// ---- FrameTarget -----------------------------------------------------------
+
+FrameTarget::FrameTarget(int samples) {
+  const GLint own = defaultFramebufferValue(GL_SAMPLES);
+  GLint max = 1;
+  glGetIntegerv(GL_MAX_SAMPLES, &max);
+  const int wanted = std::min<int>(samples, max);
+  own_ = own < 2 && wanted >= 2;
+  samples_ = own_ ? wanted : std::max<int>(own, 1);
+}
+
+bool FrameTarget::resize(int width, int height) {
+  (void)glError("before resizing");  // earlier errors are not this framebuffer's
+  resolveChecked_ = false;
+  framebuffer_ = makeFramebuffer();
+  colour_ = multisampleStorage(samples_, defaultColourFormat(), width, height);
+  depth_ = multisampleStorage(samples_, GL_DEPTH24_STENCIL8, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_.id());
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                            depth_.id());
+  width_ = width;
+  height_ = height;
+  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE &&
+         !glError("multisampled framebuffer");
+}
+
+// Without a working framebuffer of our own the frame is drawn straight into the window's.
+void FrameTarget::begin(Vec2 size) {
+  const int width = std::max(int(size.x), 1), height = std::max(int(size.y), 1);
+  if (own_ && (width != width_ || height != height_) && !resize(width, height)) {
+    own_ = false;
+    samples_ = 1;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, own_ ? framebuffer_.id() : 0);
+}
+
+void FrameTarget::finish() {
+  if (!own_) return;
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_.id());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  // The samples are not needed after the resolve; tiled GPUs then skip writing them back.
+  const GLenum attachments[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_STENCIL_ATTACHMENT};
+  glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 2, attachments);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // A driver may refuse the resolve (formats differ); then draw straight from the next frame.
+  if (!resolveChecked_ && glError("resolving samples")) {
+    own_ = false;
+    samples_ = 1;
+  }
+  resolveChecked_ = true;
+}
+
+// ---- GlRenderer ------------------------------------------------------------
+
+std::unique_ptr<GlRenderer> GlRenderer::create(SizeSource drawableSize, std::string& error,
+                                               int samples) {
+  std::unique_ptr<GlRenderer> r(new GlRenderer(std::move(drawableSize), samples));
+  r->scene_ = SceneRenderer::create(r->textures_, error);
+  if (!r->scene_ || !r->canvas_.init(error)) return nullptr;
+  return r;
+}
+
+GlRenderer::GlRenderer(SizeSource drawableSize, int samples)
+    : drawableSize_(std::move(drawableSize)), target_(samples) {}
+
+void GlRenderer::render(Scene& scene) { drawFrame(scene); }
+
+double GlRenderer::drawFrame(Scene& scene) {
+  const Vec2 size = drawableSize_();
+  const auto start = std::chrono::steady_clock::now();
+  scene_->prepare(scene, size);
+  const double prepared = secondsSince(start);
+  target_.begin(size);
+  scene_->draw();
+  canvas_.render(scene, size);
+  target_.finish();
+  return prepared;
+}
+
+std::vector<FrameTiming> GlRenderer::timeFrames(Scene& scene, int frames) {
+  std::vector<FrameTiming> timings;
+  timings.reserve(size_t(std::max(frames, 0)));
+  for (int i = 0; i < frames; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    const double prepared = drawFrame(scene);
+    glFinish();
+    timings.push_back({prepared * 1e3, secondsSince(start) * 1e3});
+  }
+  return timings;
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,71 @@
+#pragma once
+// The game's renderer over OpenGL ES 3: the 3D scene, then the Canvas over it, drawn
+// multisampled and left in the default framebuffer for the window to show.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gl/canvasRenderer.h"
+#include "platform/gl/glCommon.h"
+#include "platform/gl/sceneRenderer.h"
+#include "platform/runner.h"
+
+namespace engine::gl {
+
+inline constexpr int kDefaultSamples = 4;
+
+// Where a frame is drawn: the default framebuffer when it is multisampled itself (or no
+// samples are wanted), else a multisampled framebuffer of our own, resolved into it.
+class FrameTarget {
+ public:
+  explicit FrameTarget(int samples);
+  // Binds the framebuffer to draw a frame of `size` pixels into.
+  void begin(Vec2 size);
+  // Leaves the finished frame in the default framebuffer.
+  void finish();
+  int samples() const { return samples_; }  // of the pixels drawn; 1 without multisampling
+  bool ownFramebuffer() const { return own_; }
+
+ private:
+  bool resize(int width, int height);
+
+  int samples_ = 1;
+  bool own_ = false;
+  bool resolveChecked_ = false;
+  int width_ = 0, height_ = 0;
+  GlName framebuffer_, colour_, depth_;
+};
+
+struct FrameTiming {
+  double prepareMs = 0.0;  // CPU: walking the scene, matrices, sorting
+  double frameMs = 0.0;    // the whole frame until GL has finished it
+};
+
+class GlRenderer : public Renderer {
+ public:
+  using SizeSource = std::function<Vec2()>;
+  // `drawableSize` gives the default framebuffer's pixels (high-DPI aware). Null with one
+  // line in `error` when the shaders do not build or the UI font is missing.
+  static std::unique_ptr<GlRenderer> create(SizeSource drawableSize, std::string& error,
+                                            int samples = kDefaultSamples);
+
+  void render(Scene& scene) override;
+  // Draws `frames` frames, each waited for with glFinish, and says how long each took.
+  std::vector<FrameTiming> timeFrames(Scene& scene, int frames);
+
+  SceneRenderer& sceneRenderer() { return *scene_; }
+  const FrameTarget& target() const { return target_; }
+
+ private:
+  GlRenderer(SizeSource drawableSize, int samples);
+  double drawFrame(Scene& scene);  // returns the CPU seconds of preparing it
+
+  SizeSource drawableSize_;
+  TextureCache textures_;
+  std::unique_ptr<SceneRenderer> scene_;
+  CanvasRenderer canvas_{textures_};
+  FrameTarget target_;
+};
+
+}  // namespace engine::gl

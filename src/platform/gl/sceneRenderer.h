@@ -1,0 +1,112 @@
+#pragma once
+// Draws a scene's mesh renderers through its main camera: lit and unlit materials, one
+// directional light with a shadow map, the three-band ambient light, transparent objects last.
+#include <array>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gl/glCommon.h"
+#include "platform/graphics.h"
+
+namespace engine {
+class Scene;
+class Camera;
+}  // namespace engine
+
+namespace engine::gl {
+
+inline constexpr int kShadowMapSize = 2048;
+
+class SceneRenderer {
+ public:
+  // Null with the reason when the shaders do not build. Textures are uploaded through
+  // `textures`, shared with the canvas renderer.
+  static std::unique_ptr<SceneRenderer> create(TextureCache& textures, std::string& error);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Clears the bound framebuffer of `size` pixels and draws the scene into it. The main
+  // camera's aspect follows `size`; its projection matrix is used as given.
+  void render(Scene& scene, Vec2 size);
+
+  // The two halves of render(): what to draw (no GL calls but first uploads of new meshes)
+  // and the GL passes. Apart so that the CPU's share of a frame can be measured.
+  void prepare(Scene& scene, Vec2 size);
+  void draw();
+
+  size_t meshesUploaded() const { return meshes_.size(); }
+  // Objects drawn by the last prepare(), and how many of them cast shadows.
+  size_t drawCount() const { return opaque_.size() + transparent_.size(); }
+  size_t casterCount() const { return casters_.size(); }
+  // Shadow map redraws so far; it is kept while no caster and not the light has moved.
+  unsigned shadowMapDraws() const;
+
+ private:
+  struct GpuMesh;
+  struct Shading;
+  struct ShadowMap;
+  struct Item {
+    const MeshRenderer* renderer;
+    const GpuMesh* mesh;
+    Mat4 model;
+    float depth;  // view depth of the mesh's centre
+    unsigned variant;
+    GLuint texture;  // 0: untextured
+  };
+  struct Caster {
+    const GpuMesh* mesh;
+    unsigned meshSerial;  // tells a re-uploaded mesh at a reused address from the old one
+    Mat4 model;
+    bool operator==(const Caster& other) const {
+      return meshSerial == other.meshSerial && model == other.model;
+    }
+  };
+  struct FrameState {
+    Vec3 clearColor{0.0f};
+    AmbientLight ambient;
+    bool hasCamera = false;
+    Mat4 viewProjection{1.0f};
+    Vec3 cameraPosition{0.0f};
+    Vec2 size{0.0f};
+    // The light: travel direction and colour times intensity (black when there is none).
+    Vec3 lightDirection{0.0f, -1.0f, 0.0f};
+    Vec3 lightColor{0.0f};
+    bool shadows = false;
+    Mat4 lightClip{1.0f};  // world to the light's clip space
+    float shadowTexelWorld = 0.0f;
+  };
+  static constexpr size_t kVariants = 8;
+
+  SceneRenderer(TextureCache& textures, std::array<std::unique_ptr<Shading>, kVariants> shadings,
+                std::unique_ptr<ShadowMap> shadowMap);
+  void collect(const GameObject& object, const Mat4& view);
+  void addRenderer(const MeshRenderer& renderer, const Mat4& view);
+  void setCamera(Camera& camera, Vec2 size);
+  void setLight(const Light* light);
+  void chooseShading();
+  const GpuMesh* meshOf(const std::shared_ptr<const Mesh>& mesh);
+  void dropExpiredMeshes();
+  void sortItems();
+
+  void drawMain();
+  void use(unsigned variant, unsigned& current, unsigned& prepared);
+  void setFrameUniforms(const Shading& shading);
+  void drawItem(const Item& item, GLuint& boundTexture);
+
+  TextureCache& textures_;
+  std::array<std::unique_ptr<Shading>, kVariants> shadings_;
+  std::unique_ptr<ShadowMap> shadowMap_;
+  std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
+  unsigned meshSerial_ = 0;
+  unsigned frame_ = 0;
+
+  FrameState frameState_;
+  const Light* light_ = nullptr;
+  std::vector<Item> opaque_, transparent_;
+  std::vector<Caster> casters_;
+};
+
+}  // namespace engine::gl

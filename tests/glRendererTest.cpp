@@ -1,0 +1,466 @@
+#include <GLES3/gl3.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <glm/gtc/matrix_transform.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/camera.h"
+#include "platform/gl/glRenderer.h"
+#include "platform/gl/screenshot.h"
+#include "platform/headless/headlessBackend.h"
+#include "platform/imageFile.h"
+#include "platform/scene.h"
+#include "platform/sdl/sdlWindow.h"
+
+using namespace engine;
+using namespace engine::gl;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWidth = 320, kHeight = 200;
+const Vec2 kScreen(kWidth, kHeight);
+constexpr float kTolerance = 3.0f;  // 0..255 per channel
+
+// A square of half size `half` centred on `centre`, facing `normal`; wound so that
+// cross(b - a, c - a) points along the normal, as the scene's meshes are.
+void addQuad(Mesh& mesh, Vec3 centre, Vec3 normal, Vec2 half) {
+  const Vec3 u = std::abs(normal.y) > 0.9f ? kForward : kUp;
+  const Vec3 v = glm::cross(normal, u);
+  const uint32_t first = uint32_t(mesh.positions.size());
+  const Vec2 corners[] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  for (Vec2 c : corners) {
+    mesh.positions.push_back(centre + u * c.x * half.x + v * c.y * half.y);
+    mesh.normals.push_back(normal);
+    mesh.uvs.push_back(c * 0.5f + 0.5f);
+  }
+  for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh.indices.push_back(first + i);
+}
+
+std::shared_ptr<const Mesh> plane(float half) {
+  Mesh m;
+  addQuad(m, Vec3(0.0f), kUp, Vec2(half));
+  return std::make_shared<const Mesh>(std::move(m));
+}
+
+std::shared_ptr<const Mesh> box(Vec3 half) {
+  Mesh m;
+  for (int axis = 0; axis < 3; ++axis)
+    for (float sign : {-1.0f, 1.0f}) {
+      Vec3 n(0.0f);
+      n[axis] = sign;
+      const Vec3 u = std::abs(n.y) > 0.9f ? kForward : kUp;
+      const Vec3 v = glm::cross(n, u);
+      addQuad(m, n * half, n, Vec2(glm::dot(glm::abs(u), half), glm::dot(glm::abs(v), half)));
+    }
+  return std::make_shared<const Mesh>(std::move(m));
+}
+
+Material unlit(Vec4 color) {
+  Material m;
+  m.color = color;
+  m.unlit = true;
+  return m;
+}
+
+Material lit(Vec4 color) {
+  Material m;
+  m.color = color;
+  m.specular = 0.0f;
+  return m;
+}
+
+Material transparent(Vec4 color) {
+  Material m = unlit(color);
+  m.transparent = true;
+  return m;
+}
+
+MeshRenderer& addMesh(Scene& scene, std::shared_ptr<const Mesh> mesh, const Material& material,
+                      Vec3 position, GameObject* parent = nullptr) {
+  GameObject& o = scene.createObject("mesh", parent);
+  o.transform().setLocalPosition(position);
+  auto& r = o.addComponent<MeshRenderer>();
+  r.mesh = std::move(mesh);
+  r.material = material;
+  return r;
+}
+
+Camera& addCamera(Scene& scene, Vec3 position, Vec3 euler) {
+  GameObject& o = scene.createObject("camera");
+  o.transform().setPosition(position);
+  o.transform().setEulerAngles(euler);
+  return o.addComponent<Camera>();
+}
+
+Camera& cameraLookingDown(Scene& scene) { return addCamera(scene, Vec3(0, 10, 0), Vec3(90, 0, 0)); }
+
+Light& addLight(Scene& scene, Vec3 euler, float intensity) {
+  GameObject& o = scene.createObject("light");
+  o.transform().setEulerAngles(euler);
+  auto& light = o.addComponent<Light>();
+  light.intensity = intensity;
+  return light;
+}
+
+void setAmbient(Scene& scene, Vec3 sky, Vec3 equator, Vec3 ground) {
+  scene.renderSettings().ambient = {sky, equator, ground};
+}
+
+Vec3 rgb255(Vec3 c) { return glm::clamp(c, 0.0f, 1.0f) * 255.0f; }
+
+struct Frame {
+  Texture image;
+  Vec3 at(Vec2 pixel) const {
+    const int x = int(pixel.x), y = int(pixel.y);
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height) {
+      ADD_FAILURE() << "pixel " << x << ", " << y << " is off the screen";
+      return Vec3(-1.0f);
+    }
+    const uint8_t* p = &image.rgba[(size_t(y) * image.width + x) * 4];
+    return Vec3(p[0], p[1], p[2]);
+  }
+  Vec3 atWorld(const Camera& camera, Vec3 world) const {
+    return at(Vec2(camera.worldToScreenPoint(world, kScreen)));
+  }
+  size_t count(bool (*matches)(Vec3)) const {
+    size_t n = 0;
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x) n += matches(at(Vec2(x, y)));
+    return n;
+  }
+};
+
+::testing::AssertionResult nearColour(const char* actualText, const char*, Vec3 actual,
+                                      Vec3 expected) {
+  if (glm::all(glm::lessThanEqual(glm::abs(actual - expected), Vec3(kTolerance))))
+    return ::testing::AssertionSuccess();
+  auto text = [](Vec3 c) {
+    return "(" + std::to_string(int(c.x)) + ", " + std::to_string(int(c.y)) + ", " +
+           std::to_string(int(c.z)) + ")";
+  };
+  return ::testing::AssertionFailure()
+         << actualText << " is " << text(actual) << ", expected " << text(expected);
+}
+#define EXPECT_COLOUR(actual, expected) EXPECT_PRED_FORMAT2(nearColour, actual, expected)
+
+bool reddish(Vec3 c) { return c.x > 100 && c.x > 2 * c.y && c.x > 2 * c.z; }
+bool mixedRedBlue(Vec3 c) { return c.x > 20 && c.z > 20 && c.x < 235 && c.z < 235; }
+
+class GlRendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    window_ = sdl::SdlWindow::open({kWidth, kHeight, false, true}, error);
+    if (!window_) GTEST_SKIP() << "no offscreen GLES 3 context: " << error;
+    renderer_ = makeRenderer(kDefaultSamples);
+    ASSERT_TRUE(renderer_);
+  }
+
+  std::unique_ptr<GlRenderer> makeRenderer(int samples) {
+    std::string error;
+    auto r = GlRenderer::create([] { return kScreen; }, error, samples);
+    EXPECT_TRUE(r) << error;
+    return r;
+  }
+
+  Frame draw(Scene& scene) { return draw(scene, *renderer_); }
+  Frame draw(Scene& scene, GlRenderer& renderer) {
+    renderer.render(scene);
+    EXPECT_EQ(glError("drawing"), std::nullopt);
+    return {readFramebuffer(kScreen)};
+  }
+
+  HeadlessApp app_{kScreen};
+  Scene scene_{Services{nullptr, &app_}};
+  std::unique_ptr<sdl::SdlWindow> window_;
+  std::unique_ptr<GlRenderer> renderer_;
+};
+
+// A lit red box on a green plane under a light shining straight down.
+struct BoxOnPlane {
+  explicit BoxOnPlane(Scene& scene)
+      : camera(cameraLookingDown(scene)),
+        plane(addMesh(scene, ::plane(20.0f), lit(Vec4(0, 1, 0, 1)), Vec3(0.0f))),
+        box(addMesh(scene, ::box(Vec3(1.0f)), lit(Vec4(1, 0, 0, 1)), Vec3(2, 1, 1))),
+        light(addLight(scene, Vec3(90, 0, 0), 0.5f)) {
+    setAmbient(scene, Vec3(0.2f), Vec3(0.1f), Vec3(0.05f));
+  }
+  Vec3 boxTop() const { return box.transform().position() + Vec3(0, 1, 0); }
+  Camera& camera;
+  MeshRenderer& plane;
+  MeshRenderer& box;
+  Light& light;
+};
+
+}  // namespace
+
+TEST_F(GlRendererTest, DrawsTheLitBoxWhereTheCameraProjectsItAndThePlaneAround) {
+  BoxOnPlane s(scene_);
+  scene_.renderSettings().clearColor = Vec3(0, 0, 1);
+  const Frame frame = draw(scene_);
+
+  EXPECT_FLOAT_EQ(s.camera.aspect, float(kWidth) / kHeight);
+  // Top faces: colour times (sky + light), the light at full strength straight down.
+  EXPECT_COLOUR(frame.atWorld(s.camera, s.boxTop()), rgb255(Vec3(0.7f, 0, 0)));
+  for (Vec3 p : {Vec3(-4, 0, -2), Vec3(4, 0, -3), Vec3(-5, 0, 3)})
+    EXPECT_COLOUR(frame.atWorld(s.camera, p), rgb255(Vec3(0, 0.7f, 0)));
+  // The box covers roughly the area its projected size predicts, not more, not less.
+  const Vec3 a = s.camera.worldToScreenPoint(s.boxTop() - Vec3(1, 0, 1), kScreen);
+  const Vec3 b = s.camera.worldToScreenPoint(s.boxTop() + Vec3(1, 0, 1), kScreen);
+  const float area = std::abs((b.x - a.x) * (b.y - a.y));
+  EXPECT_NEAR(float(frame.count(reddish)), area, area * 0.15f);
+}
+
+TEST_F(GlRendererTest, WithoutACameraTheFrameIsTheClearColour) {
+  addMesh(scene_, plane(20.0f), unlit(Vec4(1)), Vec3(0.0f));
+  scene_.renderSettings().clearColor = Vec3(0.2f, 0.4f, 0.6f);
+  const Frame frame = draw(scene_);
+  for (Vec2 p : {Vec2(0, 0), Vec2(kWidth / 2, kHeight / 2), Vec2(kWidth - 1, kHeight - 1)})
+    EXPECT_COLOUR(frame.at(p), rgb255(Vec3(0.2f, 0.4f, 0.6f)));
+}
+
+TEST_F(GlRendererTest, SwitchedOffRenderersAndInactiveParentsHideTheirMeshes) {
+  struct Case {
+    const char* name;
+    void (*hide)(MeshRenderer& renderer, GameObject& parent);
+  };
+  const std::vector<Case> cases = {
+      {"renderer disabled", [](MeshRenderer& r, GameObject&) { r.setEnabled(false); }},
+      {"object inactive", [](MeshRenderer& r, GameObject&) { r.gameObject().setActive(false); }},
+      {"parent inactive", [](MeshRenderer&, GameObject& parent) { parent.setActive(false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessApp app(kScreen);
+    Scene scene(Services{nullptr, &app});
+    Camera& camera = cameraLookingDown(scene);
+    addMesh(scene, plane(20.0f), unlit(Vec4(0, 0, 1, 1)), Vec3(0.0f));
+    GameObject& parent = scene.createObject("parent");
+    parent.transform().setPosition(Vec3(-2, 0, 0));
+    MeshRenderer& r =
+        addMesh(scene, box(Vec3(1.0f)), unlit(Vec4(1, 0, 0, 1)), Vec3(0, 1, 0), &parent);
+    const Vec3 top(-2, 2, 0);
+    EXPECT_COLOUR(draw(scene).atWorld(camera, top), Vec3(255, 0, 0));
+    c.hide(r, parent);
+    EXPECT_COLOUR(draw(scene).atWorld(camera, top), Vec3(0, 0, 255));
+    EXPECT_EQ(renderer_->sceneRenderer().drawCount(), 1u);
+  }
+}
+
+TEST_F(GlRendererTest, TransparentQuadsBlendBackToFrontInDrawOrderWithoutHidingEachOther) {
+  struct Case {
+    const char* name;
+    int nearOrder, farOrder;
+    Vec3 expected;  // red near at half alpha, blue far at half alpha, over white
+  };
+  const Vec3 white(1), red(1, 0, 0), blue(0, 0, 1);
+  const Vec3 nearOnTop = glm::mix(glm::mix(white, blue, 0.5f), red, 0.5f);
+  const Vec3 farOnTop = glm::mix(glm::mix(white, red, 0.5f), blue, 0.5f);
+  const std::vector<Case> cases = {
+      {"far to near by depth", 0, 0, nearOnTop},
+      {"draw order before depth", 0, 1, farOnTop},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessApp app(kScreen);
+    Scene scene(Services{nullptr, &app});
+    Camera& camera = cameraLookingDown(scene);
+    // Added near first, so the scene's order alone would draw them the wrong way round.
+    MeshRenderer& nearQuad =
+        addMesh(scene, plane(2.0f), transparent(Vec4(red, 0.5f)), Vec3(0, 2, 0));
+    MeshRenderer& farQuad =
+        addMesh(scene, plane(2.0f), transparent(Vec4(blue, 0.5f)), Vec3(0, 1, 0));
+    addMesh(scene, plane(20.0f), unlit(Vec4(white, 1)), Vec3(0.0f));
+    nearQuad.drawOrder = c.nearOrder;
+    farQuad.drawOrder = c.farOrder;
+    const Frame frame = draw(scene);
+    EXPECT_COLOUR(frame.atWorld(camera, Vec3(0, 2, 0)), rgb255(c.expected));
+    EXPECT_COLOUR(frame.atWorld(camera, Vec3(5, 0, 3)), Vec3(255));
+  }
+}
+
+TEST_F(GlRendererTest, AReplacedProjectionMatrixIsUsedAsGiven) {
+  BoxOnPlane s(scene_);
+  const Vec3 top = s.boxTop();
+  const Vec2 before = Vec2(s.camera.worldToScreenPoint(top, kScreen));
+  EXPECT_TRUE(reddish(draw(scene_).atWorld(s.camera, top)));
+
+  // The lens shifted 0.8 of half a screen left: the box must land where this matrix puts it.
+  const Mat4 shifted = glm::translate(Mat4(1.0f), Vec3(-0.8f, 0, 0)) * s.camera.perspectiveMatrix();
+  s.camera.setProjectionMatrix(shifted);
+  const Frame frame = draw(scene_);
+  const Vec2 after = Vec2(s.camera.worldToScreenPoint(top, kScreen));
+  EXPECT_GT(glm::distance(before, after), 40.0f);
+  EXPECT_TRUE(reddish(frame.at(after)));
+  EXPECT_FALSE(reddish(frame.at(before)));
+  EXPECT_EQ(s.camera.projectionMatrix(), shifted);
+}
+
+TEST_F(GlRendererTest, AmbientBandsLightFacesByWhichWayTheyFace) {
+  struct Case {
+    const char* name;
+    Vec3 cameraPosition, cameraEuler;
+    Vec3 face;    // world point on the face seen
+    size_t band;  // sky, equator, ground
+  };
+  // No light: a white box shows the ambient band of each face; each camera looks straight
+  // at one face from outside.
+  const std::vector<Case> cases = {
+      {"top: sky", Vec3(0, 10, 0), Vec3(90, 0, 0), Vec3(0, 1, 0), 0},
+      {"side: equator", Vec3(0, 0, -10), Vec3(0, 0, 0), Vec3(0, 0, -1), 1},
+      {"bottom: ground", Vec3(0, -10, 0), Vec3(270, 0, 0), Vec3(0, -1, 0), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessApp app(kScreen);
+    Scene scene(Services{nullptr, &app});
+    Camera& camera = addCamera(scene, c.cameraPosition, c.cameraEuler);
+    addMesh(scene, box(Vec3(1.0f)), lit(Vec4(1)), Vec3(0.0f));
+    std::array<Vec3, 3> bands = {Vec3(0.8f, 0.1f, 0.1f), Vec3(0.1f, 0.7f, 0.2f),
+                                 Vec3(0.2f, 0.1f, 0.6f)};
+    for (Vec3 colour : {bands[c.band], Vec3(1, 0.5f, 0)}) {
+      bands[c.band] = colour;
+      setAmbient(scene, bands[0], bands[1], bands[2]);
+      EXPECT_COLOUR(draw(scene).atWorld(camera, c.face), rgb255(colour));
+    }
+  }
+}
+
+TEST_F(GlRendererTest, ShadowsDarkenThePlaneBelowACasterUnlessSwitchedOff) {
+  struct Case {
+    const char* name;
+    bool casts, receives, lightShadows;
+  };
+  const std::vector<Case> cases = {
+      {"casting and receiving", true, true, true},
+      {"caster does not cast", false, true, true},
+      {"plane does not receive", true, false, true},
+      {"light without shadows", true, true, false},
+  };
+  // Light falls at 60 degrees toward +z, so a shadow lies 1 / tan 60 of the height beyond.
+  const float run = 1.0f / std::tan(glm::radians(60.0f));
+  const Vec3 sky(0.2f), lightOn(0.2f + 0.8f * std::sin(glm::radians(60.0f)));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessApp app(kScreen);
+    Scene scene(Services{nullptr, &app});
+    Camera& camera = cameraLookingDown(scene);
+    setAmbient(scene, sky, Vec3(0.1f), Vec3(0.1f));
+    Light& light = addLight(scene, Vec3(60, 0, 0), 0.8f);
+    light.shadows = c.lightShadows;
+    MeshRenderer& plane = addMesh(scene, ::plane(20.0f), lit(Vec4(1)), Vec3(0.0f));
+    plane.material.receiveShadows = c.receives;
+    // A floating box and one resting on the plane, whose shadow must touch its base.
+    MeshRenderer& floating =
+        addMesh(scene, box(Vec3(0.5f)), lit(Vec4(1, 0, 0, 1)), Vec3(-3, 3, -2));
+    MeshRenderer& resting =
+        addMesh(scene, box(Vec3(0.5f)), lit(Vec4(1, 0, 0, 1)), Vec3(3, 0.5f, -2));
+    floating.castShadows = resting.castShadows = c.casts;
+    const Frame frame = draw(scene);
+
+    const bool shadowed = c.casts && c.receives && c.lightShadows;
+    const Vec3 dark = rgb255(shadowed ? sky : lightOn);
+    EXPECT_COLOUR(frame.atWorld(camera, Vec3(-3, 0, -2 + 3.0f * run)), dark);  // floating
+    EXPECT_COLOUR(frame.atWorld(camera, Vec3(3, 0, -2 + 0.5f + 0.1f)), dark);  // at contact
+    EXPECT_COLOUR(frame.atWorld(camera, Vec3(3, 0, -2 + 0.5f + run - 0.1f)), dark);
+    // Lit plane everywhere else: no speckles of self-shadowing anywhere on a grid.
+    for (float x = -5; x <= 5; x += 1.25f)
+      for (float z = 1; z <= 3; z += 0.5f)
+        EXPECT_COLOUR(frame.atWorld(camera, Vec3(x, 0, z)), rgb255(lightOn)) << x << ", " << z;
+    EXPECT_COLOUR(frame.atWorld(camera, Vec3(3, 0, -2 - 1.0f)), rgb255(lightOn));  // light side
+  }
+}
+
+TEST_F(GlRendererTest, SharedMeshesUploadOnceAndReplacedTexturesShowTheirNewPixels) {
+  Camera& camera = cameraLookingDown(scene_);
+  auto solid = [](const char* path, Vec3 c) {
+    Texture t;
+    t.path = path;
+    t.width = t.height = 4;
+    for (int i = 0; i < 16; ++i)
+      t.rgba.insert(t.rgba.end(),
+                    {uint8_t(c.x * 255), uint8_t(c.y * 255), uint8_t(c.z * 255), uint8_t(255)});
+    return t;
+  };
+  const Texture& texture = scene_.textures().add(solid("tiles", Vec3(1, 0, 0)));
+  auto quad = plane(1.0f);
+  Material m = unlit(Vec4(1));
+  m.texture = &texture;
+  for (float x : {-3.0f, 0.0f, 3.0f}) addMesh(scene_, quad, m, Vec3(x, 0, 0));
+
+  Frame frame = draw(scene_);
+  EXPECT_EQ(renderer_->sceneRenderer().meshesUploaded(), 1u);
+  for (float x : {-3.0f, 0.0f, 3.0f})
+    EXPECT_COLOUR(frame.atWorld(camera, Vec3(x, 0, 0)), Vec3(255, 0, 0));
+
+  scene_.textures().add(solid("tiles", Vec3(0, 1, 0)));  // same address, new pixels
+  frame = draw(scene_);
+  for (float x : {-3.0f, 0.0f, 3.0f})
+    EXPECT_COLOUR(frame.atWorld(camera, Vec3(x, 0, 0)), Vec3(0, 255, 0));
+}
+
+TEST_F(GlRendererTest, MultisamplingSoftensEdgesAndOneSampleDoesNot) {
+  Camera& camera = cameraLookingDown(scene_);
+  (void)camera;
+  addMesh(scene_, plane(20.0f), unlit(Vec4(0, 0, 1, 1)), Vec3(0.0f));
+  MeshRenderer& b = addMesh(scene_, box(Vec3(2.0f)), unlit(Vec4(1, 0, 0, 1)), Vec3(0, 1, 0));
+  b.transform().setEulerAngles(Vec3(0, 30, 0));  // slanted edges
+
+  EXPECT_GE(renderer_->target().samples(), 2);
+  EXPECT_GT(draw(scene_).count(mixedRedBlue), 40u);
+  auto single = makeRenderer(1);
+  ASSERT_TRUE(single);
+  EXPECT_EQ(single->target().samples(), 1);
+  EXPECT_EQ(draw(scene_, *single).count(mixedRedBlue), 0u);
+}
+
+TEST_F(GlRendererTest, ScreenshotsWriteTheDrawnFrameAsAPng) {
+  BoxOnPlane s(scene_);
+  const Frame frame = draw(scene_);
+  const fs::path path = fs::temp_directory_path() / "carrom-glRendererTest-shot.png";
+  std::string error;
+  ASSERT_TRUE(saveScreenshot(path.string(), kScreen, error)) << error;
+  const std::optional<Texture> back = readPng(path.string());
+  fs::remove(path);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->width, kWidth);
+  EXPECT_EQ(back->height, kHeight);
+  EXPECT_EQ(back->rgba, frame.image.rgba);
+
+  const std::string missing = "/nonexistent-folder/shot.png";
+  EXPECT_FALSE(saveScreenshot(missing, kScreen, error));
+  EXPECT_NE(error.find(missing), std::string::npos) << error;
+}
+
+TEST(Screenshot, NamesCarryTheLocalDateAndTime) {
+  const char* old = std::getenv("TZ");
+  const std::string saved = old ? old : "";
+  setenv("TZ", "UTC", 1);
+  tzset();
+  EXPECT_EQ(screenshotName(0), "carrom-19700101-000000.png");
+  EXPECT_EQ(screenshotName(1700000000), "carrom-20231114-221320.png");
+  if (old)
+    setenv("TZ", saved.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
+}
+
+TEST_F(GlRendererTest, ShaderErrorsNameTheProgramTheStageAndTheDriversReason) {
+  const char* vertex = "#version 300 es\nvoid main() { gl_Position = vec4(0.0); }\n";
+  const char* broken =
+      "#version 300 es\nprecision highp float;\nout vec4 c;\nvoid main() { c = nope; }\n";
+  std::string error;
+  EXPECT_FALSE(Program::build("probe", vertex, broken, error));
+  EXPECT_EQ(error.rfind("probe: fragment shader: ", 0), 0u) << error;
+  EXPECT_NE(error.find("nope"), std::string::npos) << error;
+  EXPECT_FALSE(Program::build("probe", "#version 300 es\nvoid main() { x; }\n", broken, error));
+  EXPECT_EQ(error.rfind("probe: vertex shader: ", 0), 0u) << error;
+}
