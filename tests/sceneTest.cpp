@@ -31,12 +31,9 @@ struct BoardFriction : Behaviour<BoardFriction> {
     if (body->isKinematic()) return;
     Vec3 v = body->velocity();
     const float s = glm::length(v);
-    if (s > 4.0f) {
-      v *= 0.98f;
-    } else if (s > 0.0f) {
-      v *= 0.94f;
-      if (glm::length(v) < 0.1f) v = Vec3(0.0f);
-    }
+    if (s == 0.0f) return;
+    v *= s > 4.0f ? 0.98f : 0.94f;
+    if (s <= 4.0f && glm::length(v) < 0.1f) v = Vec3(0.0f);
     body->setVelocity(v);
   }
 };
@@ -268,6 +265,14 @@ TEST(SceneLookup, ShownAndHiddenAsTheGameExpectsAtStart) {
     EXPECT_FALSE(shown(hidden)) << hidden;
   EXPECT_FALSE(drawn("guideMainLine/mesh"));
   EXPECT_FALSE(drawn("guideColRing/mesh"));
+  // Every guide part draws just over the surface, the ring and arrows from the pieces' plane.
+  for (const char* part : {"guideMainLine/mesh", "guideColRing/mesh", "guideDirStriker/scaler/mesh",
+                           "guideDirTarget/scaler/mesh", "guideFullLine/mesh"}) {
+    const float height = w.at(part).transform().position().y - sizes::kSurfaceY;
+    EXPECT_GT(height, 0.0f) << part;
+    EXPECT_LT(height, 0.05f) << part;
+  }
+  EXPECT_FLOAT_EQ(w.at("guideColRing").transform().position().y, sizes::kPieceY);
   // The arrows' scalers hold the lengths the long guide uses.
   EXPECT_FLOAT_EQ(w.at("guideDirStriker/scaler").transform().localScale().z, 1.6f);
   EXPECT_FLOAT_EQ(w.at("guideDirTarget/scaler").transform().localScale().z, 4.0f);

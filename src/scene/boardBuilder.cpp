@@ -92,7 +92,8 @@ void buildCup(engine::Scene& scene, GameObject& pocket) {
        Vec3(outer, kBottomHalf, outer));
 }
 
-void buildPocket(engine::Scene& scene, GameObject& pockets, int index) {
+void buildPocket(engine::Scene& scene, GameObject& pockets, int index,
+                 const meshes::MeshPtr& netMesh) {
   GameObject& pocket =
       place(scene, "pocket" + std::to_string(index), &pockets, pocketCentre(index));
   const auto trigger = [&](const char* name, engine::ShapePart shape) {
@@ -111,10 +112,10 @@ void buildPocket(engine::Scene& scene, GameObject& pockets, int index) {
           true, tags::kHole);
   buildCup(scene, pocket);
   GameObject& net = place(scene, "net", &pocket, Vec3(0, kSurfaceY - kPieceY, 0));
-  const Vec4 dark(0.16f, 0.13f, 0.11f, 1.0f);
-  addRenderer(net, meshes::share(meshes::pocketCup(kPocketRadius, kSurfaceY - kCupBottom)),
-              textured(scene, content::paths::kPocketNet, dark))
-      .castShadows = false;
+  engine::Material shaded =
+      textured(scene, content::paths::kPocketNet, Vec4(0.16f, 0.13f, 0.11f, 1));
+  if (shaded.texture) shaded.color = Vec4(0.45f, 0.42f, 0.4f, 1);  // the hole lies in shadow
+  addRenderer(net, netMesh, shaded).castShadows = false;
 }
 
 }  // namespace
@@ -137,8 +138,10 @@ void buildBoard(engine::Scene& scene) {
 
   GameObject& pockets = place(scene, paths::kPockets, nullptr, Vec3(0.0f));
   GameObject& poses = place(scene, paths::kHolePoses, nullptr, Vec3(0.0f));
+  const meshes::MeshPtr net =
+      meshes::share(meshes::pocketCup(kPocketRadius, kSurfaceY - kCupBottom));
   for (int i = 0; i < kPocketCount; ++i) {
-    buildPocket(scene, pockets, i);
+    buildPocket(scene, pockets, i, net);
     place(scene, "holePos" + std::to_string(i), &poses, pocketCentre(i));
   }
 

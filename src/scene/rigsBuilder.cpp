@@ -75,23 +75,27 @@ void buildCue(engine::Scene& scene) {
   indicator.setActive(false);
 }
 
+// The lines keep their own height just over the surface; the ring and the arrows are moved to
+// the pieces' plane by the prediction, so their meshes hang down to the surface.
 void buildGuide(engine::Scene& scene) {
-  const auto hiddenRenderer = [&](GameObject& parent, meshes::Mesh mesh, const Vec4& colour) {
-    GameObject& m = place(scene, paths::kGuideMesh, &parent, Vec3(0.0f));
+  const Vec3 down(0, kGuideHeight - kPieceY, 0);
+  const auto hiddenRenderer = [&](GameObject& parent, const Vec3& at, meshes::Mesh mesh,
+                                  const Vec4& colour) {
+    GameObject& m = place(scene, paths::kGuideMesh, &parent, at);
     addOverlay(m, meshes::share(std::move(mesh)), colour).setEnabled(false);
   };
   const auto arrowMarker = [&](const char* name, float length, const Vec4& colour) {
-    GameObject& marker = place(scene, name, nullptr, Vec3(0, kGuideHeight, 0));
+    GameObject& marker = place(scene, name, nullptr, Vec3(0, kPieceY, 0));
     GameObject& scaler = place(scene, paths::kGuideScaler, &marker, Vec3(0.0f));
     scaler.transform().setLocalScale(Vec3(1, 1, length));
-    GameObject& m = place(scene, paths::kGuideMesh, &scaler, Vec3(0.0f));
+    GameObject& m = place(scene, paths::kGuideMesh, &scaler, down);
     addOverlay(m, meshes::share(meshes::arrow(0.09f, 0.32f, 0.22f)), colour);
     m.setActive(false);
   };
   const Vec3 spot(0, kGuideHeight, -kBaselineZ);
-  hiddenRenderer(place(scene, paths::kGuideMainLine, nullptr, spot), meshes::lineStrip(0.1f),
-                 kGuideColour);
-  hiddenRenderer(place(scene, paths::kGuideColRing, nullptr, Vec3(0, kGuideHeight, 0)),
+  hiddenRenderer(place(scene, paths::kGuideMainLine, nullptr, spot), Vec3(0.0f),
+                 meshes::lineStrip(0.1f), kGuideColour);
+  hiddenRenderer(place(scene, paths::kGuideColRing, nullptr, Vec3(0, kPieceY, 0)), down,
                  meshes::annulus(kStrikerRadius - 0.06f, kStrikerRadius), kGuideColour);
   arrowMarker(paths::kGuideDirStriker, 1.6f, kGuideColour);
   arrowMarker(paths::kGuideDirTarget, 4.0f, kTargetColour);
