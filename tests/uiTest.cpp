@@ -113,75 +113,42 @@ TEST(UiRect, CanvasScalesWithScreenHeightAndFollowsResizes) {
 }
 
 TEST(UiRect, AnchorsPivotPositionAndSizeResolveToPixels) {
+  // anchors: min x, min y, max x, max y. Pixel rects: x, y, width, height, at scale 1.5 (a
+  // canvas 853.33 units wide) and at scale 1.6 (640 wide).
   struct Case {
-    const char* what;
-    Vec2 anchorMin, anchorMax, pivot, position, sizeDelta;
-    Rect at1280x720, at1024x768;  // pixels: scale 1.5 (canvas 853.33 wide), 1.6 (640 wide)
+    Vec4 anchors;
+    Vec2 pivot, position, sizeDelta;
+    Vec4 at1280x720, at1024x768;
   } cases[] = {
-      {"centred default",
-       {.5f, .5f},
-       {.5f, .5f},
-       {.5f, .5f},
-       {0, 0},
-       {100, 100},
-       {{565, 285}, {150, 150}},
-       {{432, 304}, {160, 160}}},
-      {"bottom-left corner",
-       {0, 0},
-       {0, 0},
-       {0, 0},
-       {10, 20},
-       {200, 50},
-       {{15, 30}, {300, 75}},
-       {{16, 32}, {320, 80}}},
-      {"top-right corner, pivot top-right",
-       {1, 1},
-       {1, 1},
-       {1, 1},
-       {-10, -10},
-       {100, 40},
-       {{1115, 645}, {150, 60}},
-       {{848, 688}, {160, 64}}},
-      {"stretched with margins",
-       {0, 0},
-       {1, 1},
-       {.5f, .5f},
-       {0, 0},
-       {-40, -20},
-       {{30, 15}, {1220, 690}},
-       {{32, 16}, {960, 736}}},
-      {"top bar",
-       {0, 1},
-       {1, 1},
-       {.5f, 1},
-       {0, -5},
-       {0, 60},
-       {{0, 622.5f}, {1280, 90}},
-       {{0, 664}, {1024, 96}}},
-      {"anchor box, no size delta",
-       {.25f, .25f},
-       {.75f, .5f},
-       {0, 0},
-       {0, 0},
-       {0, 0},
-       {{320, 180}, {640, 180}},
-       {{256, 192}, {512, 192}}},
+      // centred default
+      {{.5, .5, .5, .5}, {.5, .5}, {0, 0}, {100, 100}, {565, 285, 150, 150}, {432, 304, 160, 160}},
+      // bottom-left corner
+      {{0, 0, 0, 0}, {0, 0}, {10, 20}, {200, 50}, {15, 30, 300, 75}, {16, 32, 320, 80}},
+      // top-right corner, pivot top-right
+      {{1, 1, 1, 1}, {1, 1}, {-10, -10}, {100, 40}, {1115, 645, 150, 60}, {848, 688, 160, 64}},
+      // stretched with margins
+      {{0, 0, 1, 1}, {.5, .5}, {0, 0}, {-40, -20}, {30, 15, 1220, 690}, {32, 16, 960, 736}},
+      // top bar
+      {{0, 1, 1, 1}, {.5, 1}, {0, -5}, {0, 60}, {0, 622.5, 1280, 90}, {0, 664, 1024, 96}},
+      // anchor box, no size delta
+      {{.25, .25, .75, .5}, {0, 0}, {0, 0}, {0, 0}, {320, 180, 640, 180}, {256, 192, 512, 192}},
   };
+  auto pixels = [](Vec4 r) { return Rect{{r.x, r.y}, {r.z, r.w}}; };
   UiWorld w;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    GameObject& o = createElement(w.canvasObject, c.what);
-    RectTransform& rt = *RectTransform::of(o);
-    rt.anchorMin = c.anchorMin;
-    rt.anchorMax = c.anchorMax;
+    SCOPED_TRACE(testing::Message() << "case " << &c - cases);
+    RectTransform& rt = *RectTransform::of(createElement(w.canvasObject, "element"));
+    rt.anchorMin = {c.anchors.x, c.anchors.y};
+    rt.anchorMax = {c.anchors.z, c.anchors.w};
     rt.pivot = c.pivot;
     rt.anchoredPosition = c.position;
     rt.sizeDelta = c.sizeDelta;
     w.app.setScreenSize({1280, 720});
-    expectRect(rt.screenRect(), c.at1280x720);
-    expectRect(rt.canvasRect(), {c.at1280x720.min / 1.5f, c.at1280x720.size / 1.5f});
+    const Rect expected = pixels(c.at1280x720);
+    expectRect(rt.screenRect(), expected);
+    expectRect(rt.canvasRect(), {expected.min / 1.5f, expected.size / 1.5f});
     w.app.setScreenSize({1024, 768});
-    expectRect(rt.screenRect(), c.at1024x768);
+    expectRect(rt.screenRect(), pixels(c.at1024x768));
   }
 }
 
@@ -523,6 +490,18 @@ TEST(UiControls, SliderWithWholeNumbersRoundsAndANonInteractableOneIgnoresThePoi
   EXPECT_TRUE(rig.log.empty());
 }
 
+TEST(UiControls, AClonedSliderDrivesItsOwnParts) {
+  UiWorld w;
+  SliderRig rig(w);
+  rig.slider->setValue(0.25f);
+  GameObject& copy = w.scene.instantiate(rig.slider->gameObject());
+  Slider& clone = *copy.getComponent<Slider>();
+  clone.setValue(0.5f);
+  EXPECT_FLOAT_EQ(RectTransform::of(*copy.find("Fill"))->anchorMax.x, 0.5f);
+  EXPECT_FLOAT_EQ(rig.fill->anchorMax.x, 0.25f) << "the original's fill stays";
+  EXPECT_FLOAT_EQ(RectTransform::of(*copy.find("HandleArea/Handle"))->anchorMin.x, 0.5f);
+}
+
 TEST(UiControls, ToggleFlipsOnTapAndAGroupKeepsExactlyOneOn) {
   UiWorld w;
   GameObject& groupObject = createElement(w.canvasObject, "Modes");
@@ -715,6 +694,7 @@ TEST(UiFont, FindsDejaVuSansThroughFontconfigAndReportsMissingFonts) {
   const Font* font = defaultFont();
   ASSERT_NE(font, nullptr);
   EXPECT_EQ(font->family(), "DejaVu Sans");
+  EXPECT_EQ(font->path(), file.path);
   EXPECT_EQ(fontLibrary().open().font, font) << "opened once";
 
   const FontResult missing = fontLibrary().open("No Such Family Zq");
@@ -792,6 +772,13 @@ TEST(UiText, WrappedLinesFitTheWidthAndBreakNoEarlierThanNeeded) {
     joined += (k ? " " : "") + line;
   }
   EXPECT_EQ(joined, text) << "only the spaces at the breaks go";
+
+  const float fits = font.measure("one two", size) + 1;
+  const TextLayout spaced =
+      layoutText({{"one two  three", Colour(1.0f)}}, font, {size}, {{0, 0}, {fits, 100}});
+  ASSERT_EQ(spaced.lines.size(), 2u);
+  EXPECT_EQ(lineText(spaced.lines[0]), "one two") << "every space at a wrap goes";
+  EXPECT_EQ(lineText(spaced.lines[1]), "three");
 }
 
 TEST(UiText, PreferredHeightGrowsWithTextAndShrinksWithWidth) {
@@ -827,6 +814,7 @@ TEST(UiText, PreferredHeightGrowsWithTextAndShrinksWithWidth) {
   EXPECT_NEAR(t.preferredHeight(100), line, 1e-3f);
   t.text = "one\ntwo\n\nfour";
   EXPECT_NEAR(t.preferredHeight(100), 4 * line, 1e-3f);
+  EXPECT_NEAR(t.preferredWidth(), defaultFont()->measure("four", 16), 1e-3f) << "widest line";
   t.text = "";
   EXPECT_EQ(t.preferredHeight(100), 0.0f);
 }

@@ -1,7 +1,5 @@
 #include "platform/ui/canvas.h"
 
-#include <algorithm>
-
 #include "platform/scene.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/layout.h"

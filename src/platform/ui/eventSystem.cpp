@@ -23,8 +23,9 @@ Graphic* EventSystem::raycast(const Vec2& pixel) const {
   return nullptr;
 }
 
-Selectable* EventSystem::handlerAt(const Vec2& pixel) const {
-  Graphic* hit = raycast(pixel);
+Selectable* EventSystem::handlerAt(const Vec2& pixel) const { return handlerOf(raycast(pixel)); }
+
+Selectable* EventSystem::handlerOf(const Graphic* hit) const {
   for (GameObject* o = hit ? &hit->gameObject() : nullptr; o; o = o->parent()) {
     for (auto& c : o->components())
       if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->isActiveAndEnabled()) return s;
@@ -36,13 +37,15 @@ Selectable* EventSystem::handlerAt(const Vec2& pixel) const {
 void EventSystem::process(const Input& input) {
   const bool touching = input.touchCount() > 0;
   const Vec2 at = input.pointerPosition();
-  overUi_ = touching && raycast(at) != nullptr;
+  const Graphic* hit = touching ? raycast(at) : nullptr;
+  overUi_ = hit != nullptr;
   if (pressed_ && (!touching || input.touch(0).fingerId != pressFinger_))
     lift(lastPosition_, false);
   if (input.pointerPressed()) {
-    press(at, input.touch(0).fingerId);
+    press(at, handlerOf(hit), input.touch(0).fingerId);
   } else if (pressed_ && input.pointerReleased()) {
-    lift(at, input.touch(0).phase == TouchPhase::Ended);
+    const bool ended = input.touch(0).phase == TouchPhase::Ended;
+    lift(at, ended && handlerOf(hit) == pressed_);
   } else if (pressed_ && at != lastPosition_) {
     pressed_->drag({at, pressPosition_, at - lastPosition_});
   }
@@ -50,8 +53,7 @@ void EventSystem::process(const Input& input) {
   if (focused_ && !input.typedText().empty()) focused_->textTyped(input.typedText());
 }
 
-void EventSystem::press(const Vec2& at, int finger) {
-  Selectable* target = handlerAt(at);
+void EventSystem::press(const Vec2& at, Selectable* target, int finger) {
   if (focused_ && focused_ != target) setFocus(nullptr);
   if (!target || !target->isInteractable()) return;
   pressed_ = target;
@@ -65,12 +67,11 @@ void EventSystem::press(const Vec2& at, int finger) {
 
 void EventSystem::lift(const Vec2& at, bool click) {
   Selectable* target = pressed_;
-  const bool over = click && handlerAt(at) == target;
   pressed_ = nullptr;
   track(target);
   const PointerEvent event{at, pressPosition_, at - lastPosition_};
   target->pointerUp(event);
-  if (over) target->pointerClick(event);
+  if (click) target->pointerClick(event);
 }
 
 void EventSystem::setFocus(Selectable* selectable) {

@@ -44,7 +44,8 @@ class EventSystem {
   void release(Selectable& selectable, bool notify);
 
  private:
-  void press(const Vec2& at, int finger);
+  Selectable* handlerOf(const Graphic* hit) const;
+  void press(const Vec2& at, Selectable* target, int finger);
   void lift(const Vec2& at, bool click);
   void track(Selectable* selectable);
 

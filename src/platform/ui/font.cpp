@@ -13,6 +13,10 @@
 
 #include "platform/ui/utf8.h"
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace engine::ui {
 
 namespace {
@@ -37,7 +41,18 @@ bool hasFamily(FcPattern* pattern, const std::string& wanted) {
   }
 }
 
+// fontconfig leaks a few bytes once while parsing its XML configuration; loading it up front
+// keeps that out of leak reports while our own patterns stay checked.
+bool loadFontconfig() {
+#ifdef __SANITIZE_ADDRESS__
+  __lsan::ScopedDisabler ignoreLibraryLeak;
+#endif
+  return FcInit() == FcTrue;
+}
+
 FontFile matchFont(const std::string& name) {
+  static const bool configured = loadFontconfig();
+  if (!configured) return {{}, {}, "fontconfig could not load its configuration"};
   using Pattern = std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)>;
   Pattern pattern(FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str())), &FcPatternDestroy);
   if (!pattern) return {{}, {}, "font name '" + name + "' cannot be parsed"};

@@ -1,6 +1,5 @@
 #include "platform/ui/rectTransform.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "platform/gameObject.h"

@@ -71,13 +71,6 @@ void appendUtf8(std::string& out, char32_t c) {
   }
 }
 
-std::string encodeUtf8(std::u32string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char32_t c : text) appendUtf8(out, c);
-  return out;
-}
-
 size_t codepointCount(std::string_view text) {
   size_t n = 0;
   for (size_t i = 0; i < text.size(); ++n) decodeAt(text, i);

@@ -10,7 +10,6 @@ inline constexpr char32_t kReplacementChar = 0xFFFD;
 // Malformed or truncated sequences decode as U+FFFD, one per bad byte.
 std::u32string decodeUtf8(std::string_view text);
 void appendUtf8(std::string& out, char32_t c);
-std::string encodeUtf8(std::u32string_view text);
 size_t codepointCount(std::string_view text);
 // Removes the last code point (all its bytes); false when the text was empty.
 bool popLastCodepoint(std::string& text);
