@@ -10,7 +10,6 @@
 
 #include "platform/camera.h"
 #include "platform/physics.h"
-#include "scene/boardPhysics.h"
 #include "scene/gameScene.h"
 #include "scene/meshes.h"
 #include "scene/sceneNames.h"
@@ -281,12 +280,12 @@ TEST(SceneLookup, ShownAndHiddenAsTheGameExpectsAtStart) {
 TEST(SceneLookup, BodiesAreSpheresOnThePiecesPlane) {
   struct Row {
     std::string path;
-    float radius, mass;
+    float radius;
   };
-  std::vector<Row> rows{{paths::kStriker, sizes::kStrikerRadius, tuning::kStrikerMass}};
-  for (int n = 1; n <= sizes::kPieceCount; ++n)
-    rows.push_back({paths::piece(n), sizes::kCoinRadius, tuning::kCoinMass});
+  std::vector<Row> rows{{paths::kStriker, 0.69f}};
+  for (int n = 1; n <= sizes::kPieceCount; ++n) rows.push_back({paths::piece(n), 0.5f});
   GameScene w;
+  const float coinMass = w.body(paths::piece(1)).mass();
   for (const Row& row : rows) {
     SCOPED_TRACE(row.path);
     GameObject& o = w.at(row.path);
@@ -294,18 +293,26 @@ TEST(SceneLookup, BodiesAreSpheresOnThePiecesPlane) {
     ASSERT_EQ(c.parts().size(), 1u);
     EXPECT_EQ(c.parts()[0].type, ShapeType::Sphere);
     EXPECT_FLOAT_EQ(c.parts()[0].size.x, row.radius);
+    EXPECT_FALSE(c.isTrigger());
     const Rigidbody& b = *o.getComponent<Rigidbody>();
-    EXPECT_FLOAT_EQ(b.mass(), row.mass);
+    const float expectedMass = row.path == paths::kStriker ? 2.7f * coinMass : coinMass;
+    EXPECT_NEAR(b.mass(), expectedMass, 1e-5f);
     EXPECT_TRUE(b.constraints() & kFreezePositionY);
     EXPECT_EQ(b.linearDamping(), 0.0f);
-    EXPECT_FLOAT_EQ(o.transform().position().y, sizes::kPieceY);
+    EXPECT_FLOAT_EQ(o.transform().position().y, 3.6f);
   }
-  EXPECT_NEAR(tuning::kStrikerMass / tuning::kCoinMass, 2.7f, 1e-6f);
-  EXPECT_EQ(w.striker().transform().position(), Vec3(0, sizes::kPieceY, -sizes::kBaselineZ));
+  EXPECT_EQ(w.striker().transform().position(), Vec3(0, 3.6f, -9.5f));
+  // Pocket markers and pull volumes at the pocket centres, one per corner, each hole tangent to
+  // both rails.
+  std::vector<Vec2> corners;
   for (int p = 0; p < sizes::kPocketCount; ++p) {
     const Vec3 hole = w.at(paths::holePos(p)).transform().position();
-    EXPECT_NEAR(std::abs(hole.x), sizes::kBoardHalfSize - sizes::kPocketRadius, 1e-5f);
-    EXPECT_NEAR(std::abs(hole.z), sizes::kBoardHalfSize - sizes::kPocketRadius, 1e-5f);
+    const Vec2 corner(glm::sign(hole.x), glm::sign(hole.z));
+    EXPECT_EQ(std::count(corners.begin(), corners.end(), corner), 0) << p;
+    corners.push_back(corner);
+    EXPECT_NEAR(std::abs(hole.x), 13.9f - 0.84f, 1e-5f);
+    EXPECT_NEAR(std::abs(hole.z), 13.9f - 0.84f, 1e-5f);
+    EXPECT_FLOAT_EQ(hole.y, 3.6f);
     EXPECT_EQ(w.at(paths::pocket(p) + "/holesForce").transform().position(), hole);
   }
 }

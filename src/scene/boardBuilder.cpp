@@ -33,22 +33,13 @@ constexpr float kSoundLow = 2.4f, kSoundHigh = 2.85f;   // "holesSoundTrigger"
 constexpr float kRimTop = 4.4f;                         // marker over the hole, for casts
 constexpr float kVolumeRadius = 0.8f;
 
-GameObject& addLayered(engine::Scene& scene, const char* name, GameObject* parent, const Vec3& at,
-                       int layer, const char* tag = nullptr) {
-  GameObject& object = place(scene, name, parent, at);
-  object.setLayer(layer);
-  if (tag) object.setTag(tag);
-  return object;
-}
-
 // A vertical cylinder over world heights low..high, placed below the pocket (at kPieceY) at
 // its own centre: every pocket volume is one centred shape.
-GameObject& addSpan(engine::Scene& scene, const char* name, GameObject& pocket, float radius,
-                    float low, float high, int layer, bool trigger, const char* tag = nullptr) {
+void addSpan(engine::Scene& scene, const char* name, GameObject& pocket, float radius, float low,
+             float high, int layer, bool trigger, const char* tag = nullptr) {
   GameObject& o =
-      addLayered(scene, name, &pocket, Vec3(0, (low + high) * 0.5f - kPieceY, 0), layer, tag);
+      placeOnLayer(scene, name, &pocket, Vec3(0, (low + high) * 0.5f - kPieceY, 0), layer, tag);
   addCollider(o, {cylinderPart(radius, (high - low) * 0.5f)}, tuning::kStaticMaterial, trigger);
-  return o;
 }
 
 void buildRails(engine::Scene& scene, GameObject& board, const char* name, int layer,
@@ -61,9 +52,8 @@ void buildRails(engine::Scene& scene, GameObject& board, const char* name, int l
     const Vec3 out = engine::forwardOf(engine::quatFromEuler(Vec3(0, yaw, 0)));
     const Vec3 at = out * (kBoardHalfSize + kRailThickness * 0.5f) +
                     Vec3(0, (kRailTop + kRailBottom) * 0.5f, 0);
-    GameObject& rail = place(scene, "rail" + std::to_string(side), &group, at, Vec3(0, yaw, 0));
-    rail.setLayer(layer);
-    rail.setTag(tags::kSide);
+    GameObject& rail = placeOnLayer(scene, "rail" + std::to_string(side), &group, at, layer,
+                                    tags::kSide, Vec3(0, yaw, 0));
     addCollider(rail, {boxPart(half)}, material, false);
   }
 }
@@ -72,9 +62,8 @@ void buildRails(engine::Scene& scene, GameObject& board, const char* name, int l
 void buildCup(engine::Scene& scene, GameObject& pocket) {
   GameObject& cup = place(scene, paths::kHoleCup, &pocket, Vec3(0.0f));
   const auto part = [&](const std::string& name, const Vec3& at, float yaw, const Vec3& half) {
-    GameObject& o = place(scene, name, &cup, at, Vec3(0, yaw, 0));
-    o.setLayer(layers::kPocketCups);
-    o.setTag(tags::kHole);
+    GameObject& o =
+        placeOnLayer(scene, name, &cup, at, layers::kPocketCups, tags::kHole, Vec3(0, yaw, 0));
     addCollider(o, {boxPart(half)}, tuning::kCupMaterial, false);
   };
   const float apothem = kPocketRadius + kCupWallThickness * 0.5f;
@@ -97,7 +86,7 @@ void buildPocket(engine::Scene& scene, GameObject& pockets, int index,
   GameObject& pocket =
       place(scene, "pocket" + std::to_string(index), &pockets, pocketCentre(index));
   const auto trigger = [&](const char* name, engine::ShapePart shape) {
-    GameObject& o = addLayered(scene, name, &pocket, Vec3(0.0f), layers::kPocketTriggers);
+    GameObject& o = placeOnLayer(scene, name, &pocket, Vec3(0.0f), layers::kPocketTriggers);
     addCollider(o, {shape}, tuning::kStaticMaterial, true);
   };
   // A body is pulled in once its centre is over the hole.
@@ -127,7 +116,6 @@ void buildBoard(engine::Scene& scene) {
               meshes::share(meshes::boardSurface(kBoardHalfSize, kPocketCentre, kPocketRadius)),
               textured(scene, content::paths::kBoard, Vec4(0.93f, 0.82f, 0.6f, 1.0f)));
   GameObject& frame = place(scene, "frame", &board, Vec3(0, kSurfaceY, 0));
-  constexpr float kFrameDepth = 0.9f;
   addRenderer(
       frame,
       meshes::share(meshes::frame(kBoardHalfSize, kFrameWidth, kFrameHeight, kFrameDepth, 0.25f)),
@@ -146,7 +134,7 @@ void buildBoard(engine::Scene& scene) {
   }
 
   GameObject& box =
-      addLayered(scene, paths::kBoundingBox, nullptr, Vec3(0, kPieceY, 0), layers::kBoundingBox);
+      placeOnLayer(scene, paths::kBoundingBox, nullptr, Vec3(0, kPieceY, 0), layers::kBoundingBox);
   addCollider(box, {boxPart(Vec3(kOuterHalfSize, 1.5f, kOuterHalfSize))}, tuning::kStaticMaterial,
               false);
 }

@@ -37,9 +37,8 @@ constexpr Vec4 kStrikerColours[kStrikerDesignCount] = {
 
 void buildPiece(engine::Scene& scene, GameObject& parent, int index, const Vec3& at,
                 const meshes::MeshPtr& mesh) {
-  GameObject& piece = place(scene, std::to_string(index + 1), &parent, at);
-  piece.setLayer(layers::kPieces);
-  piece.setTag(tags::kBall);
+  GameObject& piece =
+      placeOnLayer(scene, std::to_string(index + 1), &parent, at, layers::kPieces, tags::kBall);
   addBoardBody(piece, tuning::kCoinMass);
   addCollider(piece, {spherePart(kCoinRadius)}, tuning::kCoinMaterial, false);
   const PieceLook look = lookOf(index);
@@ -55,14 +54,14 @@ void buildPieces(engine::Scene& scene) {
   const auto rack = openingRack();
   for (int i = 0; i < kPieceCount; ++i) buildPiece(scene, parent, i, rack[i], coin);
 
-  GameObject& touch = place(scene, paths::kRackTouch, nullptr, Vec3(0, kPieceY, 0));
-  touch.setLayer(layers::kRackTouch);
+  GameObject& touch =
+      placeOnLayer(scene, paths::kRackTouch, nullptr, Vec3(0, kPieceY, 0), layers::kRackTouch);
   addCollider(touch, {cylinderPart(kOuterCircleRadius, 0.6f)}, tuning::kStaticMaterial, true);
 }
 
 void buildStriker(engine::Scene& scene) {
-  GameObject& striker = place(scene, paths::kStriker, nullptr, Vec3(0, kPieceY, -kBaselineZ));
-  striker.setLayer(layers::kStriker);
+  GameObject& striker = placeOnLayer(scene, paths::kStriker, nullptr, Vec3(0, kPieceY, -kBaselineZ),
+                                     layers::kStriker);
   addBoardBody(striker, tuning::kStrikerMass);
   addCollider(striker, {spherePart(kStrikerRadius)}, tuning::kStrikerMaterial, false);
   striker.addComponent<engine::AudioSource>();  // the effects channel
@@ -89,8 +88,8 @@ void buildStriker(engine::Scene& scene) {
   error.setActive(false);
 
   // Touch area: wider and taller than the striker, so a finger finds it from any tilt.
-  GameObject& touch = place(scene, "golaTouchTrigger", &striker, Vec3(0.0f));
-  touch.setLayer(layers::kStrikerTouch);
+  GameObject& touch =
+      placeOnLayer(scene, "golaTouchTrigger", &striker, Vec3(0.0f), layers::kStrikerTouch);
   addCollider(touch, {cylinderPart(kStrikerRadius * 2.2f, 0.8f)}, tuning::kStaticMaterial, true);
 }
 

@@ -44,8 +44,7 @@ void buildCameras(engine::Scene& scene) {
 
 void buildCue(engine::Scene& scene) {
   GameObject& aim = place(scene, paths::kCueParent, nullptr, kStrikerSpot);
-  GameObject& cue = place(scene, "cueObj", &aim, Vec3(0.0f));
-  cue.setLayer(layers::kCue);
+  GameObject& cue = placeOnLayer(scene, "cueObj", &aim, Vec3(0.0f), layers::kCue);
   // What a finger must hit to pull the cue: the whole stick, generously thick.
   const float halfLength = kCueLength * 0.5f;
   addCollider(cue, {boxPart(Vec3(0.8f, 0.8f, halfLength), Vec3(0, 0, -(kCueGap + halfLength)))},

@@ -14,8 +14,8 @@ using meshes::Mesh;
 
 namespace {
 
-constexpr float kBoardUnderside = sizes::kSurfaceY - 0.9f;  // the frame's lower edge
-constexpr float kFloorY = kBoardUnderside - 26.0f;          // a table's height below it
+constexpr float kBoardUnderside = sizes::kSurfaceY - sizes::kFrameDepth;  // the frame's lower edge
+constexpr float kFloorY = kBoardUnderside - 26.0f;  // a table's height below it
 constexpr float kCeilingY = kFloorY + 98.0f;
 
 Mesh boxAt(const Vec3& half, const Vec3& centre, float uvPerUnit = 0.0f) {
@@ -28,12 +28,11 @@ Mesh columnAt(float radius, float low, float high) {
                              glm::translate(engine::Mat4(1.0f), Vec3(0, (low + high) * 0.5f, 0)));
 }
 
-GameObject& addPart(engine::Scene& scene, const char* name, GameObject& room, Mesh mesh,
-                    const engine::Material& material, const Vec3& at = Vec3(0.0f),
-                    const Vec3& euler = Vec3(0.0f)) {
-  GameObject& part = place(scene, name, &room, at, euler);
-  addRenderer(part, meshes::share(std::move(mesh)), material);
-  return part;
+engine::MeshRenderer& addPart(engine::Scene& scene, const char* name, GameObject& room, Mesh mesh,
+                              const engine::Material& material, const Vec3& at = Vec3(0.0f),
+                              const Vec3& euler = Vec3(0.0f)) {
+  return addRenderer(place(scene, name, &room, at, euler), meshes::share(std::move(mesh)),
+                     material);
 }
 
 // Four walls facing in, `half` from the centre, floor to ceiling.
@@ -131,14 +130,12 @@ void buildFurnishedRoom(engine::Scene& scene) {
   glow.unlit = true;
   addPart(scene, "lampBulb", room, meshes::disc(2.2f, 1.2f, 0.5f), glow,
           Vec3(0, shadeTop - 5.0f, 0))
-      .getComponent<engine::MeshRenderer>()
-      ->castShadows = false;
+      .castShadows = false;
   addWalls(scene, room, 110.0f,
            textured(scene, content::paths::kRoom1Wall, Vec4(0.78f, 0.72f, 0.62f, 1)));
-  GameObject& ceiling =
-      addPart(scene, "ceiling", room, meshes::plane(110, 110, 0.0f),
-              plain(Vec4(0.85f, 0.83f, 0.8f, 1), 0.0f), Vec3(0, kCeilingY, 0), Vec3(180, 0, 0));
-  ceiling.getComponent<engine::MeshRenderer>()->castShadows = false;
+  addPart(scene, "ceiling", room, meshes::plane(110, 110, 0.0f),
+          plain(Vec4(0.85f, 0.83f, 0.8f, 1), 0.0f), Vec3(0, kCeilingY, 0), Vec3(180, 0, 0))
+      .castShadows = false;
   room.setActive(false);
 }
 

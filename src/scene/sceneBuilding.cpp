@@ -12,6 +12,15 @@ GameObject& place(engine::Scene& scene, std::string name, GameObject* parent,
   return object;
 }
 
+GameObject& placeOnLayer(engine::Scene& scene, std::string name, GameObject* parent,
+                         const Vec3& localPosition, int layer, const char* tag,
+                         const Vec3& localEuler) {
+  GameObject& object = place(scene, std::move(name), parent, localPosition, localEuler);
+  object.setLayer(layer);
+  if (tag) object.setTag(tag);
+  return object;
+}
+
 engine::MeshRenderer& addRenderer(GameObject& object, meshes::MeshPtr mesh,
                                   const engine::Material& material) {
   auto& renderer = object.addComponent<engine::MeshRenderer>();

@@ -16,6 +16,10 @@ using engine::Vec4;
 // A new object at a local pose below `parent` (the root when null).
 GameObject& place(engine::Scene& scene, std::string name, GameObject* parent,
                   const Vec3& localPosition, const Vec3& localEuler = Vec3(0.0f));
+// The same, on a physics layer and with a tag when given.
+GameObject& placeOnLayer(engine::Scene& scene, std::string name, GameObject* parent,
+                         const Vec3& localPosition, int layer, const char* tag = nullptr,
+                         const Vec3& localEuler = Vec3(0.0f));
 engine::MeshRenderer& addRenderer(GameObject& object, meshes::MeshPtr mesh,
                                   const engine::Material& material);
 

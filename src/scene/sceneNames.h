@@ -63,6 +63,7 @@ inline constexpr float kBoardHalfSize = 13.9f;  // inner rail faces
 inline constexpr float kBoardLength = 2.0f * kBoardHalfSize;
 inline constexpr float kFrameWidth = 2.4f;
 inline constexpr float kFrameHeight = 0.7f;  // above the surface
+inline constexpr float kFrameDepth = 0.9f;   // below it
 inline constexpr float kOuterHalfSize = kBoardHalfSize + kFrameWidth;
 inline constexpr float kPocketRadius = 0.84f;
 inline constexpr float kPocketCentre =
