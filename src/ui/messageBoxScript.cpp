@@ -1,0 +1,27 @@
+#include "ui/messageBoxScript.h"
+
+namespace {
+
+void label(engine::GameObject& button, const std::string& text) {
+  if (auto* caption = button.getComponentInChildren<engine::ui::Text>()) caption->text = text;
+}
+
+}  // namespace
+
+void messageBoxScript::awake() {
+  messageTextComp = gameObject().getComponent<engine::ui::Text>();
+  btnObj1 = scene().find("Canvas/MessageBox/BG/Buttons/Btn1");
+  btnObj2 = scene().find("Canvas/MessageBox/BG/Buttons/Btn2");
+  okBtnObj = scene().find("Canvas/MessageBox/BG/Buttons/OkBtn");
+}
+
+// The contents are fixed the moment the panel appears.
+void messageBoxScript::onEnable() {
+  const bool twoButtons = messageType == CANCEL_YES;
+  btnObj1->setActive(twoButtons);
+  btnObj2->setActive(twoButtons);
+  okBtnObj->setActive(!twoButtons);
+  label(*btnObj1, msgBtnsText[0]);
+  label(*btnObj2, msgBtnsText[1]);
+  messageTextComp->text = msgText;
+}

@@ -1,0 +1,111 @@
+#include "ui/messages.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "game/mainScript.h"
+#include "ui/blinkingText.h"
+#include "ui/messageBoxScript.h"
+#include "ui/notificationScript.h"
+
+namespace {
+
+const std::array<std::string, 2> kCancelYes{"CANCEL", "YES"};
+
+engine::GameObject& element(engine::Scene& scene, const char* path) {
+  engine::GameObject* object = scene.find(path);
+  // The interface is authored; a missing element is a fault of the build.
+  if (!object) {
+    std::fprintf(stderr, "carrom: the interface has no element at %s\n", path);
+    std::abort();
+  }
+  return *object;
+}
+
+// The callback runs after the way back has been asked for, so it may go somewhere else.
+void answer(mainScript& game, const std::string& callback) {
+  if (!callback.empty()) game.invoke(callback, 0.0f);
+  game.switchToPrevScreen();
+}
+
+}  // namespace
+
+void attachMessageComponents(engine::Scene& scene) {
+  element(scene, "Canvas/MessageBox/BG/Text").addComponent<messageBoxScript>();
+  element(scene, "Canvas/InGame/NotificationParent/Notification")
+      .addComponent<notificationScript>();
+  engine::GameObject& hint = element(scene, "Canvas/InGame/BottomBlinkingText");
+  if (!hint.getComponent<engine::ui::FadeGroup>()) hint.addComponent<engine::ui::FadeGroup>();
+  hint.addComponent<blinkingText>();
+}
+
+void mainScript::messageBoxOk(const std::string& msg, const std::string& callback1) {
+  messageBoxScript::msgText = msg;
+  messageBoxScript::msgConfirmCallback1 = callback1;
+  messageBoxScript::messageType = OK;
+  switchScreen("MessageBox");
+}
+
+void mainScript::messageBoxCancelYes(const std::string& msg, const std::string& callback1,
+                                     const std::string& callback2,
+                                     const std::array<std::string, 2>& btnsText) {
+  messageBoxScript::msgText = msg;
+  messageBoxScript::msgConfirmCallback1 = callback1;
+  messageBoxScript::msgConfirmCallback2 = callback2;
+  messageBoxScript::msgBtnsText = btnsText;
+  messageBoxScript::messageType = CANCEL_YES;
+  switchScreen("MessageBox");
+}
+
+void mainScript::messageBoxOnCancel() { answer(*this, messageBoxScript::msgConfirmCallback1); }
+
+void mainScript::messageBoxOnYes() { answer(*this, messageBoxScript::msgConfirmCallback2); }
+
+void mainScript::askResetStats() {
+  messageBoxCancelYes("Are you sure you want to reset the Stats?", "", "callbackResetStats",
+                      kCancelYes);
+}
+
+void mainScript::askRestartGame() {
+  messageBoxCancelYes("ARE YOU SURE YOU WANT TO RESTART THE GAME? GAME PROGRESS WILL BE LOST.", "",
+                      "callbackRestart", kCancelYes);
+}
+
+void mainScript::askQuitGame() {
+  messageBoxCancelYes("ARE YOU SURE YOU WANT TO LEAVE THE GAME PLAY?", "", "callbackQuit",
+                      kCancelYes);
+}
+
+void mainScript::askResetGame() {
+  messageBoxCancelYes(
+      "ALL YOUR PROGRESS AND SETTINGS WILL BE RESET. ARE YOU SURE YOU WANT TO DO THIS?\n(REQUIRES "
+      "RESTART)",
+      "", "callbackResetGame", kCancelYes);
+}
+
+void mainScript::callbackRestart() { startNewGame(); }
+
+void mainScript::callbackQuit() { quitToMainMenu(); }
+
+void mainScript::callbackCloseGame() { scene().app().quit(); }
+
+void mainScript::showNotification(const std::string& msg, float timeout) {
+  notificationScript::notifText = msg;
+  notificationScript::timeout = timeout;
+  notifScriptComp->showNotification();
+}
+
+// The match waits on the banner: the opening announcement, the computer's turn, the match end.
+void mainScript::onNotificationComplete() {
+  if (!tossDone) gameStartAfterToss();
+  // Reached by name: the computer opponent defines it.
+  if (scheduleAiModeBasedCallAfterNotif) callByName("aiModeBasedCall");
+  if (scheduleGameCompleteAfterNotif) gameCompleteEvent();
+}
+
+void mainScript::showBottomBlinkingText(const std::string& val) {
+  bottomBlinkingTextObj->setActive(true);
+  bottomBlinkingTextText->text = val;
+}
+
+void mainScript::hideBottomBlinkingText() { bottomBlinkingTextObj->setActive(false); }
