@@ -71,9 +71,8 @@ Vec3 onBoard(const engine::Vec2& point) {
   return {point.x, mainScript::BALLS_DEFAULT_Y_POS, point.y};
 }
 
-// A stored level index out of range (a damaged store) plays the nearest level instead.
 void layOutChallenge(mainScript& game) {
-  const size_t level = size_t(std::clamp(game.curChallengeLevel, 0, challengeArrays::LEVELS - 1));
+  const size_t level = size_t(game.curChallengeLevel);
   deactivateAllPieces(game);
   const auto& targets = challengeArrays::normalPos[level];
   for (size_t i = 0; i < targets.size(); ++i) placePiece(game, 9 + int(i), onBoard(targets[i]));
