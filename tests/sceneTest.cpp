@@ -10,6 +10,8 @@
 
 #include "platform/camera.h"
 #include "platform/physics.h"
+#include "scene/content/content.h"
+#include "scene/content/resourcePaths.h"
 #include "scene/gameScene.h"
 #include "scene/meshes.h"
 #include "scene/sceneNames.h"
@@ -315,6 +317,45 @@ TEST(SceneLookup, BodiesAreSpheresOnThePiecesPlane) {
     EXPECT_FLOAT_EQ(hole.y, 3.6f);
     EXPECT_EQ(w.at(paths::pocket(p) + "/holesForce").transform().position(), hole);
   }
+}
+
+TEST(SceneLookup, MaterialsAndSourcesTakeTheGeneratedContentByPath) {
+  namespace res = content::paths;
+  struct Row {
+    std::string object, texture;
+  };
+  const Row rows[] = {
+      {"board/surface", res::kBoard},
+      {"board/frame", res::kFrame},
+      {"pockets/pocket2/net", res::kPocketNet},
+      {"ballsParent/1/ballMesh", res::kCoinWhite},
+      {"ballsParent/10/ballMesh", res::kCoinBlack},
+      {"ballsParent/19/ballMesh", res::kQueen},
+      {"gola/ballMesh/strikers/0", res::striker(0)},
+      {"gola/ballMesh/strikers/7", res::striker(7)},
+      {"cueParent/cueObj/group/setPos/stick4", res::cue(4)},
+      {"room0/floor", res::kRoom0Floor},
+      {"room1/floor", res::kRoom1Floor},
+      {"room1/rug", res::kRoom1Rug},
+      {"room1/wall2", res::kRoom1Wall},
+  };
+  GameScene bare;  // nothing installed: plain colours
+  HeadlessWorld dressed;
+  content::install(content::generateAll(), dressed.scene.textures(), dressed.scene.clips());
+  buildGameScene(dressed.scene);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.object);
+    const Material& plain = bare.at(row.object).getComponent<MeshRenderer>()->material;
+    EXPECT_EQ(plain.texture, nullptr);
+    EXPECT_NE(plain.color, Vec4(1.0f));
+    const Material& full = dressed.scene.find(row.object)->getComponent<MeshRenderer>()->material;
+    ASSERT_NE(full.texture, nullptr);
+    EXPECT_EQ(full.texture, dressed.scene.textures().find(row.texture));
+  }
+  EXPECT_EQ(dressed.scene.find(paths::kMusic)->getComponent<AudioSource>()->clip,
+            dressed.scene.clips().find(res::kMusic));
+  EXPECT_NE(dressed.scene.find(paths::kRailHitAudio)->getComponent<AudioSource>()->clip, nullptr);
+  EXPECT_EQ(bare.at(paths::kMusic).getComponent<AudioSource>()->clip, nullptr);
 }
 
 // ---- layer masks and casts ---------------------------------------------------------------
