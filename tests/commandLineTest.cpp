@@ -153,7 +153,6 @@ TEST(CommandLine, FlagsOfFeaturesNotYetBuiltRefuseToRun) {
       {{"--bench-frames", "100"}, "--bench-frames"},
       {{"--timings"}, "--timings"},
       {{"--ads", "house"}, "--ads"},
-      {{"--frames", "2", "--screenshot", "last.png"}, "--screenshot"},
   };
   for (const auto& [args, flag] : cases) {
     const Printed p = report(args);
@@ -185,8 +184,10 @@ TEST(CommandLine, RunConfigTakesModeAndSeed) {
   Options o;
   o.width = 900, o.height = 500, o.fullscreen = o.mute = o.online = true, o.frames = 12;
   o.recordPath = "r.txt";
+  o.screenshotPath = "last.png";
   const engine::RunConfig config = app::runConfigOf(o, 1);
   EXPECT_EQ(std::tie(config.width, config.height, config.fullscreen, config.mute, config.online,
-                     config.frames, config.recordPath, config.replayPath),
-            std::make_tuple(900, 500, true, true, true, 12LL, std::string("r.txt"), std::string()));
+                     config.frames, config.recordPath, config.replayPath, config.screenshotPath),
+            std::make_tuple(900, 500, true, true, true, 12LL, std::string("r.txt"), std::string(),
+                            std::string("last.png")));
 }

@@ -1,5 +1,6 @@
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,7 @@
 #include "platform/headless/headlessBackend.h"
 #include "platform/imageFile.h"
 #include "platform/scene.h"
-#include "platform/sdl/sdlWindow.h"
+#include "platform/sdl/sdlPlatform.h"
 
 using namespace engine;
 using namespace engine::gl;
@@ -152,6 +154,19 @@ struct Frame {
 
 bool reddish(Vec3 c) { return c.x > 100 && c.x > 2 * c.y && c.x > 2 * c.z; }
 bool mixedRedBlue(Vec3 c) { return c.x > 20 && c.z > 20 && c.x < 235 && c.z < 235; }
+
+// Turns a renderer's colour red on the given frame (counting from 1).
+class TurnRedOnFrame : public Behaviour<TurnRedOnFrame> {
+ public:
+  TurnRedOnFrame(MeshRenderer* renderer, int frame) : renderer_(renderer), frame_(frame) {}
+  void update() override {
+    if (++seen_ == frame_) renderer_->material.color = Vec4(1, 0, 0, 1);
+  }
+
+ private:
+  MeshRenderer* renderer_;
+  int frame_, seen_ = 0;
+};
 
 class GlRendererTest : public ::testing::Test {
  protected:
@@ -406,19 +421,27 @@ TEST_F(GlRendererTest, SharedMeshesUploadOnceAndReplacedTexturesShowTheirNewPixe
     EXPECT_COLOUR(frame.atWorld(camera, Vec3(x, 0, 0)), Vec3(0, 255, 0));
 }
 
-TEST_F(GlRendererTest, MultisamplingSoftensEdgesAndOneSampleDoesNot) {
-  Camera& camera = cameraLookingDown(scene_);
-  (void)camera;
+TEST_F(GlRendererTest, FramesAreMultisampledInAFramebufferOfTheirOwnOffscreen) {
+  cameraLookingDown(scene_);
   addMesh(scene_, plane(20.0f), unlit(Vec4(0, 0, 1, 1)), Vec3(0.0f));
   MeshRenderer& b = addMesh(scene_, box(Vec3(2.0f)), unlit(Vec4(1, 0, 0, 1)), Vec3(0, 1, 0));
   b.transform().setEulerAngles(Vec3(0, 30, 0));  // slanted edges
-
-  EXPECT_GE(renderer_->target().samples(), 2);
-  EXPECT_GT(draw(scene_).count(mixedRedBlue), 40u);
-  auto single = makeRenderer(1);
-  ASSERT_TRUE(single);
-  EXPECT_EQ(single->target().samples(), 1);
-  EXPECT_EQ(draw(scene_, *single).count(mixedRedBlue), 0u);
+  struct Case {
+    int samples;
+    bool blended;  // edges blend red into blue
+  };
+  for (const Case c : {Case{kDefaultSamples, true}, Case{1, false}}) {
+    SCOPED_TRACE(c.samples);
+    auto renderer = makeRenderer(c.samples);
+    ASSERT_TRUE(renderer);
+    EXPECT_EQ(renderer->target().ownFramebuffer(), c.blended);
+    EXPECT_EQ(renderer->target().samples(), c.samples);
+    const size_t blended = draw(scene_, *renderer).count(mixedRedBlue);
+    if (c.blended)
+      EXPECT_GT(blended, 40u);
+    else
+      EXPECT_EQ(blended, 0u);
+  }
 }
 
 TEST_F(GlRendererTest, ScreenshotsWriteTheDrawnFrameAsAPng) {
@@ -437,6 +460,75 @@ TEST_F(GlRendererTest, ScreenshotsWriteTheDrawnFrameAsAPng) {
   const std::string missing = "/nonexistent-folder/shot.png";
   EXPECT_FALSE(saveScreenshot(missing, kScreen, error));
   EXPECT_NE(error.find(missing), std::string::npos) << error;
+}
+
+TEST_F(GlRendererTest, F12SavesTheNextFrameInTheCurrentFolderAndSaysWhere) {
+  BoxOnPlane s(scene_);
+  const fs::path folder = fs::temp_directory_path() / ("carrom-f12-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  const fs::path previous = fs::current_path();
+  fs::current_path(folder);
+  sdl::SdlPlatform platform(*window_);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.scancode = SDL_SCANCODE_F12;
+  SDL_PushEvent(&key);
+  InputQueue queue;
+  platform.pollEvents(queue);
+  const Frame drawn = draw(scene_);
+  ::testing::internal::CaptureStdout();
+  platform.present();
+  platform.present();  // no key this time: nothing more is saved
+  const std::string said = ::testing::internal::GetCapturedStdout();
+  fs::current_path(previous);
+
+  const std::vector<fs::path> saved{fs::directory_iterator(folder), fs::directory_iterator()};
+  const std::optional<Texture> back = saved.size() == 1 ? readPng(saved[0].string()) : std::nullopt;
+  fs::remove_all(folder);
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_TRUE(
+      std::regex_match(saved[0].filename().string(), std::regex(R"(carrom-\d{8}-\d{6}\.png)")))
+      << saved[0];
+  EXPECT_EQ(said, "carrom: screenshot saved to " + saved[0].string() + "\n");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->rgba, drawn.image.rgba);
+}
+
+TEST(ScreenshotSession, ARunSavesItsLastFrameAndFailsWhenTheFileCannotBeWritten) {
+  std::string error;
+  if (!sdl::SdlWindow::open({kWidth, kHeight, false, true}, error))
+    GTEST_SKIP() << "no offscreen GLES 3 context: " << error;
+  const fs::path path =
+      fs::temp_directory_path() / ("carrom-last-" + std::to_string(getpid()) + ".png");
+  RunConfig config;
+  config.mode = RunConfig::Mode::Offscreen;
+  config.width = kWidth;
+  config.height = kHeight;
+  config.mute = true;
+  config.frames = 3;
+  config.screenshotPath = path.string();
+  // The plane turns red on the last frame, so only that frame matches.
+  auto setup = [](Scene& scene) {
+    cameraLookingDown(scene);
+    MeshRenderer& plane = addMesh(scene, ::plane(20.0f), unlit(Vec4(0, 0, 1, 1)), Vec3(0.0f));
+    scene.createObject("turner").addComponent<TurnRedOnFrame>(&plane, 3);
+  };
+  ASSERT_EQ(runSession(config, setup), kExitOk);
+  const std::optional<Texture> back = readPng(path.string());
+  fs::remove(path);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->width, kWidth);
+  EXPECT_EQ(back->height, kHeight);
+  const Frame frame{*back};
+  EXPECT_COLOUR(frame.at(Vec2(kWidth / 2, kHeight / 2)), Vec3(255, 0, 0));
+
+  config.screenshotPath = "/nonexistent-folder/last.png";
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(runSession(config, setup), kExitFailed);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said,
+            "carrom: cannot write screenshot '/nonexistent-folder/last.png': No such file or "
+            "directory\n");
 }
 
 TEST(Screenshot, NamesCarryTheLocalDateAndTime) {

@@ -206,7 +206,6 @@ std::optional<std::string> unavailableFlag(const Options& o) {
   if (o.benchFrames != 0) return "--bench-frames";
   if (o.timings) return "--timings";
   if (!o.ads.empty()) return "--ads";
-  if (!o.screenshotPath.empty()) return "--screenshot";
   return {};
 }
 
@@ -244,6 +243,7 @@ engine::RunConfig runConfigOf(const Options& o, uint64_t seed) {
   config.frames = o.frames;
   config.recordPath = o.recordPath;
   config.replayPath = o.replayPath;
+  config.screenshotPath = o.screenshotPath;
   return config;
 }
 

@@ -126,11 +126,17 @@ int playWindowed(const RunConfig& config, SessionFiles& files, const SceneSetup&
   std::string error;
   auto sdl = sdl::SdlBackends::open(config, error);
   if (!sdl) {
-    std::cerr << "carrom: cannot open a window: " << error << "\n";
+    std::cerr << "carrom: " << error << "\n";
     return kExitFailed;
   }
-  return play(config, files, {sdl->audio(), sdl->silent, sdl->app, sdl->platform, &sdl->renderer},
-              setup);
+  if (!config.screenshotPath.empty()) sdl->platform.saveFrame(config.frames, config.screenshotPath);
+  const int code =
+      play(config, files, {sdl->audio(), sdl->silent, sdl->app, sdl->platform, sdl->renderer.get()},
+           setup);
+  const auto problem = sdl->platform.savedFrameProblem();
+  if (code != kExitOk || !problem) return code;
+  std::cerr << "carrom: " << *problem << "\n";
+  return kExitFailed;
 }
 
 }  // namespace

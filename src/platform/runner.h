@@ -70,6 +70,7 @@ struct RunConfig {
   uint64_t seed = 0;     // a replay's own seed replaces it
   long long frames = 0;  // 0: until the game quits (or the replay ends)
   std::string recordPath, replayPath;
+  std::string screenshotPath;         // with `frames`: the last frame is saved there as PNG
   SettingsStore* settings = nullptr;  // the game's saved data, opened by the caller
 };
 

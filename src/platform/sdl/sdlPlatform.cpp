@@ -1,6 +1,10 @@
 #include "platform/sdl/sdlPlatform.h"
 
+#include <ctime>
+#include <filesystem>
 #include <iostream>
+
+#include "platform/gl/screenshot.h"
 
 namespace engine::sdl {
 
@@ -23,6 +27,8 @@ void SdlPlatform::pollEvents(InputQueue& queue) {
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_WINDOWEVENT)
       translator_.setSizes(window_.windowSize(), window_.drawableSize());
+    if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F12 && !e.key.repeat)
+      keyShotPath_ = gl::screenshotName(std::time(nullptr));
     translator_.translate(e, queue);
   }
 }
@@ -37,21 +43,57 @@ double SdlPlatform::frameDelta() {
 // Vsync paces the loop; when it is off or did not wait (a hidden window), sleep so that
 // menus do not spin a core.
 void SdlPlatform::present() {
+  ++presented_;
+  saveScreenshots();
   window_.swap();
   const double elapsed = secondsSince(frameStart_);
   if ((!window_.vsync() || elapsed < 0.001) && elapsed < kPacedFrame)
     SDL_Delay(Uint32((kPacedFrame - elapsed) * 1000.0));
 }
 
+void SdlPlatform::saveFrame(long long frame, std::string path) {
+  savedFrame_ = frame;
+  savedFramePath_ = std::move(path);
+  savedFrameProblem_ = "the session ended before frame " + std::to_string(frame) + ", so '" +
+                       savedFramePath_ + "' was not written";
+}
+
+std::optional<std::string> SdlPlatform::savedFrameProblem() const { return savedFrameProblem_; }
+
+// Before the swap, while the back buffer still holds the frame.
+void SdlPlatform::saveScreenshots() {
+  std::string error;
+  if (!keyShotPath_.empty()) {
+    if (gl::saveScreenshot(keyShotPath_, window_.drawableSize(), error))
+      std::cout << "carrom: screenshot saved to "
+                << std::filesystem::absolute(keyShotPath_).string() << std::endl;
+    else
+      std::cerr << "carrom: " << error << "\n";
+    keyShotPath_.clear();
+  }
+  if (presented_ != savedFrame_ || savedFramePath_.empty()) return;
+  savedFrameProblem_.reset();
+  if (!gl::saveScreenshot(savedFramePath_, window_.drawableSize(), error))
+    savedFrameProblem_ = error;
+}
+
 SdlBackends::SdlBackends(std::unique_ptr<SdlWindow> w, bool online)
-    : window(std::move(w)), app(*window, online), platform(*window), renderer(*window) {}
+    : window(std::move(w)), app(*window, online), platform(*window) {}
 
 std::unique_ptr<SdlBackends> SdlBackends::open(const RunConfig& config, std::string& error) {
   WindowSettings settings{config.width, config.height, config.fullscreen,
                           config.mode == RunConfig::Mode::Offscreen};
   auto window = SdlWindow::open(settings, error);
-  if (!window) return nullptr;
+  if (!window) {
+    error = "cannot open a window: " + error;
+    return nullptr;
+  }
   std::unique_ptr<SdlBackends> b(new SdlBackends(std::move(window), config.online));
+  b->renderer = gl::GlRenderer::create([w = b->window.get()] { return w->drawableSize(); }, error);
+  if (!b->renderer) {
+    error = "cannot start the renderer: " + error;
+    return nullptr;
+  }
   if (config.mute) return b;
   std::string audioError;
   b->mixer = SdlMixerAudio::open(audioError);
