@@ -390,6 +390,74 @@ TEST(PhysicsQueries, OverlapsNeedRealShapeOverlap) {
   }
 }
 
+TEST(PhysicsShapes, PartsTakeTheirCentreTurnAndTheObjectsScale) {
+  PhysicsScene w;
+  const auto shaped = [&w](const char* name, float z, std::vector<ShapePart> parts,
+                           const Vec3& scale = Vec3(1.0f)) {
+    GameObject& o = w.place(name, {0, 0, z});
+    o.transform().setLocalScale(scale);
+    o.addComponent<Collider>().setParts(std::move(parts));
+  };
+  const Quat upright = angleAxis(90, {0, 0, 1});
+  shaped("scaled box", 0, {{ShapeType::Box, Vec3(0.5f)}}, {3, 1, 1});
+  shaped("offset sphere", 10, {{ShapeType::Sphere, Vec3(0.5f), {0, 2, 0}}});
+  shaped("turned box", 20, {{ShapeType::Box, {1, 0.25f, 0.25f}, Vec3(0.0f), upright}});
+  shaped("capsule", 30, {{ShapeType::Capsule, {0.5f, 1.5f, 0.5f}}});
+  shaped("scaled cylinder", 40, {{ShapeType::Cylinder, {0.5f, 1, 0.5f}}}, {2, 1, 2});
+  shaped("two parts", 50,
+         {{ShapeType::Sphere, Vec3(0.5f), {-2, 0, 0}}, {ShapeType::Box, Vec3(0.5f), {2, 0, 0}}});
+  shaped("stretched sphere", 60, {{ShapeType::Sphere, Vec3(0.5f)}}, {1, 3, 1});
+  const Vec3 right(1, 0, 0), left(-1, 0, 0), down(0, -1, 0);
+  struct Ray {
+    const char* expected;
+    Vec3 origin, direction;
+    float distance;
+  } rays[] = {
+      {"scaled box", {-10, 0, 0}, right, 8.5f},
+      {"offset sphere", {-10, 2, 10}, right, 9.5f},
+      {"turned box", {0, 10, 20}, down, 9},
+      {"capsule", {0, 10, 30}, down, 8.5f},  // the half height includes the cap
+      {"capsule", {-10, 0, 30}, right, 9.5f},
+      {"scaled cylinder", {-10, 0, 40}, right, 9},
+      {"scaled cylinder", {0, 10, 40}, down, 9},
+      {"two parts", {10, 0, 50}, left, 7.5f},
+      {"two parts", {-10, 0, 50}, right, 7.5f},
+      {"", {0, 10, 50}, down, 0},  // between the parts
+      {"stretched sphere", {-10, 0, 60}, right, 8.5f},
+  };
+  for (const Ray& r : rays) {
+    RaycastHit hit;
+    const bool found = w.physics().raycast(r.origin, r.direction, 20, kAllLayers, hit);
+    ASSERT_EQ(found, *r.expected != '\0') << r.expected << " from " << r.origin.y;
+    if (!found) continue;
+    EXPECT_EQ(hit.collider->gameObject().name(), r.expected);
+    EXPECT_NEAR(hit.distance, r.distance, 2e-3f) << r.expected;
+  }
+}
+
+TEST(PhysicsShapes, CompoundCupCatchesACoinAndItsVolumeReports) {
+  PhysicsScene w;
+  GameObject& pocket = w.place("pocket", {3, 3.6f, 0});
+  std::vector<ShapePart> cup{{ShapeType::Box, {1.2f, 0.2f, 1.2f}, {0, -2.6f, 0}}};  // top at 1.2
+  for (int side = 0; side < 4; ++side) {  // walls with inner faces 1 from the axis
+    const Quat turn = angleAxis(90.0f * float(side), kUp);
+    cup.push_back({ShapeType::Box, {1.2f, 0.8f, 0.1f}, turn * Vec3(0, -1.8f, 1.1f), turn});
+  }
+  w.scene.createObject("cup", &pocket).addComponent<Collider>().setParts(cup);
+  GameObject& volume = w.scene.createObject("volume", &pocket);  // heights 1.6 to 2.8
+  auto& inside = volume.addComponent<Collider>();
+  inside.setParts({{ShapeType::Cylinder, {0.8f, 0.6f, 0.8f}, {0, -1.4f, 0}}});
+  inside.setTrigger(true);
+  w.probe(volume);
+  // Inside the cup, thrown at a wall; it falls to the bottom.
+  GameObject& coin = w.ball("coin", {3.3f, 2.4f, 0.2f}, {3, 0, 0}, 0.5f, false);
+  w.steps(200);
+  const Vec3 rest = coin.transform().position();
+  EXPECT_NEAR(rest.y, 1.7f, 0.01f);                                           // on the bottom
+  EXPECT_LT(std::max(std::abs(rest.x - 3), std::abs(rest.z)), 0.5f + 1e-3f);  // within the walls
+  EXPECT_EQ(w.log, std::vector<std::string>{"volume enter coin"});
+}
+
 TEST(PhysicsTriggers, CoinCrossingASmallVolumeEntersAndLeavesOnceAtAnySpeed) {
   for (float speed : {1.0f, 20.0f, 100.0f, 190.0f}) {
     PhysicsScene w;

@@ -157,6 +157,8 @@ class PhysicsWorld {
   // the earlier collider hears first.
   void step(float dt);
 
+  // Steps and queries first take up transforms the game has moved (a kinematic body is moved
+  // there over the step; any other is put there, keeping its velocity).
   // Queries see colliders whose object's layer is in layerMask, whatever the layer matrix says.
   // A ray does not hit a collider it starts inside. A sphere cast ignores colliders the sphere
   // already penetrates at its start and surfaces it only slides along or leaves; its hit point

@@ -220,6 +220,7 @@ void PhysicsWorld::Impl::syncFromTransform(BodyState& s, bool jump) {
   const btTransform pose = worldPoseOf(object);
   s.poseSignature = poseSignature(object);
   s.target = s.written = pose;
+  s.jumped = true;
   // Queries see the new pose at once; a kinematic body still moves there over the next step.
   if (s.kind != BodyKind::Kinematic || jump) s.stepStart = pose;
   s.body->setWorldTransform(pose);

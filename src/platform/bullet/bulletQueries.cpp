@@ -38,18 +38,11 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
   bool penetrating = false;
 };
 
+// Bullet's convex cast for the shapes without a closed-form sweep, with the same rules.
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
-  SweepCallback(const btVector3& from, const btVector3& to, float length, unsigned mask,
-                Triggers triggers, btCollisionWorld& world, btCollisionObject& probe)
-      : ClosestConvexResultCallback(from, to),
-        length_(length),
-        layerMask_(mask),
-        triggers_(triggers),
-        world_(world),
-        probe_(probe) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return accepts(proxy, layerMask_, triggers_);
-  }
+  SweepCallback(const btVector3& from, const btVector3& to, float length, btCollisionWorld& world,
+                btCollisionObject& probe)
+      : ClosestConvexResultCallback(from, to), length_(length), world_(world), probe_(probe) {}
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
     const btCollisionObject* hit = r.m_hitCollisionObject;
     const btVector3 normal = normalInWorld
@@ -68,8 +61,6 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     return test.penetrating;
   }
   float length_;
-  unsigned layerMask_;
-  Triggers triggers_;
   btCollisionWorld& world_;
   btCollisionObject& probe_;
 };
@@ -202,7 +193,7 @@ bool PhysicsWorld::sphereCast(const Vec3& origin, float radius, const Vec3& dire
   btCollisionObject probe;
   probe.setCollisionShape(&shape);
   probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), sphere.from));
-  SweepCallback fallback(sphere.from, to, sphere.length, layerMask, triggers, impl_->world, probe);
+  SweepCallback fallback(sphere.from, to, sphere.length, impl_->world, probe);
   SphereSweeper sweeper(sphere, shape, layerMask, triggers, fallback);
   const btVector3 reach(radius, radius, radius);
   impl_->broadphase.rayTest(sphere.from, to, sweeper, -reach, reach);

@@ -126,26 +126,32 @@ std::uint64_t poseSignature(const GameObject& object) {
   return h;
 }
 
-// ---- Bullet subclasses -----------------------------------------------------
-
-void SphereSphereWithinReach::processCollision(const btCollisionObjectWrapper* a,
-                                               const btCollisionObjectWrapper* b,
-                                               const btDispatcherInfo& info,
-                                               btManifoldResult* result) {
-  const btScalar saved = result->m_closestPointDistanceThreshold;
-  result->m_closestPointDistanceThreshold = std::max(saved, btScalar(kSpeculativeReach));
-  btSphereSphereCollisionAlgorithm::processCollision(a, b, info, result);
-  result->m_closestPointDistanceThreshold = saved;
-}
-
-btCollisionAlgorithm* SphereSphereWithinReach::CreateFunc::CreateCollisionAlgorithm(
-    btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
-    const btCollisionObjectWrapper* b) {
-  void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(SphereSphereWithinReach));
-  return new (memory) SphereSphereWithinReach(nullptr, ci, a, b);
-}
-
 namespace {
+
+// A sphere that cannot move along the normal of the static box face it lies over keeps the same
+// distance, and an inert contact, until it leaves that face or either is put elsewhere: the
+// resting pieces over the board. Such a pair keeps its manifold without being recomputed.
+bool restsOnFrozenFace(const btCollisionObject* a, const btCollisionObject* b) {
+  const btCollisionObject* box = isFixed(a) ? a : isFixed(b) ? b : nullptr;
+  const btRigidBody* sphere = btRigidBody::upcast(box == a ? b : a);
+  if (!box || !sphere || box->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE ||
+      sphere->getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE ||
+      sphere->isStaticOrKinematicObject() || stateOf(box)->jumped || stateOf(sphere)->jumped)
+    return false;
+  const btVector3 half =
+      static_cast<const btBoxShape*>(box->getCollisionShape())->getHalfExtentsWithMargin();
+  const btVector3 centre =
+      box->getWorldTransform().invXform(sphere->getWorldTransform().getOrigin());
+  int face = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(centre[i]) <= half[i]) continue;
+    if (face >= 0) return false;  // over an edge or a corner
+    face = i;
+  }
+  if (face < 0) return false;
+  const btVector3 normal = box->getWorldTransform().getBasis().getColumn(face);
+  return (normal * sphere->getLinearFactor()).length2() <= btScalar(1e-10);
+}
 
 // A contact with a static body that the moving body can neither follow along the normal nor
 // turn about: a y-frozen piece on the board. It could only ever produce zero impulses.
@@ -167,7 +173,39 @@ bool cannotAct(const btPersistentManifold& m) {
   return true;
 }
 
+void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                  const btDispatcherInfo& info) {
+  const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (pair.m_algorithm && restsOnFrozenFace(a, b)) {
+    btManifoldArray& manifolds = static_cast<CarromDispatcher&>(dispatcher).scratch;
+    manifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    if (manifolds.size() == 1 && manifolds[0]->getNumContacts() > 0) return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 }  // namespace
+
+// ---- Bullet subclasses -----------------------------------------------------
+
+void SphereSphereWithinReach::processCollision(const btCollisionObjectWrapper* a,
+                                               const btCollisionObjectWrapper* b,
+                                               const btDispatcherInfo& info,
+                                               btManifoldResult* result) {
+  const btScalar saved = result->m_closestPointDistanceThreshold;
+  result->m_closestPointDistanceThreshold = std::max(saved, btScalar(kSpeculativeReach));
+  btSphereSphereCollisionAlgorithm::processCollision(a, b, info, result);
+  result->m_closestPointDistanceThreshold = saved;
+}
+
+btCollisionAlgorithm* SphereSphereWithinReach::CreateFunc::CreateCollisionAlgorithm(
+    btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
+    const btCollisionObjectWrapper* b) {
+  void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(SphereSphereWithinReach));
+  return new (memory) SphereSphereWithinReach(nullptr, ci, a, b);
+}
 
 void CarromDynamicsWorld::solveConstraints(btContactSolverInfo& info) {
   savedRestitution_.clear();
@@ -176,7 +214,9 @@ void CarromDynamicsWorld::solveConstraints(btContactSolverInfo& info) {
   for (int i = 0; i < m_dispatcher1->getNumManifolds(); ++i) {
     btPersistentManifold* m = m_dispatcher1->getManifoldByIndexInternal(i);
     if (!m_dispatcher1->needsResponse(m->getBody0(), m->getBody1())) continue;
-    if (cannotAct(*m)) {  // kept out of the solve, and kept for the events
+    if (restsOnFrozenFace(m->getBody0(), m->getBody1()) || cannotAct(*m)) {
+      // Kept out of the solve, and kept for the events. (The first also covers the manifolds
+      // the near callback leaves as they were.)
       hidden_.emplace_back(m, m->getNumContacts());
       m->setNumContacts(0);
       continue;
@@ -263,6 +303,7 @@ PhysicsWorld::Impl::Impl(Vec3 g) : gravity(g) {
   gCalculateCombinedRestitutionCallback = &combinedRestitution;
   gCalculateCombinedRollingFrictionCallback = &combinedRollingFriction;
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+  dispatcher.setNearCallback(&nearCallback);
   boxSphere.m_swapped = true;
   dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
   dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
@@ -276,13 +317,14 @@ PhysicsWorld::Impl::Impl(Vec3 g) : gravity(g) {
   world.setForceUpdateAllAabbs(false);
   // Leaves stretch ahead of moving bodies, so a piece is re-filed every few substeps, not each.
   broadphase.m_prediction = 1;
-  // Every penetration is undone by split impulse, which moves bodies without adding speed;
-  // Bullet's default feeds shallow ones back into the velocity and bounces gain energy.
-  world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
-  // Split impulse moves without adding speed, so it may undo most of a penetration per substep;
-  // a fast piece that went into a rail is back out by the end of the step.
-  world.getSolverInfo().m_erp2 = 0.8f;
-  world.getSolverInfo().m_leastSquaresResidualThreshold = 1e-7f;
+  // Every penetration is undone by split impulse, which moves bodies without adding speed, and
+  // mostly within one substep; Bullet's default feeds shallow ones back into the velocity and
+  // bounces gain energy.
+  btContactSolverInfo& solving = world.getSolverInfo();
+  solving.m_splitImpulsePenetrationThreshold = 0;
+  solving.m_erp2 = 0.8f;
+  // The solver stops once the contacts are met instead of always running ten rounds.
+  solving.m_leastSquaresResidualThreshold = 1e-7f;
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -399,6 +441,7 @@ void PhysicsWorld::Impl::gatherSubstep() {
 }
 
 void PhysicsWorld::Impl::finishStep() {
+  for (BodyState* s : bodies) s->jumped = false;
   sortUnique(stepOverlaps);
   sortUnique(stepTouching);
   entered = difference(stepOverlaps, overlaps);

@@ -49,6 +49,7 @@ struct BodyState {
   btTransform stepStart, target;    // kinematic motion over the next step
   btVector3 stepVelocity{0, 0, 0};  // kinematic velocity over the current step
   btVector3 preVelocity{0, 0, 0};   // before the current substep, for contact reports
+  bool jumped = false;              // put where its transform said this step, not simulated there
 };
 
 BodyState* stateOf(const btCollisionObject* object);
@@ -131,6 +132,7 @@ class CarromDispatcher : public btCollisionDispatcher {
   bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override;
   btPersistentManifold* getNewManifold(const btCollisionObject* a,
                                        const btCollisionObject* b) override;
+  btManifoldArray scratch;  // for the near callback
 };
 
 struct PairFilter : btOverlapFilterCallback {
