@@ -3,6 +3,7 @@
 #include "platform/maths.h"
 #include "platform/scene.h"
 
+// The element carries the fade group it pulses.
 void blinkingText::awake() {
   canvasGroupComponent = gameObject().getComponent<engine::ui::FadeGroup>();
 }

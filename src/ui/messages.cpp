@@ -34,9 +34,7 @@ void attachMessageComponents(engine::Scene& scene) {
   element(scene, "Canvas/MessageBox/BG/Text").addComponent<messageBoxScript>();
   element(scene, "Canvas/InGame/NotificationParent/Notification")
       .addComponent<notificationScript>();
-  engine::GameObject& hint = element(scene, "Canvas/InGame/BottomBlinkingText");
-  if (!hint.getComponent<engine::ui::FadeGroup>()) hint.addComponent<engine::ui::FadeGroup>();
-  hint.addComponent<blinkingText>();
+  element(scene, "Canvas/InGame/BottomBlinkingText").addComponent<blinkingText>();
 }
 
 void mainScript::messageBoxOk(const std::string& msg, const std::string& callback1) {
