@@ -4,7 +4,7 @@
 #include "game/mainScript.h"
 #include "scene/content/content.h"
 #include "startup/gameStartup.h"
-#include "support/headlessWorld.h"
+#include "headlessWorld.h"
 
 namespace testing_support {
 
