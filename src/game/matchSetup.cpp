@@ -81,6 +81,7 @@ void layOutChallenge(mainScript& game) {
   for (size_t j = 0; j < whites.size(); ++j) placePiece(game, int(j), onBoard(whites[j]));
 }
 
+// A mesh gets its glide with its first rack, so no scene has to carry one.
 coinsComingAnim& glideOf(GameObject& mesh) {
   if (auto* glide = mesh.getComponent<coinsComingAnim>()) return *glide;
   return mesh.addComponent<coinsComingAnim>();
