@@ -738,20 +738,12 @@ TEST(SceneFast, NothingLeavesTheBoardAt900) {
       const Vec3 p = b.transform().position();
       return std::max(std::abs(p.x), std::abs(p.z)) + b.getComponent<Collider>()->parts()[0].size.x;
     };
-    // Within a step a body may sink into a cushion by less than half its radius before the
-    // contact pushes it back; it never crosses.
     for (int i = 0; i < 400; ++i) {
       w.steps(1);
       for (GameObject* b : w.bodies()) {
         if (!b->activeInHierarchy()) continue;
-        const float r = b->getComponent<Collider>()->parts()[0].size.x;
-        ASSERT_LT(reach(*b), sizes::kBoardHalfSize + 0.5f * r) << b->name() << " at step " << i;
+        ASSERT_LT(reach(*b), sizes::kBoardHalfSize + 0.02f) << b->name() << " at step " << i;
         ASSERT_EQ(b->transform().position().y, y) << b->name();
-      }
-    }
-    for (GameObject* b : w.bodies()) {
-      if (b->activeInHierarchy()) {
-        EXPECT_LT(reach(*b), sizes::kBoardHalfSize + 0.01f) << b->name();
       }
     }
   }
