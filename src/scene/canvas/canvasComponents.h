@@ -1,0 +1,35 @@
+#pragma once
+// Small components of our own panels: live read-outs, a banner that fits its text and the
+// challenge grid's arrangement.
+#include <functional>
+#include <string>
+
+#include "game/mainScript.h"
+#include "platform/ui/ui.h"
+
+namespace scene::canvas {
+
+// Keeps a text showing what the controller holds now (statistics, pause summary, captions).
+class liveText : public engine::Behaviour<liveText> {
+ public:
+  std::function<std::string(const mainScript&)> source;
+  void update() override;
+};
+
+// Gives its element the preferred height a layout element below it asks for.
+class fitLayoutHeight : public engine::Behaviour<fitLayoutHeight> {
+ public:
+  std::string childPath;  // the object with the LayoutElement
+  void update() override;
+};
+
+// Lays the active children out in rows of `columns` cells, left to right, top to bottom.
+class cellGrid : public engine::Behaviour<cellGrid> {
+ public:
+  int columns = 10;
+  engine::Vec2 cell{160.0f, 100.0f};
+  engine::Vec2 origin{80.0f, -50.0f};  // centre of the first cell from the top-left corner
+  void update() override;
+};
+
+}  // namespace scene::canvas

@@ -1,0 +1,105 @@
+#include <string>
+
+#include "scene/canvas/canvasComponents.h"
+#include "scene/canvas/screens.h"
+#include "scene/content/resourcePaths.h"
+
+namespace scene::canvas {
+
+namespace ui = engine::ui;
+namespace res = content::paths;
+using G = mainScript;
+
+namespace {
+
+void menuButton(GameObject& parent, const Box& box) {
+  button(
+      parent, "MenuBtn", box, "MAIN MENU", [](G& g) { g.quitToMainMenu(); }, palette::kSecondary);
+}
+
+void pause(GameObject& canvas) {
+  GameObject& s = screen(canvas, "Pause");
+  title(s, "PAUSED");
+  ui::Image& bg = card(s, "BG", at(0, -20, 620, 360));
+  animate(bg.gameObject(), kPop);
+  GameObject& b = bg.gameObject();
+  label(b, "StatsText", at(0, 120, 560, 80), "", 22.0f);
+  const Action resume = [](G& g) { g.backButtonFunctions(); };
+  button(b, "ResumeBtn", at(-140, 40, 240, 50), "RESUME", resume);
+  button(
+      b, "RestartBtn", at(140, 40, 240, 50), "RESTART", [](G& g) { g.askRestartGame(); },
+      palette::kSecondary);
+  button(
+      b, "SettingsBtn", at(-140, -25, 240, 50), "SETTINGS",
+      [](G& g) { g.switchScreen("Settings"); }, palette::kSecondary);
+  button(
+      b, "RulesBtn", at(140, -25, 240, 50), "RULES", [](G& g) { g.switchScreen("Rules"); },
+      palette::kSecondary);
+  button(
+      b, "StrikerBtn", at(-140, -90, 240, 50), "STRIKER",
+      [](G& g) { g.switchScreen("SelectStriker"); }, palette::kSecondary);
+  button(
+      b, "CueBtn", at(140, -90, 240, 50), "CUES", [](G& g) { g.switchScreen("SelectCue"); },
+      palette::kSecondary);
+  button(
+      b, "QuitBtn", at(0, -150, 240, 46), "QUIT MATCH", [](G& g) { g.askQuitGame(); },
+      palette::kDanger);
+}
+
+// A player's portrait and name; the winner's carries the marker.
+void playerGroup(GameObject& group, int player) {
+  const float x = player == 0 ? -170.0f : 170.0f;
+  ui::Image& face = image(group, std::to_string(player), at(x, 20, 130, 130), res::avatar(player));
+  face.preserveAspect = true;
+  label(face.gameObject(), "Text", anchored({0.5f, 0.0f}, 0, -40, 240, 34), "", 24.0f);
+}
+
+void gameOver(GameObject& canvas) {
+  GameObject& s = screen(canvas, "GameOver");
+  title(s, "GAME OVER");
+  ui::Image& bg = card(s, "Bg", at(0, -10, 640, 320));
+  animate(bg.gameObject(), kPop);
+  GameObject& group = stretched(bg.gameObject(), "Group");
+  playerGroup(group, 0);
+  playerGroup(group, 1);
+  ui::Text& vs = label(group, "VsText", at(0, 20, 120, 60), "VS", 36.0f, TextAnchor::MiddleCenter,
+                       palette::kAccent);
+  label(vs.gameObject(), "RackText", anchored({0.5f, 0.0f}, 0, -30, 200, 26), "", 18.0f);
+  GameObject& winner = element(group, "WinnerParent", at(0, 110, 160, 36));
+  label(winner, "WinnerText", at(0, 0, 160, 36), "WINNER", 24.0f, TextAnchor::MiddleCenter,
+        palette::kAccent);
+  button(s, "PlayAgainBtn", anchored({0.5f, 0.0f}, -130, 24, 220, 50), "PLAY AGAIN",
+         [](G& g) { g.startNewGame(); });
+  menuButton(s, anchored({0.5f, 0.0f}, 130, 24, 220, 50));
+}
+
+void gameOverSolo(GameObject& canvas) {
+  GameObject& s = screen(canvas, "GameOverSolo");
+  title(s, "RESULT");
+  ui::Image& bg = card(s, "Bg", at(0, 10, 560, 260));
+  animate(bg.gameObject(), kPop);
+  GameObject& group = stretched(bg.gameObject(), "Group");
+  ui::Text& score = label(group, "ScoreText", at(0, 40, 500, 80), "", 44.0f,
+                          TextAnchor::MiddleCenter, palette::kAccent);
+  GameObject& stars = element(score.gameObject(), "ParticleStar", at(0, 0, 500, 120));
+  for (int i = 0; i < 5; ++i)
+    image(stars, "Star" + std::to_string(i),
+          at(float(i - 2) * 110.0f, i % 2 ? 54.0f : -54.0f, 28, 28), res::kStar, palette::kAccent)
+        .raycastTarget = false;
+  label(group, "ScoreBestText", at(0, -50, 500, 40), "", 24.0f);
+  button(s, "PlayAgainBtn", anchored({0.5f, 0.0f}, -130, 24, 220, 50), "PLAY AGAIN",
+         [](G& g) { g.startNewGame(); });
+  button(s, "NextLevelBtn", anchored({0.5f, 0.0f}, -130, 24, 220, 50), "NEXT LEVEL",
+         [](G& g) { g.startNewGame(); });
+  menuButton(s, anchored({0.5f, 0.0f}, 130, 24, 220, 50));
+}
+
+}  // namespace
+
+void buildResults(GameObject& canvas) {
+  pause(canvas);
+  gameOver(canvas);
+  gameOverSolo(canvas);
+}
+
+}  // namespace scene::canvas

@@ -1,0 +1,79 @@
+#include <string>
+
+#include "scene/canvas/canvasComponents.h"
+#include "scene/canvas/screens.h"
+#include "scene/content/resourcePaths.h"
+
+namespace scene::canvas {
+
+namespace ui = engine::ui;
+namespace res = content::paths;
+using G = mainScript;
+
+namespace {
+
+// Slider ranges: the music volume is 0..1; sensitivity and powder keep damping sane.
+constexpr float kSensitivityMin = 0.3f, kSensitivityMax = 2.0f;
+constexpr float kPowderMin = -0.04f, kPowderMax = 0.015f;
+
+ui::Slider& settingSlider(GameObject& group, const std::string& name, const std::string& text,
+                          float y, float minValue, float maxValue) {
+  label(group, name + "Label", at(-250, y, 160, 30), text, 20.0f, TextAnchor::MiddleLeft);
+  return slider(group, name, at(0, y, 260, 18), minValue, maxValue);
+}
+
+// Per player: the control scheme and the hand, with what they are now as captions.
+void playerControls(GameObject& group, int player, float y) {
+  const auto p = size_t(player);
+  label(group, "Player" + std::to_string(player + 1) + "Label", at(-250, y, 160, 30),
+        "PLAYER " + std::to_string(player + 1), 20.0f, TextAnchor::MiddleLeft);
+  ui::Button& scheme = button(
+      group, "ControlBtn" + std::to_string(player), at(-10, y, 200, 40), "", [](G&) {},
+      palette::kSecondary);
+  scheme.gameObject().find("Text")->addComponent<liveText>().source = [p](const G& g) {
+    return std::string(g.controlNames[size_t(g.controlMode[p])]);
+  };
+  ui::Button& hand = button(
+      group, "HandBtn" + std::to_string(player), at(180, y, 160, 40), "", [](G&) {},
+      palette::kSecondary);
+  hand.gameObject().find("Text")->addComponent<liveText>().source = [p](const G& g) {
+    return std::string(g.handMode[p] == Right ? "RIGHT HAND" : "LEFT HAND");
+  };
+}
+
+}  // namespace
+
+void buildSettings(GameObject& canvas) {
+  GameObject& s = screen(canvas, "Settings");
+  title(s, "SETTINGS");
+  backButton(s);
+  ui::Image& bg = card(s, "BG", at(0, -24, 780, 400));
+  animate(bg.gameObject(), kPop);
+  GameObject& group = stretched(bg.gameObject(), "Group0");
+
+  ui::Button& guide = button(
+      group, "GuideBtn", at(260, 110, 180, 150), "", [](G&) {}, palette::kInset);
+  GameObject& guideObj = guide.gameObject();
+  guideObj.find("Text")->getComponent<ui::Text>()->fontSize = 18.0f;
+  ui::RectTransform& guideCaption = *ui::RectTransform::of(*guideObj.find("Text"));
+  guideCaption.anchorMin = {0.0f, 0.0f};
+  guideCaption.anchorMax = {1.0f, 0.0f};
+  guideCaption.pivot = {0.5f, 0.0f};
+  guideCaption.sizeDelta = {0.0f, 30.0f};
+  guideCaption.anchoredPosition = {0.0f, 6.0f};
+  image(guideObj, "Image", at(0, 14, 110, 110), res::guide(0)).raycastTarget = false;
+  label(group, "GuideLabel", at(260, 200, 180, 26), "AIMING GUIDE", 18.0f);
+
+  settingSlider(group, "MusicSlider", "MUSIC", 150, 0.0f, 1.0f);
+  settingSlider(group, "SensitivitySlider", "SENSITIVITY", 105, kSensitivityMin, kSensitivityMax);
+  settingSlider(group, "PowderAmountSlider", "BOARD POWDER", 60, kPowderMin, kPowderMax);
+  toggle(group, "RoomToggle", at(-120, 10, 240, 34), "DECORATED ROOM");
+  toggle(group, "SoundToggle", at(160, 10, 240, 34), "SOUND EFFECTS");
+  playerControls(group, 0, -50);
+  playerControls(group, 1, -100);
+  button(
+      group, "ResetGameBtn", at(0, -160, 220, 40), "RESET GAME", [](G& g) { g.askResetGame(); },
+      palette::kDanger);
+}
+
+}  // namespace scene::canvas

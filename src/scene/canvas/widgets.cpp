@@ -1,0 +1,179 @@
+#include "scene/canvas/widgets.h"
+
+#include <algorithm>
+
+#include "scene/content/resourcePaths.h"
+#include "ui/uiAnimator.h"
+
+namespace scene::canvas {
+
+namespace ui = engine::ui;
+namespace res = content::paths;
+
+mainScript& controller(const engine::Scene& scene) {
+  return *scene.find("gola")->getComponent<mainScript>();
+}
+
+GameObject& element(GameObject& parent, const std::string& name, const Box& box) {
+  GameObject& object = ui::createElement(parent, name);
+  ui::RectTransform& rect = *ui::RectTransform::of(object);
+  rect.anchorMin = rect.anchorMax = box.anchor;
+  // An element anchored to an edge grows away from it.
+  rect.pivot = glm::clamp(box.anchor, Vec2(0.0f), Vec2(1.0f));
+  rect.anchoredPosition = box.pos;
+  rect.sizeDelta = box.size;
+  return object;
+}
+
+GameObject& stretched(GameObject& parent, const std::string& name) {
+  GameObject& object = ui::createElement(parent, name);
+  ui::RectTransform::of(object)->stretch();
+  return object;
+}
+
+ui::Image& image(GameObject& parent, const std::string& name, const Box& box,
+                 const std::string& sprite, const Colour& colour) {
+  ui::Image& img = element(parent, name, box).addComponent<ui::Image>();
+  img.sprite = sprite;
+  img.colour = colour;
+  return img;
+}
+
+ui::Image& card(GameObject& parent, const std::string& name, const Box& box, const Colour& colour) {
+  return image(parent, name, box, res::kPanel, colour);
+}
+
+ui::Text& label(GameObject& parent, const std::string& name, const Box& box,
+                const std::string& text, float fontSize, TextAnchor alignment,
+                const Colour& colour) {
+  ui::Text& t = element(parent, name, box).addComponent<ui::Text>();
+  t.text = text;
+  t.fontSize = fontSize;
+  t.alignment = alignment;
+  t.colour = colour;
+  t.raycastTarget = false;  // a caption never takes the press from its button
+  return t;
+}
+
+namespace {
+
+// A caption that fills its parent.
+ui::Text& caption(GameObject& parent, const std::string& text, float fontSize,
+                  const Colour& colour) {
+  ui::Text& t = label(parent, "Text", {}, text, fontSize, TextAnchor::MiddleCenter, colour);
+  ui::RectTransform::of(t.gameObject())->stretch();
+  return t;
+}
+
+ui::Button& bound(GameObject& object, Action action) {
+  ui::Button& b = object.addComponent<ui::Button>();
+  const engine::Scene& scene = object.scene();
+  b.onClick.add([&scene, action = std::move(action)] {
+    mainScript& game = controller(scene);
+    game.playButtonClickSound();
+    action(game);
+  });
+  return b;
+}
+
+}  // namespace
+
+ui::Button& button(GameObject& parent, const std::string& name, const Box& box,
+                   const std::string& text, Action action, const Colour& colour) {
+  ui::Image& face = image(parent, name, box, res::kButton, colour);
+  const bool light = colour == palette::kButton;
+  caption(face.gameObject(), text, std::min(22.0f, box.size.y * 0.42f),
+          light ? palette::kDarkText : palette::kText);
+  return bound(face.gameObject(), std::move(action));
+}
+
+ui::Button& iconButton(GameObject& parent, const std::string& name, const Box& box,
+                       const std::string& icon, Action action) {
+  ui::Image& face = image(parent, name, box, res::kCircle, palette::kSecondary);
+  image(face.gameObject(), "Icon", at(0, 0, box.size.x * 0.6f, box.size.y * 0.6f), icon)
+      .raycastTarget = false;
+  return bound(face.gameObject(), std::move(action));
+}
+
+ui::Slider& slider(GameObject& parent, const std::string& name, const Box& box, float minValue,
+                   float maxValue) {
+  GameObject& object = element(parent, name, box);
+  ui::Image& track = image(object, "Background", {}, res::kSliderTrack, palette::kInset);
+  ui::RectTransform::of(track.gameObject())->stretch();
+  ui::Image& fillImage = image(object, "Fill", {}, res::kSliderTrack, palette::kButton);
+  ui::RectTransform& fillRect = *ui::RectTransform::of(fillImage.gameObject());
+  fillRect.stretch();
+  fillImage.raycastTarget = false;
+  ui::Image& handle =
+      image(object, "Handle", at(0, 0, box.size.y * 1.6f, box.size.y * 1.6f), res::kSliderHandle);
+  handle.raycastTarget = false;
+  ui::Slider& s = object.addComponent<ui::Slider>();
+  s.minValue = minValue;
+  s.maxValue = maxValue;
+  s.fillPath = "Fill";
+  s.handlePath = "Handle";
+  return s;
+}
+
+ui::InputField& nameField(GameObject& parent, const std::string& name, const Box& box) {
+  ui::Image& face = card(parent, name, box, Colour(0.95f, 0.93f, 0.88f, 1.0f));
+  ui::Text& text = caption(face.gameObject(), "", 22.0f, palette::kDarkText);
+  text.richText = false;
+  ui::Text& hint = label(face.gameObject(), "Placeholder", {}, "Enter a name", 20.0f,
+                         TextAnchor::MiddleCenter, Colour(0.4f, 0.4f, 0.4f, 0.8f));
+  ui::RectTransform::of(hint.gameObject())->stretch();
+  ui::InputField& field = face.gameObject().addComponent<ui::InputField>();
+  field.characterLimit = 14;
+  field.textPath = "Text";
+  field.placeholderPath = "Placeholder";
+  return field;
+}
+
+ui::Toggle& toggle(GameObject& parent, const std::string& name, const Box& box,
+                   const std::string& text) {
+  GameObject& object = element(parent, name, box);
+  const float side = box.size.y;
+  const Box boxAtLeft = anchored({0.0f, 0.5f}, 0, 0, side, side);
+  image(object, "Background", boxAtLeft, content::paths::kToggleBox, palette::kInset);
+  image(object, "Checkmark", boxAtLeft, content::paths::kCheck, palette::kAccent).raycastTarget =
+      false;
+  label(object, "Label", anchored({1.0f, 0.5f}, 0, 0, box.size.x - side - 12.0f, side), text, 20.0f,
+        TextAnchor::MiddleLeft);
+  ui::Toggle& t = object.addComponent<ui::Toggle>();
+  t.checkmarkPath = "Checkmark";
+  return t;
+}
+
+void animate(GameObject& object, const Motion& motion) {
+  uiAnimator& a = object.addComponent<uiAnimator>();
+  a.animX = motion.x;
+  a.animY = motion.y;
+  a.animScaleX = motion.scaleX;
+  a.animScaleY = motion.scaleY;
+  a.animAlpha = motion.alpha;
+  a.isGameName = motion.gameName;
+  if (motion.alpha && !object.getComponent<ui::FadeGroup>()) object.addComponent<ui::FadeGroup>();
+}
+
+GameObject& screen(GameObject& canvas, const std::string& name) {
+  GameObject& panel = stretched(canvas, name);
+  // Menus dim the board behind them and take every touch; the match screen leaves both alone.
+  if (name != "InGame") panel.addComponent<ui::Image>().colour = palette::kShade;
+  animate(panel, kFade);
+  return panel;
+}
+
+ui::Text& title(GameObject& screen, const std::string& text, const std::string& name) {
+  ui::Text& t = label(screen, name.empty() ? "Heading" : name, at(0, 205, 640, 50), text, 32.0f,
+                      TextAnchor::MiddleCenter, palette::kAccent);
+  animate(t.gameObject(), kDrop);
+  return t;
+}
+
+void backButton(GameObject& screen) {
+  ui::Button& b = iconButton(screen, "BackBtn", anchored({0.0f, 1.0f}, 16, -16, 56, 56),
+                             res::kBackArrow, [](mainScript& game) { game.backButtonFunctions(); });
+  animate(b.gameObject(), kPop);
+}
+
+}  // namespace scene::canvas

@@ -1,0 +1,468 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/mainScript.h"
+#include "platform/ui/ui.h"
+#include "scene/canvas/canvasBuilder.h"
+#include "scene/content/content.h"
+#include "startup/gameStartup.h"
+#include "support/headlessWorld.h"
+#include "ui/messageBoxScript.h"
+#include "ui/messages.h"
+#include "ui/uiAnimator.h"
+
+using namespace engine;
+using testing_support::HeadlessWorld;
+using T = InputEvent::Type;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+const content::GeneratedContent& sharedContent() {
+  static const content::GeneratedContent generated = content::generateAll();
+  return generated;
+}
+
+// The process-wide interface state as a fresh process has it.
+void resetSharedState() {
+  mainScript::btnAnimValue = 1.0f;
+  mainScript::gameNamePos = 1.0f;
+  mainScript::bAnimateGui = true;
+  mainScript::dtTimeAtLastFrame = 0.0f;
+  mainScript::curScreen = "MainMenu";
+}
+
+// The whole game headless, with its interface.
+struct MenuWorld : HeadlessWorld {
+  mainScript* game = nullptr;
+
+  MenuWorld() {
+    resetSharedState();
+    startup::buildGame(scene, sharedContent());
+    if (!scene.find("Canvas")) {
+      scene::buildCanvas(scene);
+      attachMessageComponents(scene);
+    }
+    game = scene.find("gola")->getComponent<mainScript>();
+  }
+  bool idle() const { return mainScript::btnAnimValue == game->btnAnimTarget; }
+  // Frames until the navigation rests, at most `seconds` of frames.
+  bool settle(double seconds = 3.0) {
+    for (double t = 0; t < seconds; t += kFrame) {
+      frame(kFrame);
+      if (idle() && !game->isInvoking(game->whatToDoAfterMenuAnim)) return true;
+    }
+    return idle();
+  }
+  // Loaded and resting on the main menu.
+  void loadMenu() {
+    frames(60);
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(mainScript::curScreen, "MainMenu");
+  }
+  GameObject& panel(const std::string& name) { return *scene.find("Canvas/" + name); }
+  void tap(const std::string& path) {
+    const auto at = ui::screenCentreOf(scene, path);
+    ASSERT_TRUE(at.has_value()) << path;
+    InputEvent down{T::PointerDown, 0, *at, 0.0f, ""}, up{T::PointerUp, 0, *at, 0.0f, ""};
+    frame(kFrame, {down, up});
+    frame(kFrame);
+  }
+};
+
+}  // namespace
+
+// ---- The switching protocol --------------------------------------------------------------
+
+TEST(Navigation, TheMainMenuMovesInHalfASecondAfterLoad) {
+  MenuWorld w;
+  double t = 0;
+  while (w.scene.time().timeSinceLevelLoad() < 0.5 - 1e-6) {
+    EXPECT_EQ(mainScript::btnAnimValue, 1.0f) << "moved at " << t;
+    w.frame(kFrame);
+    t += kFrame;
+  }
+  w.frames(3);
+  EXPECT_LT(mainScript::btnAnimValue, 1.0f);
+  EXPECT_TRUE(mainScript::bAnimateGui);
+  ASSERT_TRUE(w.settle());
+  EXPECT_EQ(mainScript::btnAnimValue, 0.0f) << "snapped once within 0.003";
+  EXPECT_FALSE(mainScript::bAnimateGui);
+  EXPECT_TRUE(w.panel("MainMenu").activeSelf());
+  for (const char* name : mainScript::screensNameStringsArray)
+    if (std::string(name) != "MainMenu") {
+      EXPECT_FALSE(w.panel(name).activeSelf()) << name;
+    }
+}
+
+// Out: 0 up to within 0.05 of 1, swap, in: 1 down to within 0.003 of 0. With the time scale at
+// 0 the legs run on real time just the same.
+TEST(Navigation, ASwitchRunsTheOutLegSwapsPanelsThenRunsTheInLeg) {
+  for (const float timeScale : {1.0f, 0.0f}) {
+    SCOPED_TRACE(timeScale);
+    MenuWorld w;
+    w.loadMenu();
+    w.scene.time().setTimeScale(timeScale);
+    w.game->switchScreen("About");
+    EXPECT_EQ(w.game->prevScreen, "MainMenu");
+    float before = mainScript::btnAnimValue;
+    int frames = 0;
+    while (mainScript::curScreen == "MainMenu" && frames++ < 200) {
+      before = mainScript::btnAnimValue;
+      w.frame(kFrame);
+    }
+    ASSERT_EQ(mainScript::curScreen, "About");
+    EXPECT_LT(std::abs(before - 1.0f), 0.05f + 0.02f) << "close to 1 just before the swap";
+    EXPECT_GT(frames, 5) << "the out leg is animated";
+    EXPECT_EQ(mainScript::btnAnimValue, 1.0f);
+    EXPECT_EQ(w.game->btnAnimTarget, 0.0f);
+    EXPECT_FALSE(w.panel("MainMenu").activeSelf());
+    EXPECT_TRUE(w.panel("About").activeSelf());
+    EXPECT_EQ(w.game->screenToGoAfterMenuAnim, "null");
+
+    float last = 1.0f;
+    frames = 0;
+    while (mainScript::btnAnimValue != 0.0f && frames++ < 200) {
+      last = mainScript::btnAnimValue;
+      w.frame(kFrame);
+    }
+    EXPECT_EQ(mainScript::btnAnimValue, 0.0f);
+    EXPECT_LT(last, 0.003f + 0.01f);
+    EXPECT_GT(frames, 5) << "the in leg is animated";
+    EXPECT_FALSE(mainScript::bAnimateGui);
+  }
+}
+
+TEST(Navigation, ASecondSwitchWithinTheOutLegWinsAndKeepsTheEarlierScreenAsPrevious) {
+  MenuWorld w;
+  w.loadMenu();
+  w.game->switchScreen("About");
+  w.frames(3);
+  ASSERT_LT(mainScript::btnAnimValue, 0.95f);
+  w.game->switchScreen("Stats");
+  ASSERT_TRUE(w.settle());
+  EXPECT_EQ(mainScript::curScreen, "Stats");
+  EXPECT_EQ(w.game->prevScreen, "MainMenu");
+  EXPECT_FALSE(w.panel("About").activeSelf());
+  EXPECT_TRUE(w.panel("Stats").activeSelf());
+}
+
+TEST(Navigation, SwitchToPrevScreenReturnsAndKeepsThePreviousScreen) {
+  MenuWorld w;
+  w.loadMenu();
+  w.game->switchScreen("About");
+  ASSERT_TRUE(w.settle());
+  w.game->switchToPrevScreen();
+  EXPECT_EQ(w.game->screenToGoAfterMenuAnim, "MainMenu");
+  EXPECT_EQ(w.game->prevScreen, "MainMenu");
+  ASSERT_TRUE(w.settle());
+  EXPECT_EQ(mainScript::curScreen, "MainMenu");
+}
+
+// The operation runs as a zero-delay delayed call, never inside the menu update; without a
+// target screen the interface stays out afterwards.
+TEST(Navigation, AnOperationAfterTheAnimationRunsByNameAsADelayedCall) {
+  MenuWorld w;
+  w.loadMenu();
+  int runs = 0;
+  w.game->registerCall("probe", [&] { ++runs; });
+  w.game->doThisAfterAnim("probe");
+  EXPECT_EQ(w.game->btnAnimTarget, 1.0f);
+  EXPECT_EQ(w.game->screenToGoAfterMenuAnim, "null");
+  while (std::abs(mainScript::btnAnimValue - 1.0f) >= 0.05f) w.frame(kFrame);
+  w.game->updateMenuSystem();  // the arrival, outside a frame
+  EXPECT_EQ(runs, 0);
+  EXPECT_TRUE(w.game->isInvoking("probe"));
+  EXPECT_TRUE(w.game->whatToDoAfterMenuAnim.empty());
+  w.frame(kFrame);
+  EXPECT_EQ(runs, 1);
+  w.frames(30);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(mainScript::btnAnimValue, 1.0f) << "stays out until the next switch";
+  EXPECT_EQ(mainScript::curScreen, "MainMenu");
+  w.game->switchScreen("About");
+  EXPECT_EQ(mainScript::btnAnimValue, 0.0f) << "a hidden interface restarts its out leg";
+}
+
+TEST(Navigation, TheTitleValueFollowsItsTargetOutsideTheMatch) {
+  MenuWorld w;
+  w.loadMenu();
+  w.game->gameNameOut();
+  EXPECT_EQ(w.game->gameNameTargetPos, 1.0f);
+  w.frames(120);
+  EXPECT_NEAR(mainScript::gameNamePos, 1.0f, 1e-2f);
+  w.game->gameNameIn();
+  EXPECT_EQ(w.game->gameNameTargetPos, 0.0f);
+  w.frames(120);
+  EXPECT_NEAR(mainScript::gameNamePos, 0.0f, 1e-2f);
+}
+
+// ---- The back key ------------------------------------------------------------------------
+
+struct BackCase {
+  std::string screen;
+  bool paused = false, solo = false, fromNameEntry = false;
+  std::string target;          // "null": no switch
+  float titleTarget = 0.5f;    // 0.5: untouched
+  std::string afterAnim = "";  // operation run when the old screen has gone
+};
+
+TEST(Navigation, TheBackKeyActsPerScreen) {
+  const std::vector<BackCase> cases = {
+      {"MainMenu", false, false, false, "MessageBox"},
+      {"ModeTypeSelect", false, false, false, "MainMenu"},
+      {"EnterName", false, false, false, "ModeTypeSelect", 0.0f},
+      {"EnterNameSolo", false, true, false, "MainMenu", 0.0f},
+      {"SelectChallenge", false, true, false, "MainMenu", 0.0f},
+      {"SelectAvatar", false, true, false, "EnterNameSolo"},
+      {"SelectAvatar", false, false, false, "EnterName"},
+      {"SelectStriker", true, false, false, "Pause"},
+      {"SelectStriker", false, true, false, "EnterNameSolo"},
+      {"SelectCue", false, false, false, "EnterName"},
+      {"About", false, false, false, "MainMenu"},
+      {"Stats", false, false, false, "MainMenu", 0.0f},
+      {"Settings", true, false, true, "Pause"},
+      {"Settings", false, false, true, "EnterName"},
+      {"Settings", false, false, false, "MainMenu", 0.0f},
+      {"Rules", true, false, false, "Pause"},
+      {"Rules", false, false, false, "MainMenu", 0.0f},
+      {"Help", false, false, false, "InGame"},
+      {"Help", true, false, false, "Pause"},
+      {"Pause", true, false, false, "InGame", 0.5f, "pauseUnpauseGame"},
+      {"SelectControl", false, false, false, "null"},
+  };
+  for (const BackCase& c : cases) {
+    SCOPED_TRACE(c.screen + (c.paused ? " paused" : "") + (c.solo ? " solo" : "") +
+                 (c.fromNameEntry ? " from name entry" : ""));
+    MenuWorld w;
+    w.loadMenu();
+    mainScript& g = *w.game;
+    mainScript::curScreen = c.screen;
+    g.prevScreen = "About";
+    g.bGamePaused = c.paused;
+    g.modeType = c.solo ? mainScript::SOLO : mainScript::TWO_PLAYER;
+    g.settingsOpenedFromNameEntry = c.fromNameEntry;
+    g.gameNameTargetPos = 0.5f;
+    g.cameraRenderTextureUI->setActive(true);
+    g.backButtonFunctions();
+    EXPECT_EQ(g.screenToGoAfterMenuAnim, c.target);
+    EXPECT_EQ(g.gameNameTargetPos, c.titleTarget);
+    EXPECT_EQ(g.whatToDoAfterMenuAnim, c.afterAnim);
+    if (c.target != "null") {
+      EXPECT_EQ(g.prevScreen, c.screen);
+    }
+    if (c.screen == "Settings") {
+      EXPECT_FALSE(g.cameraRenderTextureUI->activeSelf());
+      EXPECT_EQ(g.settingsOpenedFromNameEntry, c.fromNameEntry && c.paused)
+          << "the mark is spent only by the return to the name entry";
+    }
+  }
+}
+
+TEST(Navigation, TheBackKeyOnTheMainMenuAsksBeforeClosing) {
+  MenuWorld w;
+  w.loadMenu();
+  w.game->backButtonFunctions();
+  EXPECT_EQ(messageBoxScript::msgText, "ARE YOU SURE YOU WANT TO CLOSE THE GAME?");
+  EXPECT_EQ(messageBoxScript::msgConfirmCallback2, "callbackCloseGame");
+  EXPECT_EQ(messageBoxScript::msgBtnsText, (std::array<std::string, 2>{"CANCEL", "YES"}));
+}
+
+TEST(Navigation, TheBackKeyOnTheMessageBoxCancelsIt) {
+  MenuWorld w;
+  w.loadMenu();
+  w.game->backButtonFunctions();
+  ASSERT_TRUE(w.settle());
+  ASSERT_EQ(mainScript::curScreen, "MessageBox");
+  w.game->backButtonFunctions();
+  ASSERT_TRUE(w.settle());
+  EXPECT_EQ(mainScript::curScreen, "MainMenu");
+  EXPECT_FALSE(w.scene.app().quitRequested());
+}
+
+TEST(Navigation, TheBackKeyOnHelpReArmsTheTossOnlyBeforeIt) {
+  for (const bool tossDone : {false, true}) {
+    SCOPED_TRACE(tossDone);
+    MenuWorld w;
+    w.loadMenu();
+    mainScript::curScreen = "Help";
+    w.game->tossDone = tossDone;
+    w.game->backButtonFunctions();
+    EXPECT_EQ(w.game->isInvoking("doToss"), !tossDone);
+  }
+}
+
+TEST(Navigation, TheBackKeyOnTheSettingsSavesThemFirst) {
+  MenuWorld w;
+  w.loadMenu();
+  mainScript::curScreen = "Settings";
+  w.game->bGamePaused = true;
+  w.game->sensitivityValue = 1.5f;
+  w.game->backButtonFunctions();
+  EXPECT_FLOAT_EQ(w.settings.getFloat("sensitivityValue", 0.0f), 1.5f);
+}
+
+TEST(Navigation, TheBackKeyOnTheNameScreenWaitsWhileANameIsBeingTyped) {
+  MenuWorld w;
+  w.loadMenu();
+  w.game->switchScreen("EnterName");
+  ASSERT_TRUE(w.settle());
+  for (ui::InputField* field : w.game->enterNamePlayerTexts) {
+    SCOPED_TRACE(field->gameObject().name());
+    field->focus();
+    ASSERT_TRUE(field->isFocused());
+    w.game->backButtonFunctions();
+    EXPECT_EQ(w.game->screenToGoAfterMenuAnim, "null");
+    field->unfocus();
+  }
+  w.game->backButtonFunctions();
+  EXPECT_EQ(w.game->screenToGoAfterMenuAnim, "ModeTypeSelect");
+}
+
+TEST(Navigation, TheBackKeyReleasedInAFrameGoesBack) {
+  MenuWorld w;
+  w.loadMenu();
+  w.game->switchScreen("About");
+  ASSERT_TRUE(w.settle());
+  w.frame(kFrame, {InputEvent{T::BackDown, 0, {}, 0.0f, ""}});
+  w.frame(kFrame, {InputEvent{T::BackUp, 0, {}, 0.0f, ""}});
+  ASSERT_TRUE(w.settle());
+  EXPECT_EQ(mainScript::curScreen, "MainMenu");
+}
+
+// ---- Tapping through the menus -----------------------------------------------------------
+
+TEST(Navigation, TappingFromTheMainMenuStartsAClassicTwoPlayerMatch) {
+  MenuWorld w;
+  w.loadMenu();
+  const std::vector<std::pair<std::string, std::string>> steps = {
+      {"Canvas/MainMenu/PlayBtn", "ModeTypeSelect"},
+      {"Canvas/ModeTypeSelect/TwoPlayerBtn", "EnterName"},
+      {"Canvas/EnterName/PlayBtn", "InGame"},
+  };
+  for (const auto& [path, screen] : steps) {
+    SCOPED_TRACE(path);
+    w.tap(path);
+    ASSERT_TRUE(w.settle());
+    EXPECT_EQ(mainScript::curScreen, screen);
+  }
+  EXPECT_EQ(w.game->gameMode, mainScript::CLASSIC);
+  EXPECT_EQ(w.game->modeType, mainScript::TWO_PLAYER);
+}
+
+TEST(Navigation, TheModeButtonsSetTheModeAndOpenTheirScreen) {
+  struct Case {
+    std::string button, screen;
+    mainScript::GAME_MODE mode;
+    mainScript::MODE_TYPE type;
+  };
+  const std::vector<Case> cases = {
+      {"SinglePlayerBtn", "EnterName", mainScript::CLASSIC, mainScript::SINGLE_PLAYER},
+      {"TwoPlayerBtn", "EnterName", mainScript::CLASSIC, mainScript::TWO_PLAYER},
+      {"ChallengesBtn", "SelectChallenge", mainScript::CHALLENGES, mainScript::SOLO},
+      {"TimeTrialBtn", "EnterNameSolo", mainScript::TIME_TRIAL, mainScript::SOLO},
+      {"PracticeBtn", "EnterNameSolo", mainScript::PRACTICE, mainScript::SOLO},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    MenuWorld w;
+    w.loadMenu();
+    w.tap("Canvas/MainMenu/PlayBtn");
+    ASSERT_TRUE(w.settle());
+    w.tap("Canvas/ModeTypeSelect/" + c.button);
+    ASSERT_TRUE(w.settle());
+    EXPECT_EQ(mainScript::curScreen, c.screen);
+    EXPECT_EQ(w.game->gameMode, c.mode);
+    EXPECT_EQ(w.game->modeType, c.type);
+    EXPECT_EQ(w.game->gameNameTargetPos, 1.0f) << "the title goes out";
+  }
+}
+
+// ---- uiAnimator --------------------------------------------------------------------------
+
+namespace {
+
+struct AnimatorWorld : HeadlessWorld {
+  GameObject& canvas = scene.createObject("Canvas");
+  GameObject& element = ui::createElement(canvas, "Element");
+  ui::RectTransform& rect = *ui::RectTransform::of(element);
+
+  AnimatorWorld() {
+    canvas.addComponent<ui::Canvas>();
+    resetSharedState();
+  }
+  ~AnimatorWorld() { resetSharedState(); }
+  uiAnimator& animator(Vec2 home) {
+    rect.anchoredPosition = home;
+    return element.addComponent<uiAnimator>();
+  }
+  // One frame with the shared value at v while a switch is moving.
+  void at(float v, bool moving = true) {
+    mainScript::btnAnimValue = v;
+    mainScript::bAnimateGui = moving;
+    frame();
+  }
+};
+
+}  // namespace
+
+TEST(UiAnimator, PositionsFollowTheValuePastTheAnchor) {
+  struct Case {
+    bool x, y;
+    float v;
+    Vec2 expected;
+  };
+  const std::vector<Case> cases = {
+      {true, false, 0.5f, {90.0f, 50.0f}},  {true, false, 1.0f, {-20.0f, 50.0f}},
+      {true, false, 0.0f, {200.0f, 50.0f}}, {false, true, 0.5f, {200.0f, 22.5f}},
+      {true, true, 1.0f, {-20.0f, -5.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << c.y << " at " << c.v);
+    AnimatorWorld w;
+    uiAnimator& a = w.animator({200.0f, 50.0f});
+    a.animX = c.x;
+    a.animY = c.y;
+    w.at(1.0f, false);  // the start step places it at the anchor
+    EXPECT_FLOAT_EQ(w.rect.anchoredPosition.x, c.x ? 0.0f : 200.0f);
+    EXPECT_FLOAT_EQ(w.rect.anchoredPosition.y, c.y ? 0.0f : 50.0f);
+    w.at(c.v);
+    EXPECT_NEAR(w.rect.anchoredPosition.x, c.expected.x, 1e-4f);
+    EXPECT_NEAR(w.rect.anchoredPosition.y, c.expected.y, 1e-4f);
+  }
+}
+
+TEST(UiAnimator, AlphaAndScaleFollowOneMinusTheValue) {
+  AnimatorWorld w;
+  w.element.addComponent<ui::FadeGroup>();
+  uiAnimator& a = w.animator({200.0f, 50.0f});
+  a.animAlpha = true;
+  a.animScaleX = true;
+  w.at(1.0f, false);
+  auto* group = w.element.getComponent<ui::FadeGroup>();
+  EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+  EXPECT_FLOAT_EQ(w.element.transform().localScale().x, 0.0f);
+  w.at(0.25f);
+  EXPECT_FLOAT_EQ(group->alpha, 0.75f);
+  EXPECT_FLOAT_EQ(w.element.transform().localScale().x, 0.75f);
+  EXPECT_FLOAT_EQ(w.element.transform().localScale().y, 1.0f) << "y not animated";
+  EXPECT_EQ(w.rect.anchoredPosition, Vec2(200.0f, 50.0f)) << "position untouched";
+}
+
+TEST(UiAnimator, NothingMovesWhileNoSwitchIsRunning) {
+  AnimatorWorld w;
+  uiAnimator& a = w.animator({200.0f, 0.0f});
+  a.isGameName = true;
+  mainScript::gameNamePos = 0.0f;
+  w.at(0.0f, false);
+  EXPECT_FLOAT_EQ(w.rect.anchoredPosition.x, 200.0f);
+  mainScript::gameNamePos = 1.0f;
+  w.at(0.0f, false);
+  EXPECT_FLOAT_EQ(w.rect.anchoredPosition.x, 200.0f) << "the title waits for a switch";
+  w.at(0.0f, true);
+  EXPECT_NEAR(w.rect.anchoredPosition.x, -20.0f, 1e-4f) << "it follows its own value";
+}
