@@ -233,6 +233,24 @@ TEST_F(GlRendererTest, DrawsTheLitBoxWhereTheCameraProjectsItAndThePlaneAround) 
   EXPECT_NEAR(float(frame.count(reddish)), area, area * 0.15f);
 }
 
+TEST_F(GlRendererTest, FramesFollowTheDrawableSizeAsItChanges) {
+  BoxOnPlane s(scene_);
+  Vec2 size = kScreen;
+  std::string error;
+  auto renderer = GlRenderer::create([&size] { return size; }, error);
+  ASSERT_TRUE(renderer) << error;
+  for (Vec2 next : {kScreen, Vec2(200, 100), Vec2(180, 150), kScreen}) {
+    SCOPED_TRACE(std::to_string(int(next.x)) + "x" + std::to_string(int(next.y)));
+    size = next;
+    const Frame frame = draw(scene_, *renderer);
+    EXPECT_FLOAT_EQ(s.camera.aspect, next.x / next.y);
+    const Vec2 top = Vec2(s.camera.worldToScreenPoint(s.boxTop(), next));
+    EXPECT_COLOUR(frame.at(top), rgb255(Vec3(0.7f, 0, 0)));
+    const Vec2 plane = Vec2(s.camera.worldToScreenPoint(Vec3(-3, 0, -2), next));
+    EXPECT_COLOUR(frame.at(plane), rgb255(Vec3(0, 0.7f, 0)));
+  }
+}
+
 TEST_F(GlRendererTest, WithoutACameraTheFrameIsTheClearColour) {
   addMesh(scene_, plane(20.0f), unlit(Vec4(1)), Vec3(0.0f));
   scene_.renderSettings().clearColor = Vec3(0.2f, 0.4f, 0.6f);
