@@ -19,6 +19,7 @@
 #include "platform/imageFile.h"
 #include "platform/scene.h"
 #include "platform/sdl/sdlPlatform.h"
+#include "platform/ui/ui.h"
 
 using namespace engine;
 using namespace engine::gl;
@@ -249,6 +250,25 @@ TEST_F(GlRendererTest, FramesFollowTheDrawableSizeAsItChanges) {
     const Vec2 plane = Vec2(s.camera.worldToScreenPoint(Vec3(-3, 0, -2), next));
     EXPECT_COLOUR(frame.at(plane), rgb255(Vec3(0, 0.7f, 0)));
   }
+}
+
+TEST_F(GlRendererTest, TheCanvasIsDrawnOverTheScene) {
+  BoxOnPlane s(scene_);
+  GameObject& canvas = scene_.createObject(ui::Canvas::kObjectName);
+  canvas.addComponent<ui::Canvas>();
+  GameObject& panel = ui::createElement(canvas, "Panel");
+  ui::RectTransform& rect = *ui::RectTransform::of(panel);
+  rect.anchorMin = Vec2(0.0f);
+  rect.anchorMax = Vec2(0.25f, 1.0f);  // the left quarter of the screen
+  rect.sizeDelta = Vec2(0.0f);
+  panel.addComponent<ui::Panel>().colour = Vec4(1, 1, 0, 1);
+  scene_.runFrame(InputFrame{});
+
+  const Frame frame = draw(scene_);
+  for (float y : {10.0f, kHeight / 2.0f, kHeight - 10.0f})
+    EXPECT_COLOUR(frame.at(Vec2(kWidth * 0.2f, y)), Vec3(255, 255, 0));
+  EXPECT_COLOUR(frame.atWorld(s.camera, s.boxTop()), rgb255(Vec3(0.7f, 0, 0)));
+  EXPECT_COLOUR(frame.at(Vec2(kWidth * 0.3f, kHeight / 2.0f)), rgb255(Vec3(0, 0.7f, 0)));
 }
 
 TEST_F(GlRendererTest, WithoutACameraTheFrameIsTheClearColour) {
