@@ -167,3 +167,42 @@ TEST(CanvasPaths, TheCanvasIsTheRootWithOnePanelPerScreen) {
   std::sort(screens.begin(), screens.end());
   EXPECT_EQ(panels, screens);
 }
+
+namespace {
+
+std::string pathOf(const GameObject& object) {
+  return object.parent() && object.parent()->parent()
+             ? pathOf(*object.parent()) + "/" + object.name()
+             : object.name();
+}
+
+}  // namespace
+
+// Nothing covers a button, and every button lies on the screen, on phones of both common shapes.
+TEST(CanvasPaths, EveryButtonOfAScreenTakesATapOnItsCentre) {
+  for (const Vec2 screen : {Vec2(1280, 720), Vec2(2340, 1080)}) {
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+    CanvasWorld w;
+    w.app.setScreenSize(screen);
+    mainScript::btnAnimValue = 0.0f;  // every element at home
+    mainScript::bAnimateGui = false;
+    GameObject& canvas = *w.scene.find("Canvas");
+    const EventSystem& events = canvas.getComponent<Canvas>()->events();
+    for (const char* name : mainScript::screensNameStringsArray) {
+      for (GameObject* panel : canvas.children()) panel->setActive(panel->name() == name);
+      w.frame();
+      std::vector<Button*> buttons;
+      w.scene.find(std::string("Canvas/") + name)->getComponentsInChildren(buttons);
+      for (Button* button : buttons) {
+        if (!button->gameObject().activeInHierarchy()) continue;
+        const std::string path = pathOf(button->gameObject());
+        const RectTransform& rect = *button->rectTransform();
+        EXPECT_EQ(events.handlerAt(rect.localToScreenPoint(rect.rect().centre())), button) << path;
+        const Rect onScreen = rect.screenRect();
+        EXPECT_TRUE(Rect({0, 0}, screen).contains(onScreen.min) &&
+                    Rect({0, 0}, screen).contains(onScreen.max()))
+            << path << " leaves the screen";
+      }
+    }
+  }
+}

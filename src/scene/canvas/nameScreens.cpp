@@ -49,9 +49,9 @@ void twoPlayers(GameObject& canvas) {
     label(s, "Player" + n + "Label", at(x, 172, 240, 24), "PLAYER " + n, 18.0f);
   }
   label(s, "VsText", at(0, 60, 100, 60), "VS", 36.0f, TextAnchor::MiddleCenter, palette::kAccent);
-  strikerButton(s, "SelectStrikerBtn", at(0, -30, 70, 70));
+  strikerButton(s, "SelectStrikerBtn", at(0, -5, 70, 70));
 
-  GameObject& bottom = element(s, "BG", at(0, -130, 700, 110));
+  GameObject& bottom = element(s, "BG", at(0, -135, 700, 110));
   animate(bottom, kPop);
   GameObject& group = stretched(bottom, "Group");
   ui::Image& skill = card(group, "ForSinglePlayer", at(0, 0, 560, 100));

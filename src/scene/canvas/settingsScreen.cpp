@@ -18,8 +18,8 @@ constexpr float kPowderMin = -0.04f, kPowderMax = 0.015f;
 
 ui::Slider& settingSlider(GameObject& group, const std::string& name, const std::string& text,
                           float y, float minValue, float maxValue) {
-  label(group, name + "Label", at(-250, y, 160, 30), text, 20.0f, TextAnchor::MiddleLeft);
-  return slider(group, name, at(0, y, 260, 18), minValue, maxValue);
+  label(group, name + "Label", at(-230, y, 200, 30), text, 20.0f, TextAnchor::MiddleLeft);
+  return slider(group, name, at(30, y, 240, 18), minValue, maxValue);
 }
 
 // Per player: the control scheme and the hand, with what they are now as captions.
@@ -67,8 +67,8 @@ void buildSettings(GameObject& canvas) {
   settingSlider(group, "MusicSlider", "MUSIC", 150, 0.0f, 1.0f);
   settingSlider(group, "SensitivitySlider", "SENSITIVITY", 105, kSensitivityMin, kSensitivityMax);
   settingSlider(group, "PowderAmountSlider", "BOARD POWDER", 60, kPowderMin, kPowderMax);
-  toggle(group, "RoomToggle", at(-120, 10, 240, 34), "DECORATED ROOM");
-  toggle(group, "SoundToggle", at(160, 10, 240, 34), "SOUND EFFECTS");
+  toggle(group, "RoomToggle", at(-180, 10, 280, 34), "DECORATED ROOM");
+  toggle(group, "SoundToggle", at(150, 10, 280, 34), "SOUND EFFECTS");
   playerControls(group, 0, -50);
   playerControls(group, 1, -100);
   button(
