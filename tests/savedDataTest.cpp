@@ -7,7 +7,10 @@
 
 #include "game/mainScript.h"
 #include "platform/settingsStore.h"
+#include "scene/canvas/canvasBuilder.h"
+#include "support/gameWorld.h"
 #include "support/headlessWorld.h"
+#include "ui/messages.h"
 
 namespace fs = std::filesystem;
 using engine::SettingsStore;
@@ -42,6 +45,19 @@ struct ControllerOnFile : testing_support::HeadlessWorld {
     settings = openStore(file);
     game = &scene.createObject("gola").addComponent<mainScript>();
     game->setEnabled(false);
+  }
+};
+
+// The whole game starting on a real store file.
+struct GameOnFile : testing_support::GameWorld {
+  explicit GameOnFile(const std::string& file) {
+    // Until the start-up builds the interface itself.
+    if (!scene.find("Canvas")) {
+      scene::buildCanvas(scene);
+      attachMessageComponents(scene);
+    }
+    settings = openStore(file);
+    frame();
   }
 };
 
@@ -258,4 +274,58 @@ TEST(SavedData, FullResetErasesTheStoreThenWritesTheStatisticsAsZero) {
   run.game->saveSettings();
   EXPECT_EQ(run.settings.getInt("controlMode0", -1), mainScript::DRAG_CUE);
   EXPECT_FALSE(run.settings.hasKey("curChallengeLevel"));
+}
+
+TEST(SavedDataGame, SceneStartCountsStartsAndAlwaysBeginsInThePlainRoom) {
+  TempStoreFile file;
+  {
+    GameOnFile first(file.path());
+    EXPECT_EQ(first.settings.getInt("startupCounter"), 1);
+    EXPECT_NE(mainScript::chosenAvatar[0], mainScript::chosenAvatar[1]);
+    for (size_t p = 0; p < 2; ++p)
+      EXPECT_EQ(first.game->playerNames[p],
+                mainScript::avatarNames[size_t(mainScript::chosenAvatar[p])]);
+    EXPECT_EQ(first.settings.getInt("roomEnabled", -1), 0) << "the room choice saves at start";
+    mainScript::roomEnabled = true;
+    mainScript::powderAmountVal = 0.012f;
+    first.game->saveSettings();
+  }
+  GameOnFile second(file.path());
+  EXPECT_EQ(second.settings.getInt("startupCounter"), 2);
+  EXPECT_FALSE(mainScript::roomEnabled);
+  EXPECT_FLOAT_EQ(mainScript::powderAmountVal, 0.0f);
+  EXPECT_EQ(second.settings.getInt("roomEnabled", -1), 0);
+  EXPECT_FLOAT_EQ(second.settings.getFloat("powderAmountVal", -1.0f), 0.0f);
+  EXPECT_FALSE(second.game->room1->activeSelf());
+  EXPECT_TRUE(second.game->room0->activeSelf());
+}
+
+TEST(SavedDataGame, SavingThePlayersTrimsTheNamesMirrorsTheFirstAndIsReadNextStart) {
+  TempStoreFile file;
+  {
+    GameOnFile run(file.path());
+    mainScript& g = *run.game;
+    g.modeType = mainScript::TWO_PLAYER;
+    g.enterNamePlayerTexts[0]->setText("  Asha \t");
+    g.enterNamePlayerTexts[1]->setText(" Ravi");
+    mainScript::chosenAvatar = {1, 2};
+    g.selectedCue = {3, 0};
+    g.savePlayersData();
+    EXPECT_EQ(g.playerNames, (std::array<std::string, 2>{"Asha", "Ravi"}));
+    EXPECT_EQ(g.enterSoloNamePlayerText->text(), "Asha");
+    EXPECT_EQ(run.settings.getString("playerNames0"), "Asha");
+    EXPECT_EQ(run.settings.getString("playerNames1"), "Ravi");
+    EXPECT_EQ(run.settings.getInt("chosenAvatar1"), 2);
+    EXPECT_EQ(run.settings.getInt("selectedCue0"), 3);
+
+    g.modeType = mainScript::SOLO;
+    g.enterSoloNamePlayerText->setText(" Meera  ");
+    g.savePlayersData();
+    EXPECT_EQ(g.playerNames, (std::array<std::string, 2>{"Meera", "Ravi"}));
+    EXPECT_EQ(g.enterNamePlayerTexts[0]->text(), "Meera");
+  }
+  GameOnFile next(file.path());
+  EXPECT_EQ(next.game->playerNames, (std::array<std::string, 2>{"Meera", "Ravi"}));
+  EXPECT_EQ(mainScript::chosenAvatar, (std::array<int, 2>{1, 2}));
+  EXPECT_EQ(next.game->selectedCue, (std::array<int, 2>{3, 0}));
 }
