@@ -1,14 +1,15 @@
 #include "scene/canvas/canvasComponents.h"
 
-#include "scene/canvas/widgets.h"
-
 namespace scene::canvas {
 
 namespace ui = engine::ui;
 
 void liveText::update() {
+  const engine::GameObject* striker = scene().find("gola");
+  const auto* game = striker ? striker->getComponent<mainScript>() : nullptr;
   auto* text = gameObject().getComponent<ui::Text>();
-  if (text && source) text->text = source(controller(scene()));
+  // An interface shown without the game (a test, a preview) keeps its authored text.
+  if (text && source && game) text->text = source(*game);
 }
 
 void fitLayoutHeight::update() {
@@ -25,9 +26,9 @@ void cellGrid::update() {
     auto* rect = ui::RectTransform::of(*child);
     if (!rect) continue;
     rect->anchorMin = rect->anchorMax = {0.0f, 1.0f};
-    rect->pivot = Vec2(0.5f);
+    rect->pivot = engine::Vec2(0.5f);
     rect->anchoredPosition =
-        origin + Vec2(float(index % columns) * cell.x, -float(index / columns) * cell.y);
+        origin + engine::Vec2(float(index % columns) * cell.x, -float(index / columns) * cell.y);
     ++index;
   }
 }

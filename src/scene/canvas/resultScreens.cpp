@@ -89,8 +89,10 @@ void gameOverSolo(GameObject& canvas) {
   label(group, "ScoreBestText", at(0, -50, 500, 40), "", 24.0f);
   button(s, "PlayAgainBtn", anchored({0.5f, 0.0f}, -130, 24, 220, 50), "PLAY AGAIN",
          [](G& g) { g.startNewGame(); });
-  button(s, "NextLevelBtn", anchored({0.5f, 0.0f}, -130, 24, 220, 50), "NEXT LEVEL",
-         [](G& g) { g.startNewGame(); });
+  // Shares its place with play again: the result shows one of the two.
+  ui::Button& next = button(s, "NextLevelBtn", anchored({0.5f, 0.0f}, -130, 24, 220, 50),
+                            "NEXT LEVEL", [](G& g) { g.startNewGame(); });
+  next.gameObject().setActive(false);
   menuButton(s, anchored({0.5f, 0.0f}, 130, 24, 220, 50));
 }
 
