@@ -107,9 +107,6 @@ class TextureCache {
   GLuint get(const Texture& texture);
   // A 1x1 opaque white texture, for materials without one.
   GLuint white();
-  void forget(const Texture* texture) { entries_.erase(texture); }
-  void clear() { entries_.clear(); }
-  size_t size() const { return entries_.size(); }
 
  private:
   struct Entry {

@@ -41,7 +41,7 @@ class SceneRenderer {
   // Objects drawn by the last prepare(), and how many of them cast shadows.
   size_t drawCount() const { return opaque_.size() + transparent_.size(); }
   size_t casterCount() const { return casters_.size(); }
-  // Shadow map redraws so far; it is kept while no caster and not the light has moved.
+  // Shadow map redraws so far: it is kept while neither the light nor any caster changes.
   unsigned shadowMapDraws() const;
 
  private:
