@@ -110,6 +110,7 @@ TEST(CommandLine, BadArgumentsGiveOneReasonAndExitCodeTwo) {
       {{"--fullscreen", "--offscreen"}, "--fullscreen needs a window"},
       {{"--fullscreen", "--headless", "--frames", "1"}, "--fullscreen needs a window"},
       {{"--screenshot", "last.png"}, "--screenshot needs --frames"},
+      {{"--bench-frames", "10", "--headless"}, "--bench-frames draws frames"},
       {{"--headless", "--frames", "3", "--screenshot", "x.png"}, "cannot be used with --headless"},
       {{"--headless"}, "--headless needs --frames, --replay or --script"},
   };
@@ -150,7 +151,6 @@ TEST(CommandLine, HelpAndVersionPrintToStdoutAndExitZero) {
 TEST(CommandLine, FlagsOfFeaturesNotYetBuiltRefuseToRun) {
   const std::vector<std::pair<Args, std::string>> cases = {
       {{"--script", "break.txt"}, "--script"},
-      {{"--bench-frames", "100"}, "--bench-frames"},
       {{"--timings"}, "--timings"},
       {{"--ads", "house"}, "--ads"},
   };
@@ -159,7 +159,8 @@ TEST(CommandLine, FlagsOfFeaturesNotYetBuiltRefuseToRun) {
     EXPECT_EQ(p.exitCode, 2) << joined(args);
     EXPECT_EQ(p.err, "carrom: " + flag + " is not available in this build\n");
   }
-  for (const Args& args : {Args{}, Args{"--online", "--mute", "--frames", "3"}})
+  for (const Args& args :
+       {Args{}, Args{"--online", "--mute", "--frames", "3"}, Args{"--bench-frames", "100"}})
     EXPECT_EQ(report(args).exitCode, std::nullopt) << joined(args) << " runs";
 }
 

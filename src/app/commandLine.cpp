@@ -138,6 +138,7 @@ Error checkCombination(const Options& o) {
     return "--fullscreen needs a window (not --offscreen or --headless)";
   if (!o.screenshotPath.empty() && o.frames == 0) return "--screenshot needs --frames";
   if (!o.screenshotPath.empty() && o.headless) return "--screenshot cannot be used with --headless";
+  if (o.benchFrames != 0 && o.headless) return "--bench-frames draws frames: not with --headless";
   if (o.headless && o.frames == 0 && o.replayPath.empty() && o.scriptPath.empty())
     return "--headless needs --frames, --replay or --script to end";
   return {};
@@ -203,7 +204,6 @@ std::string versionText() { return std::string("carrom ") + CARROM_VERSION + "\n
 
 std::optional<std::string> unavailableFlag(const Options& o) {
   if (!o.scriptPath.empty()) return "--script";
-  if (o.benchFrames != 0) return "--bench-frames";
   if (o.timings) return "--timings";
   if (!o.ads.empty()) return "--ads";
   return {};
@@ -244,6 +244,7 @@ engine::RunConfig runConfigOf(const Options& o, uint64_t seed) {
   config.recordPath = o.recordPath;
   config.replayPath = o.replayPath;
   config.screenshotPath = o.screenshotPath;
+  config.benchFrames = o.benchFrames;
   return config;
 }
 

@@ -5,17 +5,10 @@
 #include "app/commandLine.h"
 #include "platform/scene.h"
 #include "platform/settingsStore.h"
+#include "scene/content/content.h"
+#include "startup/gameStartup.h"
 
 namespace {
-
-// Stands in for the game's controller: Escape or the window's close button ends the run.
-class QuitOnBack : public engine::Behaviour<QuitOnBack> {
- public:
-  void update() override {
-    const engine::Input& input = scene().input();
-    if (input.backReleased() || input.quitRequested()) scene().app().quit();
-  }
-};
 
 uint64_t timeSeed() {
   return uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
@@ -29,11 +22,16 @@ int main(int argc, char** argv) {
   if (auto exitCode = app::reportWithoutRunning(commandLine)) return *exitCode;
   const app::Options& options = commandLine.options;
 
-  // Open for the whole run; the game will read it once it exists.
+  // Open for the whole run: the game reads it at scene start and writes through at each change.
   auto settings = engine::SettingsStore::open(engine::defaultSettingsPath(options.dataDir));
   engine::RunConfig config = app::runConfigOf(options, timeSeed());
   config.settings = &settings.store;
-  return engine::runSession(config, [](engine::Scene& scene) {
-    scene.createObject("startup").addComponent<QuitOnBack>();
+  return engine::runSession(config, [&options](engine::Scene& scene) {
+    const content::GeneratedContent generated = content::generateAll();
+    if (options.benchFrames > 0) {
+      startup::buildBenchBreak(scene, generated);
+    } else {
+      startup::buildGame(scene, generated);
+    }
   });
 }

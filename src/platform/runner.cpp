@@ -1,6 +1,8 @@
 #include "platform/runner.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <iostream>
 #include <memory>
 
@@ -14,8 +16,11 @@ namespace engine {
 FrameLoop::FrameLoop(Scene& scene, FramePlatform& platform, Renderer* renderer)
     : scene_(scene), platform_(platform), renderer_(renderer) {}
 
+// The window's close button ends the run whatever the game is doing (a replay watches its
+// live input for that itself and plays a recorded close as it was).
 bool FrameLoop::done() const {
-  return (frameLimit_ > 0 && framesRun_ >= frameLimit_) || scene_.app().quitRequested();
+  return (frameLimit_ > 0 && framesRun_ >= frameLimit_) || scene_.app().quitRequested() ||
+         (!replay_ && scene_.input().quitRequested());
 }
 
 bool FrameLoop::nextFrame(InputFrame& frame) {
@@ -122,6 +127,42 @@ int playHeadless(const RunConfig& config, SessionFiles& files, const SceneSetup&
   return play(config, files, {audio, audio, app, platform, nullptr}, setup);
 }
 
+double percentile(std::vector<double> values, double p) {
+  std::sort(values.begin(), values.end());
+  return values[size_t(p * double(values.size() - 1) + 0.5)];
+}
+
+void printFigures(const char* what, const std::vector<double>& ms) {
+  std::printf("%-34s median %6.2f ms   p95 %6.2f ms   p99 %6.2f ms   max %6.2f ms\n", what,
+              percentile(ms, 0.5), percentile(ms, 0.95), percentile(ms, 0.99), percentile(ms, 1.0));
+}
+
+// Frames at a fixed 60 fps step, each waited for with glFinish, timed part by part.
+int benchmarkFrames(const RunConfig& config, sdl::SdlBackends& sdl, const SceneSetup& setup) {
+  Scene scene(Services{&sdl.audio(), &sdl.app, config.settings});
+  sdl.silent.setClock(&scene.time());
+  sdl.app.random().setSeed(config.seed);
+  if (setup) setup(scene);
+  std::vector<double> frame, cpu, game;
+  using Clock = std::chrono::steady_clock;
+  for (long long i = 0; i < config.benchFrames; ++i) {
+    const auto start = Clock::now();
+    scene.runFrame(InputFrame{1.0 / 60.0, {}});
+    const double gameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const gl::FrameTiming drawn = sdl.renderer->timeFrames(scene, 1).front();
+    scene.endFrame();
+    game.push_back(gameMs);
+    cpu.push_back(gameMs + drawn.prepareMs);
+    frame.push_back(gameMs + drawn.frameMs);
+  }
+  const Vec2 size = sdl.app.screenSize();
+  std::printf("%lld frames at %dx%d\n", config.benchFrames, int(size.x), int(size.y));
+  printFigures("frame (until GL finished)", frame);
+  printFigures("CPU outside the GL driver", cpu);
+  printFigures("  of which game and physics", game);
+  return kExitOk;
+}
+
 int playWindowed(const RunConfig& config, SessionFiles& files, const SceneSetup& setup) {
   std::string error;
   auto sdl = sdl::SdlBackends::open(config, error);
@@ -129,6 +170,7 @@ int playWindowed(const RunConfig& config, SessionFiles& files, const SceneSetup&
     std::cerr << "carrom: " << error << "\n";
     return kExitFailed;
   }
+  if (config.benchFrames > 0) return benchmarkFrames(config, *sdl, setup);
   if (!config.screenshotPath.empty()) sdl->platform.saveFrame(config.frames, config.screenshotPath);
   const int code =
       play(config, files, {sdl->audio(), sdl->silent, sdl->app, sdl->platform, sdl->renderer.get()},

@@ -72,6 +72,7 @@ struct RunConfig {
   std::string recordPath, replayPath;
   std::string screenshotPath;         // with `frames`: the last frame is saved there as PNG
   SettingsStore* settings = nullptr;  // the game's saved data, opened by the caller
+  long long benchFrames = 0;          // > 0: time that many frames and print the figures
 };
 
 // Fills a fresh scene once its backends exist.
