@@ -336,6 +336,7 @@ class mainScript : public engine::Behaviour<mainScript> {
   void hideBottomBlinkingText();
 
   // In-match HUD, pause and results (ui/hud.cpp).
+  static inline std::string pauseStatsText;  // composed when pausing; the pause screen shows it
   void pauseGameFunction();
   void pauseUnpauseGame();
   void quitToMainMenu();

@@ -90,7 +90,7 @@ void selectControl(GameObject& canvas) {
     label(pic.gameObject(), "Name", anchored({0.5f, 0.0f}, 0, -34, 220, 28), names[v], 20.0f);
   }
   ui::Button& go =
-      button(s, "ContinueBtn", anchored({0.5f, 0.0f}, 0, 24, 240, 50), "CONTINUE", [](G&) {});
+      button(s, "ContinueBtn", anchored({0.5f, 0.0f}, 0, 24, 240, 50), "CONTINUE", nullptr);
   animate(go.gameObject(), kPop);
 }
 

@@ -40,7 +40,7 @@ void powerMeters(GameObject& s) {
   GameObject& setPower = stretched(parent, "SetPower");
   ui::Slider& power = slider(setPower, "Slider", at(0, 40, 230, 30), 0.0f, 1.0f);
   power.transform().setLocalEulerAngles({0.0f, 0.0f, 90.0f});
-  button(setPower, "StrikeBtn", anchored({0.5f, 0.0f}, 0, 0, 100, 50), "STRIKE", [](G&) {});
+  button(setPower, "StrikeBtn", anchored({0.5f, 0.0f}, 0, 0, 100, 50), "STRIKE", nullptr);
   ui::Slider& flick = slider(parent, "PowerFlick", at(0, 0, 280, 60), 0.0f, 1.0f);
   flick.transform().setLocalEulerAngles({0.0f, 0.0f, 90.0f});
   flick.gameObject().setActive(false);

@@ -11,10 +11,11 @@ using G = mainScript;
 
 namespace {
 
-// A portrait the player taps to choose another one.
+// A portrait the player taps to choose another one (the avatar choice adds its listener).
 ui::Image& avatar(GameObject& parent, const std::string& name, const Box& box, int player) {
   ui::Image& img = image(parent, name, box, res::avatar(player));
   img.preserveAspect = true;
+  img.gameObject().addComponent<ui::Button>();
   return img;
 }
 
@@ -59,15 +60,13 @@ void twoPlayers(GameObject& canvas) {
         18.0f);
   const char* levels[] = {"EASY", "MEDIUM", "HARD"};
   for (int v = 0; v < 3; ++v)
-    button(
-        skill.gameObject(), "Ai" + std::to_string(v), at(float(v - 1) * 170.0f, -12, 150, 44),
-        levels[v], [](G&) {}, palette::kSecondary);
+    button(skill.gameObject(), "Ai" + std::to_string(v), at(float(v - 1) * 170.0f, -12, 150, 44),
+           levels[v], nullptr, palette::kSecondary);
   // A frame around the chosen level; drawn over its button, so it is only an outline colour.
   image(*skill.gameObject().find("Ai0"), "AiSelected", at(0, -26, 120, 6), res::kSliderTrack,
         palette::kAccent)
       .raycastTarget = false;
-  button(
-      group, "ChooseControlBtn", at(320, 0, 50, 50), "", [](G&) {}, palette::kSecondary);
+  button(group, "ChooseControlBtn", at(320, 0, 50, 50), "", nullptr, palette::kSecondary);
   playButton(s, anchored({0.5f, 0.0f}, 0, 14, 220, 50));
 }
 

@@ -23,7 +23,10 @@ void pause(GameObject& canvas) {
   ui::Image& bg = card(s, "BG", at(0, -20, 620, 360));
   animate(bg.gameObject(), kPop);
   GameObject& b = bg.gameObject();
-  label(b, "StatsText", at(0, 120, 560, 80), "", 22.0f);
+  label(b, "StatsText", at(0, 120, 560, 80), "", 22.0f)
+      .gameObject()
+      .addComponent<liveText>()
+      .source = [](const G&) { return G::pauseStatsText; };
   const Action resume = [](G& g) { g.backButtonFunctions(); };
   button(b, "ResumeBtn", at(-140, 40, 240, 50), "RESUME", resume);
   button(

@@ -27,15 +27,13 @@ void playerControls(GameObject& group, int player, float y) {
   const auto p = size_t(player);
   label(group, "Player" + std::to_string(player + 1) + "Label", at(-250, y, 160, 30),
         "PLAYER " + std::to_string(player + 1), 20.0f, TextAnchor::MiddleLeft);
-  ui::Button& scheme = button(
-      group, "ControlBtn" + std::to_string(player), at(-10, y, 200, 40), "", [](G&) {},
-      palette::kSecondary);
+  ui::Button& scheme = button(group, "ControlBtn" + std::to_string(player), at(-10, y, 200, 40), "",
+                              nullptr, palette::kSecondary);
   scheme.gameObject().find("Text")->addComponent<liveText>().source = [p](const G& g) {
     return std::string(g.controlNames[size_t(g.controlMode[p])]);
   };
-  ui::Button& hand = button(
-      group, "HandBtn" + std::to_string(player), at(180, y, 160, 40), "", [](G&) {},
-      palette::kSecondary);
+  ui::Button& hand = button(group, "HandBtn" + std::to_string(player), at(180, y, 160, 40), "",
+                            nullptr, palette::kSecondary);
   hand.gameObject().find("Text")->addComponent<liveText>().source = [p](const G& g) {
     return std::string(g.handMode[p] == Right ? "RIGHT HAND" : "LEFT HAND");
   };
@@ -51,8 +49,8 @@ void buildSettings(GameObject& canvas) {
   animate(bg.gameObject(), kPop);
   GameObject& group = stretched(bg.gameObject(), "Group0");
 
-  ui::Button& guide = button(
-      group, "GuideBtn", at(260, 110, 180, 150), "", [](G&) {}, palette::kInset);
+  ui::Button& guide =
+      button(group, "GuideBtn", at(260, 110, 180, 150), "", nullptr, palette::kInset);
   GameObject& guideObj = guide.gameObject();
   guideObj.find("Text")->getComponent<ui::Text>()->fontSize = 18.0f;
   ui::RectTransform& guideCaption = *ui::RectTransform::of(*guideObj.find("Text"));

@@ -67,6 +67,7 @@ ui::Text& caption(GameObject& parent, const std::string& text, float fontSize,
 
 ui::Button& bound(GameObject& object, Action action) {
   ui::Button& b = object.addComponent<ui::Button>();
+  if (!action) return b;
   const engine::Scene& scene = object.scene();
   b.onClick.add([&scene, action = std::move(action)] {
     mainScript& game = controller(scene);

@@ -53,6 +53,7 @@ engine::ui::Text& label(GameObject& parent, const std::string& name, const Box& 
                         TextAnchor alignment = TextAnchor::MiddleCenter,
                         const Colour& colour = palette::kText);
 // A rounded button with its caption in the child "Text"; clicks play the click sound first.
+// Without an action the button waits for its listener (the challenge grid adds its own).
 engine::ui::Button& button(GameObject& parent, const std::string& name, const Box& box,
                            const std::string& caption, Action action,
                            const Colour& colour = palette::kButton);
