@@ -382,6 +382,59 @@ TEST(Navigation, TheModeButtonsSetTheModeAndOpenTheirScreen) {
   }
 }
 
+// Each control does what its screen promises.
+TEST(Navigation, MenuControlsLeadWhereTheySay) {
+  struct Case {
+    std::string screen, control;
+    std::string target;   // the screen asked for
+    std::string message;  // or the prompt shown
+  };
+  const std::vector<Case> cases = {
+      {"MainMenu", "SettingsBtn", "Settings", ""},
+      {"MainMenu", "RulesBtn", "Rules", ""},
+      {"MainMenu", "StatsBtn", "Stats", ""},
+      {"MainMenu", "AboutBtn", "About", ""},
+      {"MainMenu", "QuitBtn", "MessageBox", "ARE YOU SURE YOU WANT TO CLOSE THE GAME?"},
+      {"About", "BackBtn", "MainMenu", ""},
+      {"Stats", "BG/ResetStatsBtn", "MessageBox", "Are you sure you want to reset the Stats?"},
+      {"Settings", "BG/Group0/ResetGameBtn", "MessageBox",
+       "ALL YOUR PROGRESS AND SETTINGS WILL BE RESET. ARE YOU SURE YOU WANT TO DO THIS?\n"
+       "(REQUIRES RESTART)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen + "/" + c.control);
+    MenuWorld w;
+    w.loadMenu();
+    if (c.screen != "MainMenu") {
+      w.game->switchScreen(c.screen);
+      ASSERT_TRUE(w.settle());
+    }
+    messageBoxScript::msgText.clear();
+    w.tap("Canvas/" + c.screen + "/" + c.control);
+    EXPECT_EQ(w.game->screenToGoAfterMenuAnim, c.target);
+    EXPECT_EQ(messageBoxScript::msgText, c.message);
+  }
+}
+
+TEST(Navigation, TheStatisticsAndPauseScreensShowWhatTheControllerHolds) {
+  MenuWorld w;
+  w.loadMenu();
+  mainScript::totalGamesPlayed = 12;
+  mainScript::ttBestScore = 345;
+  mainScript::pauseStatsText = "Player:  Kali";
+  w.game->switchScreen("Stats");
+  ASSERT_TRUE(w.settle());
+  const std::string stats = w.scene.find("Canvas/Stats/BG/Text")->getComponent<ui::Text>()->text;
+  EXPECT_NE(stats.find("12"), std::string::npos) << stats;
+  EXPECT_NE(stats.find("345"), std::string::npos) << stats;
+  w.game->switchScreen("Pause");
+  ASSERT_TRUE(w.settle());
+  EXPECT_EQ(w.scene.find("Canvas/Pause/BG/StatsText")->getComponent<ui::Text>()->text,
+            "Player:  Kali");
+  mainScript::totalGamesPlayed = mainScript::ttBestScore = 0;
+  mainScript::pauseStatsText.clear();
+}
+
 // ---- uiAnimator --------------------------------------------------------------------------
 
 namespace {
