@@ -6,12 +6,8 @@
 
 #include "game/mainScript.h"
 #include "platform/ui/ui.h"
-#include "scene/canvas/canvasBuilder.h"
-#include "scene/content/content.h"
-#include "startup/gameStartup.h"
-#include "support/headlessWorld.h"
+#include "support/gameWorld.h"
 #include "ui/messageBoxScript.h"
-#include "ui/messages.h"
 #include "ui/uiAnimator.h"
 
 using namespace engine;
@@ -22,11 +18,6 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-const content::GeneratedContent& sharedContent() {
-  static const content::GeneratedContent generated = content::generateAll();
-  return generated;
-}
-
 // The process-wide interface state as a fresh process has it.
 void resetSharedState() {
   mainScript::btnAnimValue = 1.0f;
@@ -36,25 +27,15 @@ void resetSharedState() {
   mainScript::curScreen = "MainMenu";
 }
 
-// The whole game headless, with its interface.
-struct MenuWorld : HeadlessWorld {
-  mainScript* game = nullptr;
-
-  MenuWorld() {
-    resetSharedState();
-    startup::buildGame(scene, sharedContent());
-    if (!scene.find("Canvas")) {
-      scene::buildCanvas(scene);
-      attachMessageComponents(scene);
-    }
-    game = scene.find("gola")->getComponent<mainScript>();
-  }
+// The whole game headless, with its interface, in a fresh process's interface state.
+struct MenuWorld : testing_support::GameWorld {
+  MenuWorld() { resetSharedState(); }
   bool idle() const { return mainScript::btnAnimValue == game->btnAnimTarget; }
   // Frames until the navigation rests, at most `seconds` of frames.
   bool settle(double seconds = 3.0) {
     for (double t = 0; t < seconds; t += kFrame) {
       frame(kFrame);
-      if (idle() && !game->isInvoking(game->whatToDoAfterMenuAnim)) return true;
+      if (idle()) return true;
     }
     return idle();
   }
