@@ -178,9 +178,9 @@ std::string pathOf(const GameObject& object) {
 
 }  // namespace
 
-// Nothing covers a button, and every button lies on the screen, on phones of both common shapes.
+// Nothing covers a button, and every button lies on the screen, from 4:3 tablets to long phones.
 TEST(CanvasPaths, EveryButtonOfAScreenTakesATapOnItsCentre) {
-  for (const Vec2 screen : {Vec2(1280, 720), Vec2(2340, 1080)}) {
+  for (const Vec2 screen : {Vec2(1280, 720), Vec2(2340, 1080), Vec2(1024, 768)}) {
     SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
     CanvasWorld w;
     w.app.setScreenSize(screen);

@@ -16,7 +16,12 @@ void selectChallenge(GameObject& canvas) {
   GameObject& s = screen(canvas, "SelectChallenge");
   title(s, "CHALLENGES");
   backButton(s);
-  GameObject& bg = element(s, "BG", at(0, -20, 854, 340));
+  // As wide as the screen, whatever its shape: the grid scrolls inside it.
+  GameObject& bg = stretched(s, "BG");
+  ui::RectTransform& bgRect = *ui::RectTransform::of(bg);
+  bgRect.anchorMin.y = bgRect.anchorMax.y = 0.5f;
+  bgRect.sizeDelta.y = 340.0f;
+  bgRect.anchoredPosition.y = -20.0f;
   animate(bg, kPop);
   GameObject& group = stretched(bg, "Group");
   GameObject& content = element(group, "Content", anchored({0.0f, 0.5f}, 0, 0, 1600, 300));
@@ -84,7 +89,7 @@ void selectControl(GameObject& canvas) {
   const char* names[] = {"SET POWER", "POWER FLICK", "HIT WITH CUE"};
   for (int v = 0; v < res::kControlCount; ++v) {
     ui::Image& pic = image(options, "Control" + std::to_string(v),
-                           at(float(v - 1) * 250.0f, 20, 200, 200), res::control(v));
+                           at(float(v - 1) * 210.0f, 20, 180, 180), res::control(v));
     pic.gameObject().addComponent<ui::Button>();
     animate(pic.gameObject(), kPop);
     label(pic.gameObject(), "Name", anchored({0.5f, 0.0f}, 0, -34, 220, 28), names[v], 20.0f);

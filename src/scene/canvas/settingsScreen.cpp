@@ -18,21 +18,21 @@ constexpr float kPowderMin = -0.04f, kPowderMax = 0.015f;
 
 ui::Slider& settingSlider(GameObject& group, const std::string& name, const std::string& text,
                           float y, float minValue, float maxValue) {
-  label(group, name + "Label", at(-230, y, 200, 30), text, 20.0f, TextAnchor::MiddleLeft);
-  return slider(group, name, at(30, y, 240, 18), minValue, maxValue);
+  label(group, name + "Label", at(-215, y, 170, 30), text, 18.0f, TextAnchor::MiddleLeft);
+  return slider(group, name, at(0, y, 220, 18), minValue, maxValue);
 }
 
 // Per player: the control scheme and the hand, with what they are now as captions.
 void playerControls(GameObject& group, int player, float y) {
   const auto p = size_t(player);
-  label(group, "Player" + std::to_string(player + 1) + "Label", at(-250, y, 160, 30),
+  label(group, "Player" + std::to_string(player + 1) + "Label", at(-215, y, 170, 30),
         "PLAYER " + std::to_string(player + 1), 20.0f, TextAnchor::MiddleLeft);
-  ui::Button& scheme = button(group, "ControlBtn" + std::to_string(player), at(-10, y, 200, 40), "",
+  ui::Button& scheme = button(group, "ControlBtn" + std::to_string(player), at(0, y, 190, 40), "",
                               nullptr, palette::kSecondary);
   scheme.gameObject().find("Text")->addComponent<liveText>().source = [p](const G& g) {
     return std::string(g.controlNames[size_t(g.controlMode[p])]);
   };
-  ui::Button& hand = button(group, "HandBtn" + std::to_string(player), at(180, y, 160, 40), "",
+  ui::Button& hand = button(group, "HandBtn" + std::to_string(player), at(190, y, 170, 40), "",
                             nullptr, palette::kSecondary);
   hand.gameObject().find("Text")->addComponent<liveText>().source = [p](const G& g) {
     return std::string(g.handMode[p] == Right ? "RIGHT HAND" : "LEFT HAND");
@@ -45,12 +45,12 @@ void buildSettings(GameObject& canvas) {
   GameObject& s = screen(canvas, "Settings");
   title(s, "SETTINGS");
   backButton(s);
-  ui::Image& bg = card(s, "BG", at(0, -24, 780, 400));
+  ui::Image& bg = card(s, "BG", at(0, -24, 630, 400));
   animate(bg.gameObject(), kPop);
   GameObject& group = stretched(bg.gameObject(), "Group0");
 
   ui::Button& guide =
-      button(group, "GuideBtn", at(260, 110, 180, 150), "", nullptr, palette::kInset);
+      button(group, "GuideBtn", at(215, 110, 160, 140), "", nullptr, palette::kInset);
   GameObject& guideObj = guide.gameObject();
   guideObj.find("Text")->getComponent<ui::Text>()->fontSize = 18.0f;
   ui::RectTransform& guideCaption = *ui::RectTransform::of(*guideObj.find("Text"));
@@ -60,13 +60,13 @@ void buildSettings(GameObject& canvas) {
   guideCaption.sizeDelta = {0.0f, 30.0f};
   guideCaption.anchoredPosition = {0.0f, 6.0f};
   image(guideObj, "Image", at(0, 14, 110, 110), res::guide(0)).raycastTarget = false;
-  label(group, "GuideLabel", at(260, 200, 180, 26), "AIMING GUIDE", 18.0f);
+  label(group, "GuideLabel", at(215, 195, 160, 26), "AIMING GUIDE", 18.0f);
 
   settingSlider(group, "MusicSlider", "MUSIC", 150, 0.0f, 1.0f);
   settingSlider(group, "SensitivitySlider", "SENSITIVITY", 105, kSensitivityMin, kSensitivityMax);
   settingSlider(group, "PowderAmountSlider", "BOARD POWDER", 60, kPowderMin, kPowderMax);
-  toggle(group, "RoomToggle", at(-180, 10, 280, 34), "DECORATED ROOM");
-  toggle(group, "SoundToggle", at(150, 10, 280, 34), "SOUND EFFECTS");
+  toggle(group, "RoomToggle", at(-150, 10, 260, 34), "DECORATED ROOM");
+  toggle(group, "SoundToggle", at(130, 10, 240, 34), "SOUND EFFECTS");
   playerControls(group, 0, -50);
   playerControls(group, 1, -100);
   button(
