@@ -67,7 +67,7 @@ void showFirstInterfaceState(mainScript& game) {
         &game.guiRightSideText->gameObject()})
     hidden->setActive(false);
   for (size_t p = 0; p < 2; ++p) game.enterNamePlayerTexts[p]->setText(game.playerNames[p]);
-  // No sibling order in the scene graph: the marker is drawn over its button, so it is a frame.
+  // No sibling order in the scene graph: the marker draws over its button, so it is a thin bar.
   GameObject& level = uiObject(game.scene(), "Canvas/EnterName/BG/Group/ForSinglePlayer/Ai" +
                                                  std::to_string(game.aiDifficulty));
   game.aiLevelSelectedObjTrans->setParent(&level.transform(), false);
