@@ -91,8 +91,9 @@ ui::Button& button(GameObject& parent, const std::string& name, const Box& box,
 ui::Button& iconButton(GameObject& parent, const std::string& name, const Box& box,
                        const std::string& icon, Action action) {
   ui::Image& face = image(parent, name, box, res::kCircle, palette::kSecondary);
-  image(face.gameObject(), "Icon", at(0, 0, box.size.x * 0.6f, box.size.y * 0.6f), icon)
-      .raycastTarget = false;
+  if (!icon.empty())
+    image(face.gameObject(), "Icon", at(0, 0, box.size.x * 0.6f, box.size.y * 0.6f), icon)
+        .raycastTarget = false;
   return bound(face.gameObject(), std::move(action));
 }
 

@@ -57,7 +57,7 @@ engine::ui::Text& label(GameObject& parent, const std::string& name, const Box& 
 engine::ui::Button& button(GameObject& parent, const std::string& name, const Box& box,
                            const std::string& caption, Action action,
                            const Colour& colour = palette::kButton);
-// A round icon button.
+// A round button with an icon (none when empty).
 engine::ui::Button& iconButton(GameObject& parent, const std::string& name, const Box& box,
                                const std::string& icon, Action action);
 // A horizontal slider with the parts "Background", "Fill" and "Handle".
@@ -74,7 +74,6 @@ struct Motion {
   bool x = false, y = false, scaleX = false, scaleY = false, alpha = false, gameName = false;
 };
 void animate(GameObject& object, const Motion& motion);
-inline const Motion kSlide{.x = true};
 inline const Motion kDrop{.y = true};
 inline const Motion kPop{.scaleX = true, .scaleY = true};
 inline const Motion kFade{.alpha = true};
