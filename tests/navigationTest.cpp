@@ -80,6 +80,17 @@ TEST(Navigation, TheMainMenuMovesInHalfASecondAfterLoad) {
     }
 }
 
+// The real clock restarts with a new scene while the last frame time is process-wide.
+TEST(Navigation, TheRealFrameDeltaNeverRunsBackwards) {
+  MenuWorld w;
+  mainScript::dtTimeAtLastFrame = 1000.0f;  // left by a longer-lived earlier scene
+  w.frame(kFrame);
+  EXPECT_EQ(mainScript::deltaTimeCustom, 0.0f);
+  w.scene.time().setTimeScale(0.0f);
+  w.frame(kFrame);
+  EXPECT_NEAR(mainScript::deltaTimeCustom, kFrame, 1e-4) << "real time, whatever the scale";
+}
+
 // Out: 0 up to within 0.05 of 1, swap, in: 1 down to within 0.003 of 0. With the time scale at
 // 0 the legs run on real time just the same.
 TEST(Navigation, ASwitchRunsTheOutLegSwapsPanelsThenRunsTheInLeg) {
