@@ -193,6 +193,81 @@ TEST(Navigation, TheTitleValueFollowsItsTargetOutsideTheMatch) {
   EXPECT_NEAR(mainScript::gameNamePos, 0.0f, 1e-2f);
 }
 
+// Every element the controller drives is found, in its first state.
+TEST(Navigation, TheLookupFindsEveryElementAndSetsTheFirstState) {
+  MenuWorld w;
+  w.loadMenu();
+  const mainScript& g = *w.game;
+  const std::vector<const void*> found = {g.notificationObj,
+                                          g.notifScriptComp,
+                                          g.okBtnObj,
+                                          g.okBtnParentRectTrans,
+                                          g.leftSideBtnsParentRectTrans,
+                                          g.powerValDisplayObj,
+                                          g.powerValDisplayText,
+                                          g.powerMetersParentRectTrans,
+                                          g.powerMeterSetPowerObj,
+                                          g.setPowerSliderObj,
+                                          g.setPowerFillImgComp,
+                                          g.bottomBlinkingTextObj,
+                                          g.bottomBlinkingTextText,
+                                          g.guiBallDisplayObj,
+                                          g.guiBallDisplayImg,
+                                          g.guiScoreDisplayText,
+                                          g.guiScoreMultiplierText,
+                                          g.guiRightSideText,
+                                          g.guiRightSideTitleText,
+                                          g.settingsGuideImg,
+                                          g.settingsGuideText,
+                                          g.settingsSensitivitySlider,
+                                          g.settingsPowderAmountSlider,
+                                          g.rulesSelectedTabArrowTrans,
+                                          g.enterNameBottomGroupParent,
+                                          g.aiLevelSelectedObjTrans,
+                                          g.indivisualControlBtnObj,
+                                          g.enterNameSkillGroup,
+                                          g.enterSoloNameAvatarImg,
+                                          g.enterSoloNamePlayerText,
+                                          g.enterSoloNameTitle,
+                                          g.selectAvatarTitleText,
+                                          g.selectStrikerSelectedObjTrans,
+                                          g.gmOverWinnerParentTrans,
+                                          g.gmOverRackText,
+                                          g.gmOverSoloScoreText,
+                                          g.gmOverSoloScoreBestText,
+                                          g.gmOverSoloScoreParticleObj,
+                                          g.gmOverSoloPlayAgainBtn,
+                                          g.gmOverSoloNextLevelBtn};
+  for (size_t i = 0; i < found.size(); ++i) EXPECT_NE(found[i], nullptr) << "field " << i;
+  for (const auto* image : g.ttBallsDisplayImgs) EXPECT_NE(image, nullptr);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NE(g.rulesGroupaArray[i], nullptr);
+    EXPECT_NE(g.rulesTabBtnsTransArray[i], nullptr);
+  }
+  for (size_t d = 0; d < 10; ++d) {
+    EXPECT_NE(g.selectStrikerBtnObjsTrans[d], nullptr);
+    EXPECT_EQ(g.selectStrikerMeshTrans[d]->parent(), g.selectStrikerBtnObjsTrans[d]);
+  }
+  for (size_t p = 0; p < 2; ++p) {
+    EXPECT_EQ(g.enterNamePlayerTexts[p]->text(), g.playerNames[p]);
+    EXPECT_NE(g.enterNameAvatars[p], nullptr);
+    EXPECT_NE(g.gmOverAvatarObjs[p], nullptr);
+    EXPECT_NE(g.gmOverNameTexts[p], nullptr);
+  }
+  EXPECT_EQ(g.enterSoloNamePlayerText->text(), g.playerNames[0]);
+  for (const GameObject* hidden :
+       {g.notificationObj, g.okBtnObj, g.powerValDisplayObj, g.bottomBlinkingTextObj,
+        g.guiBallDisplayObj, g.indivisualControlBtnObj})
+    EXPECT_FALSE(hidden->activeSelf()) << hidden->name();
+  EXPECT_FALSE(g.guiScoreDisplayText->gameObject().activeSelf());
+  EXPECT_FALSE(g.guiRightSideText->gameObject().activeSelf());
+  EXPECT_EQ(
+      g.aiLevelSelectedObjTrans->parent(),
+      &w.scene
+           .find("Canvas/EnterName/BG/Group/ForSinglePlayer/Ai" + std::to_string(g.aiDifficulty))
+           ->transform());
+}
+
 // ---- The back key ------------------------------------------------------------------------
 
 struct BackCase {
