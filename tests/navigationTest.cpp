@@ -463,6 +463,7 @@ TEST(Navigation, MenuControlsLeadWhereTheySay) {
       {"MainMenu", "AboutBtn", "About", ""},
       {"MainMenu", "QuitBtn", "MessageBox", "ARE YOU SURE YOU WANT TO CLOSE THE GAME?"},
       {"About", "BackBtn", "MainMenu", ""},
+      {"Help", "BG", "InGame", ""},  // any tap
       {"Stats", "BG/ResetStatsBtn", "MessageBox", "Are you sure you want to reset the Stats?"},
       {"Settings", "BG/Group0/ResetGameBtn", "MessageBox",
        "ALL YOUR PROGRESS AND SETTINGS WILL BE RESET. ARE YOU SURE YOU WANT TO DO THIS?\n"

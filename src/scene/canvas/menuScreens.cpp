@@ -96,12 +96,12 @@ void modeTypeSelect(GameObject& canvas) {
   b.add("PracticeBtn", "PRACTICE", solo(G::PRACTICE));
 }
 
-// A screen with a title, a card of text and the back arrow.
+// A screen with a title, a card of text and, unless any tap goes back, the back arrow.
 ui::Text& textScreen(GameObject& canvas, const std::string& name, const std::string& heading,
-                     const std::string& body) {
+                     const std::string& body, bool withBackButton = true) {
   GameObject& s = screen(canvas, name);
   title(s, heading);
-  backButton(s);
+  if (withBackButton) backButton(s);
   ui::Image& bg = card(s, "BG", at(0, -20, 640, 340));
   animate(bg.gameObject(), kPop);
   ui::Text& text =
@@ -134,7 +134,8 @@ void help(GameObject& canvas) {
                               "Drag across the board to aim.\n"
                               "Set the power with your control and strike.\n"
                               "Pocket all your coins; cover the queen after pocketing her.\n\n"
-                              "TAP ANYWHERE TO CONTINUE");
+                              "TAP ANYWHERE TO CONTINUE",
+                              false);
   text.fontSize = 22.0f;
 }
 
