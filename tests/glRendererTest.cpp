@@ -431,38 +431,45 @@ TEST_F(GlRendererTest, ShadowsDarkenThePlaneBelowACasterUnlessSwitchedOff) {
   }
 }
 
-TEST_F(GlRendererTest, TheShadowMapIsRedrawnOnlyWhenTheLightOrACasterChanges) {
+TEST_F(GlRendererTest, ShadowsFollowMovingCastersAndTheLightRedrawingOnlyWhatChanged) {
   Camera& camera = cameraLookingDown(scene_);
   setAmbient(scene_, Vec3(0.2f), Vec3(0.1f), Vec3(0.1f));
   // At 45 degrees a box centred 3 above the plane throws its shadow 3 along the light.
   Light& light = addLight(scene_, Vec3(45, 0, 0), 0.8f);
-  addMesh(scene_, plane(20.0f), lit(Vec4(1)), Vec3(0.0f)).castShadows = false;
-  MeshRenderer& caster = addMesh(scene_, box(Vec3(0.5f)), lit(Vec4(1, 0, 0, 1)), Vec3(-3, 3, 0));
+  addMesh(scene_, plane(20.0f), lit(Vec4(1)), Vec3(0.0f));
+  MeshRenderer& mover = addMesh(scene_, box(Vec3(0.5f)), lit(Vec4(1, 0, 0, 1)), Vec3(-3, 3, 0));
+  addMesh(scene_, box(Vec3(0.5f)), lit(Vec4(1, 0, 0, 1)), Vec3(0, 3, -5));  // out of view
   const SceneRenderer& r = renderer_->sceneRenderer();
   auto shadowed = [&](const Frame& f, Vec3 p) { return f.atWorld(camera, p).x < 100; };
+  auto settle = [&] {
+    for (int i = 0; i < 20; ++i) draw(scene_);
+  };
 
+  settle();
   Frame frame = draw(scene_);
-  draw(scene_);
-  EXPECT_EQ(r.shadowMapDraws(), 1u);
+  EXPECT_EQ(r.shadowCastersDrawn(), 0u);  // nothing moved: nothing redrawn
   EXPECT_TRUE(shadowed(frame, Vec3(-3, 0, 3)));
+  EXPECT_TRUE(shadowed(frame, Vec3(0, 0, -2)));
   EXPECT_FALSE(shadowed(frame, Vec3(3, 0, 3)));
 
-  caster.transform().setPosition(Vec3(3, 3, 0));
-  frame = draw(scene_);
-  EXPECT_EQ(r.shadowMapDraws(), 2u);
+  // Moving every frame: the first move redraws the still casters without it (plane and
+  // the other box), then only the mover is drawn, over a copy of them.
+  for (int step = 1; step <= 6; ++step) {
+    SCOPED_TRACE(step);
+    mover.transform().setPosition(Vec3(-3 + step, 3, 0));
+    frame = draw(scene_);
+    EXPECT_EQ(r.shadowCastersDrawn(), step == 1 ? 3u : 1u);
+    EXPECT_TRUE(shadowed(frame, Vec3(-3 + step, 0, 3)));
+    EXPECT_TRUE(shadowed(frame, Vec3(0, 0, -2)));
+  }
   EXPECT_FALSE(shadowed(frame, Vec3(-3, 0, 3)));
-  EXPECT_TRUE(shadowed(frame, Vec3(3, 0, 3)));
 
+  settle();
   light.transform().setEulerAngles(Vec3(45, 180, 0));  // now along -z
   frame = draw(scene_);
-  EXPECT_EQ(r.shadowMapDraws(), 3u);
+  EXPECT_EQ(r.shadowCastersDrawn(), 3u);
   EXPECT_FALSE(shadowed(frame, Vec3(3, 0, 3)));
   EXPECT_TRUE(shadowed(frame, Vec3(3, 0, -3)));
-
-  caster.castShadows = false;  // no casters left: no shadow and nothing to redraw
-  frame = draw(scene_);
-  EXPECT_EQ(r.shadowMapDraws(), 3u);
-  EXPECT_FALSE(shadowed(frame, Vec3(3, 0, -3)));
 }
 
 TEST_F(GlRendererTest, SharedMeshesUploadOnceAndReplacedTexturesShowTheirNewPixels) {

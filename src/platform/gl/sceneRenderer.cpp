@@ -228,33 +228,74 @@ struct SceneRenderer::Shading {
   GLint ground = program.uniform("uGround");
 };
 
-// The depth of every caster seen from the light, redrawn only when a caster or the light
-// moved: most frames of a board game change nothing it holds.
+// Depth seen from the light, in two layers. Casters that have stood still for a while are
+// drawn into a map of their own, redrawn only when that set or the light changes; the
+// casters moving this frame are drawn over a copy of it. A break moves the pieces, never
+// the board, frame or room, which fill most of the map.
 struct SceneRenderer::ShadowMap {
-  explicit ShadowMap(Program depth) : program(std::move(depth)) {
-    glBindTexture(GL_TEXTURE_2D, texture.id());
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize);
-    for (auto [name, value] : {std::pair{GL_TEXTURE_MIN_FILTER, GL_LINEAR},
-                               {GL_TEXTURE_MAG_FILTER, GL_LINEAR},
-                               {GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE},
-                               {GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE},
-                               {GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE},
-                               {GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL}})
-      glTexParameteri(GL_TEXTURE_2D, name, value);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.id());
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture.id(), 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  struct Layer {
+    Layer() {
+      glBindTexture(GL_TEXTURE_2D, texture.id());
+      glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize);
+      for (auto [name, value] : {std::pair{GL_TEXTURE_MIN_FILTER, GL_LINEAR},
+                                 {GL_TEXTURE_MAG_FILTER, GL_LINEAR},
+                                 {GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE},
+                                 {GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE},
+                                 {GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE},
+                                 {GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL}})
+        glTexParameteri(GL_TEXTURE_2D, name, value);
+      glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.id());
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture.id(), 0);
+      const GLenum none = GL_NONE;
+      glDrawBuffers(1, &none);
+      glReadBuffer(GL_NONE);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    GlName texture = makeTexture(), framebuffer = makeFramebuffer();
+  };
+
+  explicit ShadowMap(Program depth) : program(std::move(depth)) {}
+
+  // The layer to sample this frame. May leave a shadow framebuffer bound.
+  GLuint update(const Mat4& light, const std::vector<Caster>& casters) {
+    sort(casters);
+    drawnLastFrame = 0;
+    if (!valid || light != stillLight || still != stillDrawn) {
+      draw(stillLayer, light, still);
+      stillDrawn = still;
+      stillLight = light;
+      valid = true;
+    }
+    if (moving.empty()) return stillLayer.texture.id();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillLayer.framebuffer.id());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameLayer.framebuffer.id());
+    glBlitFramebuffer(0, 0, kShadowMapSize, kShadowMapSize, 0, 0, kShadowMapSize, kShadowMapSize,
+                      GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    draw(frameLayer, light, moving, false);
+    return frameLayer.texture.id();
   }
 
-  // Leaves the shadow framebuffer bound when it redraws.
-  void update(const Mat4& light, const std::vector<Caster>& casters) {
-    if (valid && light == drawnLight && casters == drawn) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.id());
+  // A caster is still once it has matched the previous frame's caster in its place for a
+  // while, so a piece slowing to a stop does not redraw the still layer every frame.
+  void sort(const std::vector<Caster>& casters) {
+    still.clear();
+    moving.clear();
+    current = casters;
+    for (size_t i = 0; i < current.size(); ++i) {
+      Caster& c = current[i];
+      const bool same =
+          i < previous.size() && previous[i].renderer == c.renderer && previous[i] == c;
+      c.stillFrames = same ? previous[i].stillFrames + 1 : 0;
+      (c.stillFrames >= kStillFrames ? still : moving).push_back(c);
+    }
+    std::swap(previous, current);
+  }
+
+  void draw(const Layer& layer, const Mat4& light, const std::vector<Caster>& casters,
+            bool clear = true) {
+    glBindFramebuffer(GL_FRAMEBUFFER, layer.framebuffer.id());
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    if (clear) glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(kSlopeBias, kConstantBias);
     program.use();
@@ -264,20 +305,18 @@ struct SceneRenderer::ShadowMap {
       c.mesh->draw();
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    drawnLight = light;
-    drawn = casters;  // reuses its storage
-    valid = true;
-    ++draws;
+    drawnLastFrame += casters.size();
   }
 
+  static constexpr unsigned kStillFrames = 10;
   Program program;
   GLint modelUniform = program.uniform("uModel");
   GLint lightClipUniform = program.uniform("uLightClip");
-  GlName texture = makeTexture(), framebuffer = makeFramebuffer();
-  std::vector<Caster> drawn;
-  Mat4 drawnLight{0.0f};
+  Layer stillLayer, frameLayer;
+  std::vector<Caster> previous, current, still, moving, stillDrawn;  // storage kept
+  Mat4 stillLight{0.0f};
   bool valid = false;
-  unsigned draws = 0;
+  size_t drawnLastFrame = 0;
 };
 
 std::unique_ptr<SceneRenderer> SceneRenderer::create(TextureCache& textures, std::string& error) {
@@ -302,7 +341,7 @@ SceneRenderer::SceneRenderer(TextureCache& textures,
 
 SceneRenderer::~SceneRenderer() = default;
 
-unsigned SceneRenderer::shadowMapDraws() const { return shadowMap_->draws; }
+size_t SceneRenderer::shadowCastersDrawn() const { return shadowMap_->drawnLastFrame; }
 
 void SceneRenderer::render(Scene& scene, Vec2 size) {
   prepare(scene, size);
@@ -357,7 +396,8 @@ void SceneRenderer::addRenderer(const MeshRenderer& renderer, const Mat4& view) 
   const float depth = (view * model * Vec4(mesh->centre, 1.0f)).z;
   const bool transparent = renderer.material.transparent;
   (transparent ? transparent_ : opaque_).push_back({&renderer, mesh, model, depth, 0, 0});
-  if (!transparent && renderer.castShadows) casters_.push_back({mesh, mesh->serial, model});
+  if (!transparent && renderer.castShadows)
+    casters_.push_back({&renderer, mesh, mesh->serial, model, 0});
 }
 
 void SceneRenderer::setLight(const Light* light) {
@@ -433,7 +473,7 @@ void SceneRenderer::draw() {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   // Our meshes turn their front faces clockwise on screen (see maths.h: left-handed).
   glFrontFace(GL_CW);
-  if (frameState_.shadows) shadowMap_->update(frameState_.lightClip, casters_);
+  shadowTexture_ = frameState_.shadows ? shadowMap_->update(frameState_.lightClip, casters_) : 0;
   glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
   glViewport(0, 0, GLsizei(frameState_.size.x), GLsizei(frameState_.size.y));
   const Vec3 c = frameState_.clearColor;
@@ -445,7 +485,7 @@ void SceneRenderer::draw() {
 
 void SceneRenderer::drawMain() {
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-  glBindTexture(GL_TEXTURE_2D, shadowMap_->texture.id());
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glActiveTexture(GL_TEXTURE0 + kMaterialUnit);
   unsigned current = kVariants, prepared = 0;
   GLuint boundTexture = 0;

@@ -41,8 +41,8 @@ class SceneRenderer {
   // Objects drawn by the last prepare(), and how many of them cast shadows.
   size_t drawCount() const { return opaque_.size() + transparent_.size(); }
   size_t casterCount() const { return casters_.size(); }
-  // Shadow map redraws so far: it is kept while neither the light nor any caster changes.
-  unsigned shadowMapDraws() const;
+  // Casters drawn into shadow maps by the last draw(): none while nothing moves.
+  size_t shadowCastersDrawn() const;
 
  private:
   struct GpuMesh;
@@ -57,9 +57,11 @@ class SceneRenderer {
     GLuint texture;  // 0: untextured
   };
   struct Caster {
+    const MeshRenderer* renderer;
     const GpuMesh* mesh;
     unsigned meshSerial;  // tells a re-uploaded mesh at a reused address from the old one
     Mat4 model;
+    unsigned stillFrames;  // frames in a row it has not changed
     bool operator==(const Caster& other) const {
       return meshSerial == other.meshSerial && model == other.model;
     }
@@ -99,6 +101,7 @@ class SceneRenderer {
   TextureCache& textures_;
   std::array<std::unique_ptr<Shading>, kVariants> shadings_;
   std::unique_ptr<ShadowMap> shadowMap_;
+  GLuint shadowTexture_ = 0;  // the shadow map layer sampled this frame
   std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
   unsigned meshSerial_ = 0;
   unsigned frame_ = 0;
