@@ -8,6 +8,7 @@
 #include "platform/ui/ui.h"
 #include "support/gameWorld.h"
 #include "ui/messageBoxScript.h"
+#include "ui/notificationScript.h"
 #include "ui/uiAnimator.h"
 
 using namespace engine;
@@ -419,6 +420,13 @@ TEST(Navigation, TappingFromTheMainMenuStartsAClassicTwoPlayerMatch) {
   }
   EXPECT_EQ(w.game->gameMode, mainScript::CLASSIC);
   EXPECT_EQ(w.game->modeType, mainScript::TWO_PLAYER);
+
+  // The opening announcement names player 1; play opens when it has gone.
+  const std::string announcement = w.game->playerNames[0] + " will break first.";
+  EXPECT_TRUE(w.runUntil([&] { return notificationScript::notifText == announcement; }, 3.0));
+  EXPECT_FALSE(w.game->tossDone);
+  EXPECT_TRUE(w.runUntil([&] { return w.game->tossDone; }, 6.0));
+  EXPECT_EQ(mainScript::currentTurn, PLAYER_1);
 }
 
 TEST(Navigation, TheModeButtonsSetTheModeAndOpenTheirScreen) {
