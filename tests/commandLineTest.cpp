@@ -150,7 +150,6 @@ TEST(CommandLine, HelpAndVersionPrintToStdoutAndExitZero) {
 
 TEST(CommandLine, FlagsOfFeaturesNotYetBuiltRefuseToRun) {
   const std::vector<std::pair<Args, std::string>> cases = {
-      {{"--script", "break.txt"}, "--script"},
       {{"--timings"}, "--timings"},
       {{"--ads", "house"}, "--ads"},
   };
@@ -159,8 +158,8 @@ TEST(CommandLine, FlagsOfFeaturesNotYetBuiltRefuseToRun) {
     EXPECT_EQ(p.exitCode, 2) << joined(args);
     EXPECT_EQ(p.err, "carrom: " + flag + " is not available in this build\n");
   }
-  for (const Args& args :
-       {Args{}, Args{"--online", "--mute", "--frames", "3"}, Args{"--bench-frames", "100"}})
+  for (const Args& args : {Args{}, Args{"--online", "--mute", "--frames", "3"},
+                           Args{"--bench-frames", "100"}, Args{"--script", "break.txt"}})
     EXPECT_EQ(report(args).exitCode, std::nullopt) << joined(args) << " runs";
 }
 

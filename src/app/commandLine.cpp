@@ -203,7 +203,6 @@ std::string usageText() {
 std::string versionText() { return std::string("carrom ") + CARROM_VERSION + "\n"; }
 
 std::optional<std::string> unavailableFlag(const Options& o) {
-  if (!o.scriptPath.empty()) return "--script";
   if (o.timings) return "--timings";
   if (!o.ads.empty()) return "--ads";
   return {};

@@ -1,8 +1,11 @@
 #include <chrono>
+#include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/commandLine.h"
+#include "automation/scriptRunner.h"
 #include "platform/scene.h"
 #include "platform/settingsStore.h"
 #include "scene/content/content.h"
@@ -26,7 +29,13 @@ int main(int argc, char** argv) {
   auto settings = engine::SettingsStore::open(engine::defaultSettingsPath(options.dataDir));
   engine::RunConfig config = app::runConfigOf(options, timeSeed());
   config.settings = &settings.store;
-  return engine::runSession(config, [&options](engine::Scene& scene) {
+  std::unique_ptr<automation::ScriptRunner> script;
+  if (!options.scriptPath.empty()) {
+    script = automation::loadScript(options.scriptPath, !options.headless, std::cout, std::cerr);
+    if (!script) return engine::kExitBadInput;
+    config.driver = script.get();
+  }
+  const int code = engine::runSession(config, [&options](engine::Scene& scene) {
     const content::GeneratedContent generated = content::generateAll();
     if (options.benchFrames > 0) {
       startup::buildBenchBreak(scene, generated);
@@ -34,4 +43,5 @@ int main(int argc, char** argv) {
       startup::buildGame(scene, generated);
     }
   });
+  return code == engine::kExitOk && script ? script->exitCode() : code;
 }

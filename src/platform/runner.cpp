@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 
+#include "platform/gl/screenshot.h"
 #include "platform/headless/headlessBackend.h"
 #include "platform/inputRecording.h"
 #include "platform/scene.h"
@@ -25,6 +26,7 @@ bool FrameLoop::done() const {
 
 bool FrameLoop::nextFrame(InputFrame& frame) {
   platform_.pollEvents(queue_);
+  if (driver_ && !driver_->feed(scene_, queue_)) return false;
   frame = queue_.takeFrame(platform_.frameDelta());
   if (!replay_) return true;
   liveQuit_ = liveQuit_ || std::any_of(frame.events.begin(), frame.events.end(),
@@ -40,6 +42,7 @@ bool FrameLoop::runFrame() {
   if (recorder_) recorder_->write(frame);
   scene_.runFrame(frame);
   if (renderer_) renderer_->render(scene_);
+  if (driver_) driver_->drawn(scene_, renderer_ ? readFrame_ : nullptr);
   platform_.present();
   scene_.endFrame();
   ++framesRun_;
@@ -99,7 +102,8 @@ struct Backends {
   Renderer* renderer;
 };
 
-int play(const RunConfig& config, SessionFiles& files, Backends b, const SceneSetup& setup) {
+int play(const RunConfig& config, SessionFiles& files, Backends b, const SceneSetup& setup,
+         FrameReader readFrame = nullptr) {
   Scene scene(Services{&b.audio, &b.app, config.settings});
   b.silent.setClock(&scene.time());
   b.app.random().setSeed(config.seed);
@@ -110,6 +114,7 @@ int play(const RunConfig& config, SessionFiles& files, Backends b, const SceneSe
   loop.setFrameLimit(config.frames);
   loop.setRecorder(files.recorder.get());
   if (files.replaying) loop.setReplay(&files.replay.frames);
+  loop.setDriver(config.driver, std::move(readFrame));
   loop.run();
 
   if (files.recorder && !files.recorder->finish()) {
@@ -172,9 +177,10 @@ int playWindowed(const RunConfig& config, SessionFiles& files, const SceneSetup&
   }
   if (config.benchFrames > 0) return benchmarkFrames(config, *sdl, setup);
   if (!config.screenshotPath.empty()) sdl->platform.saveFrame(config.frames, config.screenshotPath);
+  sdl::SdlWindow& window = *sdl->window;
   const int code =
       play(config, files, {sdl->audio(), sdl->silent, sdl->app, sdl->platform, sdl->renderer.get()},
-           setup);
+           setup, [&window] { return gl::readFramebuffer(window.drawableSize()); });
   const auto problem = sdl->platform.savedFrameProblem();
   if (code != kExitOk || !problem) return code;
   std::cerr << "carrom: " << *problem << "\n";

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics.h"
 #include "platform/input.h"
 
 namespace engine {
@@ -29,6 +30,20 @@ class FramePlatform {
   virtual void present() = 0;       // shows the drawn frame and paces the loop
 };
 
+// Reads back the frame just drawn (RGBA8, rows bottom to top); null when nothing is drawn.
+using FrameReader = std::function<Texture()>;
+
+// Plays the player's part from elsewhere (an automation script): events go into the same
+// queue live input does.
+class FrameDriver {
+ public:
+  virtual ~FrameDriver() = default;
+  // Before a frame: pushes its events; false ends the loop.
+  virtual bool feed(Scene& scene, InputQueue& queue) = 0;
+  // After the frame is drawn, before it is shown.
+  virtual void drawn(Scene& scene, const FrameReader& readFrame) = 0;
+};
+
 // One frame as the design orders it: input, scene frame, drawing, presenting, end of frame.
 class FrameLoop {
  public:
@@ -39,6 +54,10 @@ class FrameLoop {
   // Frames fed instead of live input; the loop stops after the last. Live input is dropped,
   // except a quit (the window closed), which stops the loop.
   void setReplay(const std::vector<InputFrame>* frames) { replay_ = frames; }
+  void setDriver(FrameDriver* driver, FrameReader readFrame = nullptr) {
+    driver_ = driver;
+    readFrame_ = std::move(readFrame);
+  }
 
   // Runs one frame unless the loop is done; false once it is.
   bool runFrame();
@@ -55,6 +74,8 @@ class FrameLoop {
   InputQueue queue_;
   InputRecorder* recorder_ = nullptr;
   const std::vector<InputFrame>* replay_ = nullptr;
+  FrameDriver* driver_ = nullptr;
+  FrameReader readFrame_;
   size_t replayNext_ = 0;
   long long frameLimit_ = 0, framesRun_ = 0;
   bool liveQuit_ = false;
@@ -73,6 +94,7 @@ struct RunConfig {
   std::string screenshotPath;         // with `frames`: the last frame is saved there as PNG
   SettingsStore* settings = nullptr;  // the game's saved data, opened by the caller
   long long benchFrames = 0;          // > 0: time that many frames and print the figures
+  FrameDriver* driver = nullptr;      // plays the session instead of the player
 };
 
 // Fills a fresh scene once its backends exist.

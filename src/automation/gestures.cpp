@@ -1,0 +1,137 @@
+#include "automation/gestures.h"
+
+#include <algorithm>
+
+#include "automation/world.h"
+#include "game/mainScript.h"
+#include "platform/camera.h"
+#include "platform/scene.h"
+#include "platform/ui/ui.h"
+
+namespace automation {
+
+namespace {
+
+using engine::Vec2;
+using Type = engine::InputEvent::Type;
+
+constexpr double kSlideSeconds = 0.5;
+constexpr double kCuePullShare = 0.3;  // a full-power cue pull, as a share of the screen height
+
+Planned failed(std::string message) { return {{}, std::move(message)}; }
+
+// The element's screen position at `t` across its width (0.5: the centre), if it is on screen.
+std::optional<Vec2> elementPoint(const engine::Scene& scene, const std::string& path, float t) {
+  const engine::GameObject* object = scene.find(path);
+  if (!object || !object->activeInHierarchy()) return std::nullopt;
+  const engine::ui::RectTransform* rt = engine::ui::RectTransform::of(*object);
+  if (!rt) return std::nullopt;
+  const engine::ui::Rect r = rt->rect();
+  return rt->localToScreenPoint({r.min.x + r.size.x * t, r.centre().y});
+}
+
+std::string missing(const std::string& path, const engine::Scene& scene) {
+  const engine::GameObject* object = scene.find(path);
+  return "'" + path + "' " + (object ? "is not on screen (hidden)" : "does not exist");
+}
+
+Vec2 project(const engine::Scene& scene, const engine::Vec3& world) {
+  const engine::Vec3 p = scene.mainCamera()->worldToScreenPoint(world, screenSize(scene));
+  return {p.x, p.y};
+}
+
+// Presses the slider where its value is and pulls it to `power`.
+Planned slide(const engine::Scene& scene, const std::string& path, float fromT, double power) {
+  const auto from = elementPoint(scene, path, fromT);
+  const auto to = elementPoint(scene, path, float(power));
+  if (!from || !to) return failed(missing(path, scene));
+  return {{dragBetween(*from, *to, kSlideSeconds)}, ""};
+}
+
+const std::string kSetPower = "Canvas/InGame/PowerMeters/Parent/SetPower";
+
+}  // namespace
+
+bool GesturePlayer::step(double now, engine::InputQueue& queue) {
+  if (!start_) {
+    start_ = now;
+    pushAll(queue, Type::PointerDown, 0.0);
+    return false;
+  }
+  const double t = gesture_.seconds > 0 ? std::min(1.0, (now - *start_) / gesture_.seconds) : 1.0;
+  if (gesture_.seconds > 0) pushAll(queue, Type::PointerMove, t);
+  if (t < 1.0) return false;
+  pushAll(queue, Type::PointerUp, 1.0);
+  return true;
+}
+
+void GesturePlayer::pushAll(engine::InputQueue& queue, Type type, double t) const {
+  for (const Stroke& s : gesture_.strokes)
+    queue.push({type, s.finger, s.from + (s.to - s.from) * float(t), 0.0f, ""});
+}
+
+Gesture tapAt(Vec2 at) { return {{{0, at, at}}, 0.0}; }
+
+Gesture dragBetween(Vec2 from, Vec2 to, double seconds) { return {{{0, from, to}}, seconds}; }
+
+Gesture pinchAround(Vec2 centre, double from, double to, double seconds) {
+  const Vec2 a(float(from / 2), 0.0f), b(float(to / 2), 0.0f);
+  return {{{0, centre - a, centre - b}, {1, centre + a, centre + b}}, seconds};
+}
+
+double aimDragPixels(double degrees, double sensitivity, double screenMul) {
+  return degrees * mainScript::touchDeviderPlatformWise * screenMul / sensitivity;
+}
+
+Planned tapElement(const engine::Scene& scene, const std::string& path) {
+  const auto at =
+      elementPoint(scene, path, 0.5f) ? engine::ui::screenCentreOf(scene, path) : std::nullopt;
+  if (!at) return failed(missing(path, scene));
+  return {{tapAt(*at)}, ""};
+}
+
+// Picks the striker up on its touch area and slides it along its baseline.
+Planned strikerTo(const engine::Scene& scene, double boardX) {
+  const engine::GameObject* touch = scene.find("gola/golaTouchTrigger");
+  if (!touch || !touch->activeInHierarchy() || !scene.mainCamera())
+    return failed("the striker's touch area is not in play");
+  const engine::Vec3 now = touch->transform().position();
+  const engine::Vec3 target(float(boardX), now.y, now.z);
+  return {{dragBetween(project(scene, now), project(scene, target), kSlideSeconds)}, ""};
+}
+
+Planned aimBy(const engine::Scene& scene, double degrees) {
+  const mainScript& game = controller(scene);
+  const Vec2 size = screenSize(scene);
+  const float half = float(aimDragPixels(degrees, game.sensitivityValue, game.screenMul) / 2);
+  const Vec2 centre(size.x * 0.5f, size.y * 0.3f);
+  return {{dragBetween(centre - Vec2(half, 0.0f), centre + Vec2(half, 0.0f), kSlideSeconds)}, ""};
+}
+
+Planned shootWith(const engine::Scene& scene, double power) {
+  const mainScript& game = controller(scene);
+  switch (game.controlMode[size_t(mainScript::currentTurn)]) {
+    case mainScript::SET_POWER: {
+      const auto* slider = scene.find(kSetPower + "/Slider");
+      const float now = slider ? slider->getComponent<engine::ui::Slider>()->normalizedValue() : 0;
+      Planned plan = slide(scene, kSetPower + "/Slider", now, power);
+      if (!plan.error.empty()) return plan;
+      Planned strike = tapElement(scene, kSetPower + "/StrikeBtn");
+      if (!strike.error.empty()) return strike;
+      plan.gestures.push_back(strike.gestures.front());
+      return plan;
+    }
+    case mainScript::POWER_FLICK:
+      return slide(scene, "Canvas/InGame/PowerMeters/Parent/PowerFlick", 0.0f, power);
+    case mainScript::DRAG_CUE: {
+      if (!game.cueObj || !game.cueObj->activeInHierarchy() || !scene.mainCamera())
+        return failed("the cue is not in play");
+      const Vec2 at = project(scene, game.cueObj->transform().position());
+      const Vec2 pull(0.0f, float(power * kCuePullShare) * screenSize(scene).y);
+      return {{dragBetween(at, at - pull, kSlideSeconds)}, ""};
+    }
+  }
+  return failed("unknown control scheme");
+}
+
+}  // namespace automation

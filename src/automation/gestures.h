@@ -1,0 +1,58 @@
+#pragma once
+// Finger gestures as a script plays them: strokes pressed together, moved over a time, lifted.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/maths.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace automation {
+
+struct Stroke {
+  int finger = 0;
+  engine::Vec2 from{0.0f}, to{0.0f};
+};
+
+struct Gesture {
+  std::vector<Stroke> strokes;
+  double seconds = 0;  // 0: pressed one frame, lifted the next
+};
+
+// Plays one gesture frame by frame on the unscaled game clock.
+class GesturePlayer {
+ public:
+  explicit GesturePlayer(Gesture gesture) : gesture_(std::move(gesture)) {}
+  // Pushes this frame's events; true once the fingers are lifted.
+  bool step(double now, engine::InputQueue& queue);
+
+ private:
+  void pushAll(engine::InputQueue& queue, engine::InputEvent::Type type, double t) const;
+  Gesture gesture_;
+  std::optional<double> start_;
+};
+
+Gesture tapAt(engine::Vec2 at);
+Gesture dragBetween(engine::Vec2 from, engine::Vec2 to, double seconds);
+// Two fingers on a horizontal line through `centre`, `from` pixels apart to `to` apart.
+Gesture pinchAround(engine::Vec2 centre, double from, double to, double seconds);
+
+// The horizontal drag that turns the aim by `degrees` (positive to the right): the game turns
+// its aim by sensitivity / (touchDeviderPlatformWise * screenMul) degrees per pixel.
+double aimDragPixels(double degrees, double sensitivity, double screenMul);
+
+// Gestures that need the scene: each fails with a message when what it touches is missing.
+struct Planned {
+  std::vector<Gesture> gestures;
+  std::string error;
+};
+Planned tapElement(const engine::Scene& scene, const std::string& path);
+Planned strikerTo(const engine::Scene& scene, double boardX);
+Planned aimBy(const engine::Scene& scene, double degrees);
+Planned shootWith(const engine::Scene& scene, double power);
+
+}  // namespace automation

@@ -1,0 +1,254 @@
+#include "automation/script.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "automation/fields.h"
+
+namespace automation {
+
+namespace {
+
+using Kind = Command::Kind;
+using Tokens = std::vector<std::string>;
+
+// A message thrown to the line's parser; caught once per line.
+struct Malformed {
+  std::string message;
+};
+
+[[noreturn]] void fail(std::string message) { throw Malformed{std::move(message)}; }
+
+// Whitespace-separated words; "..." is one word with \" and \\ inside.
+Tokens tokenize(const std::string& line) {
+  Tokens tokens;
+  size_t i = 0;
+  while (i < line.size()) {
+    if (std::isspace(static_cast<unsigned char>(line[i]))) {
+      ++i;
+      continue;
+    }
+    std::string word;
+    if (line[i] == '"') {
+      for (++i; i < line.size() && line[i] != '"'; ++i) {
+        if (line[i] == '\\' && i + 1 < line.size()) ++i;
+        word += line[i];
+      }
+      if (i >= line.size()) fail("unclosed quote");
+      ++i;
+    } else {
+      while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
+        word += line[i++];
+    }
+    tokens.push_back(word);
+  }
+  return tokens;
+}
+
+double number(const std::string& word, const char* what) {
+  char* end = nullptr;
+  const double value = std::strtod(word.c_str(), &end);
+  if (word.empty() || *end != '\0')
+    fail(std::string(what) + " must be a number, not '" + word + "'");
+  return value;
+}
+
+double nonNegative(const std::string& word, const char* what) {
+  const double value = number(word, what);
+  if (value < 0) fail(std::string(what) + " must not be negative");
+  return value;
+}
+
+bool isFraction(const std::string& word, double value) {
+  return word.find('.') != std::string::npos && value >= 0 && value <= 1;
+}
+
+Point point(const std::string& x, const std::string& y) {
+  Point p{number(x, "x"), number(y, "y"), false};
+  p.fractions = isFraction(x, p.x) && isFraction(y, p.y);
+  return p;
+}
+
+void arity(const Tokens& t, size_t count, const char* usage) {
+  if (t.size() != count) fail(std::string("expected: ") + usage);
+}
+
+// The condition at the front of `t` and how many words it took.
+size_t parseCondition(const Tokens& t, size_t from, Condition& c) {
+  using C = Condition::Kind;
+  if (from >= t.size()) fail("a condition is missing");
+  const std::string& word = t[from];
+  const size_t rest = t.size() - from;
+  static const std::map<std::string, C> bare = {
+      {"standing", C::Standing}, {"toss", C::Toss}, {"over", C::Over}};
+  if (auto it = bare.find(word); it != bare.end()) {
+    c.kind = it->second;
+    return 1;
+  }
+  if (word == "screen" || word == "text") {
+    if (rest < 2) fail("expected: " + word + (word == "screen" ? " NAME" : " \"TEXT\""));
+    c.kind = word == "screen" ? C::Screen : C::Text;
+    c.name = t[from + 1];
+    return 2;
+  }
+  if (word == "shot") {
+    if (rest >= 2 && t[from + 1] == "notblank") {
+      c.kind = C::ShotNotBlank;
+      return 2;
+    }
+    if (rest < 8 || t[from + 1] != "pixel")
+      fail("expected: shot notblank | shot pixel X Y R G B TOL");
+    c.kind = C::ShotPixel;
+    c.at = point(t[from + 2], t[from + 3]);
+    for (int i = 0; i < 3; ++i) c.rgb[i] = nonNegative(t[from + 4 + size_t(i)], "a colour");
+    c.tolerance = nonNegative(t[from + 7], "the tolerance");
+    return 8;
+  }
+  if (rest >= 3 && t[from + 1] == "=") {
+    if (!findField(word)) fail("unknown state field '" + word + "'");
+    c.kind = C::Field;
+    c.name = word;
+    c.value = t[from + 2];
+    return 3;
+  }
+  fail("unknown condition '" + word + "'");
+}
+
+Command condition(const Tokens& t, Kind kind) {
+  Command c;
+  c.kind = kind;
+  const size_t used = 1 + parseCondition(t, 1, c.condition);
+  if (kind == Kind::Until && t.size() == used + 1) {
+    c.timeout = number(t[used], "the timeout");
+    if (c.timeout <= 0) fail("the timeout must be positive");
+  } else if (t.size() != used) {
+    fail("unexpected '" + t[used] + "' after the condition");
+  }
+  return c;
+}
+
+Command tap(const Tokens& t) {
+  Command c;
+  if (t.size() == 2) {
+    c.kind = Kind::TapPath;
+    c.text = t[1];
+    return c;
+  }
+  arity(t, 3, "tap PATH | tap X Y");
+  c.kind = Kind::TapPoint;
+  c.points = {point(t[1], t[2])};
+  return c;
+}
+
+Command drag(const Tokens& t) {
+  arity(t, 6, "drag X1 Y1 X2 Y2 SECONDS");
+  Command c;
+  c.kind = Kind::Drag;
+  c.points = {point(t[1], t[2]), point(t[3], t[4])};
+  c.numbers = {nonNegative(t[5], "the duration")};
+  return c;
+}
+
+Command pinch(const Tokens& t) {
+  arity(t, 6, "pinch X Y FROM TO SECONDS");
+  Command c;
+  c.kind = Kind::Pinch;
+  c.points = {point(t[1], t[2])};
+  c.numbers = {nonNegative(t[3], "FROM"), nonNegative(t[4], "TO"),
+               nonNegative(t[5], "the duration")};
+  return c;
+}
+
+Command oneNumber(const Tokens& t, Kind kind, const char* usage) {
+  arity(t, 2, usage);
+  Command c;
+  c.kind = kind;
+  c.numbers = {number(t[1], "the value")};
+  return c;
+}
+
+Command bare(const Tokens& t, Kind kind, const char* usage) {
+  arity(t, 1, usage);
+  Command c;
+  c.kind = kind;
+  return c;
+}
+
+// `type` takes the rest of the line as written, or one quoted word.
+Command type(const Tokens& t, const std::string& line) {
+  if (t.size() < 2) fail("expected: type TEXT");
+  Command c;
+  c.kind = Kind::Type;
+  const size_t start = line.find_first_not_of(" \t", line.find("type") + 4);
+  c.text =
+      line[start] == '"' ? t[1] : line.substr(start, line.find_last_not_of(" \t\r") + 1 - start);
+  if (line[start] == '"' && t.size() != 2) fail("unexpected words after the quoted text");
+  return c;
+}
+
+Command parseLine(const Tokens& t, const std::string& line) {
+  using Parser = std::function<Command()>;
+  const std::map<std::string, Parser> parsers = {
+      {"tap", [&] { return tap(t); }},
+      {"drag", [&] { return drag(t); }},
+      {"pinch", [&] { return pinch(t); }},
+      {"striker", [&] { return oneNumber(t, Kind::Striker, "striker X"); }},
+      {"aim", [&] { return oneNumber(t, Kind::Aim, "aim DEGREES"); }},
+      {"shoot", [&] { return oneNumber(t, Kind::Shoot, "shoot POWER"); }},
+      {"wait",
+       [&] {
+         Command c = oneNumber(t, Kind::Wait, "wait SECONDS");
+         if (c.numbers[0] < 0) fail("the time must not be negative");
+         return c;
+       }},
+      {"type", [&] { return type(t, line); }},
+      {"back", [&] { return bare(t, Kind::Back, "back"); }},
+      {"state", [&] { return bare(t, Kind::State, "state"); }},
+      {"until", [&] { return condition(t, Kind::Until); }},
+      {"expect", [&] { return condition(t, Kind::Expect); }},
+      {"screenshot",
+       [&] {
+         arity(t, 2, "screenshot FILE");
+         Command c;
+         c.kind = Kind::Screenshot;
+         c.text = t[1];
+         return c;
+       }},
+  };
+  const auto it = parsers.find(t[0]);
+  if (it == parsers.end()) fail("unknown command '" + t[0] + "'");
+  return it->second();
+}
+
+}  // namespace
+
+Script parseScript(const std::string& text) {
+  Script script;
+  std::istringstream in(text);
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (const size_t hash = line.find('#'); hash != std::string::npos && line.find('"') > hash)
+      line.resize(hash);
+    try {
+      const Tokens tokens = tokenize(line);
+      if (tokens.empty()) continue;
+      Command command = parseLine(tokens, line);
+      command.line = number;
+      script.commands.push_back(std::move(command));
+    } catch (const Malformed& m) {
+      script.error = ParseError{number, m.message};
+      script.commands.clear();
+      return script;
+    }
+  }
+  return script;
+}
+
+std::string describe(const ParseError& error) {
+  return "line " + std::to_string(error.line) + ": " + error.message;
+}
+
+}  // namespace automation

@@ -1,0 +1,184 @@
+#include "automation/scriptRunner.h"
+
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "automation/world.h"
+#include "platform/imageFile.h"
+#include "platform/scene.h"
+
+namespace automation {
+
+namespace {
+
+using Kind = Command::Kind;
+using Type = engine::InputEvent::Type;
+
+std::string seconds(double s) {
+  std::ostringstream out;
+  out << s << " s";
+  return out.str();
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(std::vector<Command> commands, std::ostream& out, std::ostream& err)
+    : commands_(std::move(commands)), out_(out), err_(err) {}
+
+int ScriptRunner::exitCode() const {
+  return failed_ || !finished() ? kExitScriptFailed : engine::kExitOk;
+}
+
+// Commands that need no frame run back to back; the first that does ends the feed.
+bool ScriptRunner::feed(engine::Scene& scene, engine::InputQueue& queue) {
+  while (!failed_) {
+    Progress p;
+    if (active_) {
+      p = resume(scene, queue);
+    } else if (next_ < commands_.size()) {
+      active_ = &commands_[next_++];
+      p = start(*active_, scene, queue);
+    } else {
+      return false;  // the script is done: the game quits
+    }
+    if (p == Progress::Failed) return false;
+    if (p != Progress::Busy) active_ = nullptr;
+    if (p != Progress::Done) return true;
+  }
+  return false;
+}
+
+void ScriptRunner::drawn(engine::Scene&, const engine::FrameReader& readFrame) {
+  if (!pendingShot_) return;
+  active_ = std::exchange(pendingShot_, nullptr);
+  lastShot_ = readFrame();
+  if (!engine::writePng(active_->text, *lastShot_))
+    fail("writing the screenshot '" + active_->text + "' failed");
+  active_ = nullptr;
+}
+
+ScriptRunner::Progress ScriptRunner::fail(const std::string& message) {
+  const int line = active_ ? active_->line : 0;
+  err_ << "carrom: script line " << line << ": " << message << "\n";
+  failed_ = true;
+  return Progress::Failed;
+}
+
+ScriptRunner::Progress ScriptRunner::plan(const Planned& planned) {
+  if (!planned.error.empty()) return fail(planned.error);
+  for (const Gesture& g : planned.gestures) gestures_.emplace_back(g);
+  return Progress::Busy;
+}
+
+ScriptRunner::Progress ScriptRunner::start(const Command& c, engine::Scene& scene,
+                                           engine::InputQueue& queue) {
+  const double now = scene.time().unscaledTime();
+  const engine::Vec2 size = screenSize(scene);
+  switch (c.kind) {
+    case Kind::TapPath:
+      plan(tapElement(scene, c.text));
+      break;
+    case Kind::TapPoint:
+      plan({{tapAt(toPixels(c.points[0], size))}, ""});
+      break;
+    case Kind::Drag:
+      plan({{dragBetween(toPixels(c.points[0], size), toPixels(c.points[1], size), c.numbers[0])},
+            ""});
+      break;
+    case Kind::Pinch:
+      plan({{pinchAround(toPixels(c.points[0], size), c.numbers[0], c.numbers[1], c.numbers[2])},
+            ""});
+      break;
+    case Kind::Striker:
+      plan(strikerTo(scene, c.numbers[0]));
+      break;
+    case Kind::Aim:
+      plan(aimBy(scene, c.numbers[0]));
+      break;
+    case Kind::Shoot:
+      plan(shootWith(scene, c.numbers[0]));
+      break;
+    case Kind::Type:
+      queue.push({Type::Text, 0, {}, 0.0f, c.text});
+      return Progress::EndFrame;
+    case Kind::Back:
+      queue.push({Type::BackDown, 0, {}, 0.0f, ""});
+      return Progress::Busy;
+    case Kind::Wait:
+      deadline_ = now + c.numbers[0];
+      return Progress::Busy;
+    case Kind::Until:
+      deadline_ = now + c.timeout;
+      return checkUntil(scene, now);
+    case Kind::Screenshot:
+      pendingShot_ = &c;
+      return Progress::EndFrame;
+    case Kind::State:
+      out_ << stateJson(scene) << std::endl;
+      return Progress::Done;
+    case Kind::Expect: {
+      const Check seen = check(c.condition, {scene, lastShot_ ? &*lastShot_ : nullptr});
+      if (seen.holds) return Progress::Done;
+      return fail("expected " + describe(c.condition) + "; current: " + seen.current);
+    }
+  }
+  if (failed_) return Progress::Failed;
+  return playGestures(now, queue);
+}
+
+ScriptRunner::Progress ScriptRunner::resume(engine::Scene& scene, engine::InputQueue& queue) {
+  const double now = scene.time().unscaledTime();
+  switch (active_->kind) {
+    case Kind::Back:
+      queue.push({Type::BackUp, 0, {}, 0.0f, ""});
+      return Progress::EndFrame;
+    case Kind::Wait:
+      return now + 1e-9 >= deadline_ ? Progress::Done : Progress::Busy;
+    case Kind::Until:
+      return checkUntil(scene, now);
+    default:
+      return playGestures(now, queue);
+  }
+}
+
+// One gesture after the other; the frame a gesture lifts its fingers ends the feed.
+ScriptRunner::Progress ScriptRunner::playGestures(double now, engine::InputQueue& queue) {
+  if (gestures_.empty()) return Progress::EndFrame;
+  if (!gestures_.front().step(now, queue)) return Progress::Busy;
+  gestures_.pop_front();
+  return gestures_.empty() ? Progress::EndFrame : Progress::Busy;
+}
+
+ScriptRunner::Progress ScriptRunner::checkUntil(engine::Scene& scene, double now) {
+  const Check seen = check(active_->condition, {scene, lastShot_ ? &*lastShot_ : nullptr});
+  if (seen.holds) return Progress::Done;
+  if (now + 1e-9 < deadline_) return Progress::Busy;
+  return fail("waited " + seconds(active_->timeout) + " for " + describe(active_->condition) +
+              "; current: " + seen.current);
+}
+
+std::unique_ptr<ScriptRunner> loadScript(const std::string& path, bool rendering, std::ostream& out,
+                                         std::ostream& err) {
+  std::ifstream file(path);
+  if (!file) {
+    err << "carrom: cannot read the script '" << path << "'\n";
+    return nullptr;
+  }
+  std::ostringstream text;
+  text << file.rdbuf();
+  Script script = parseScript(text.str());
+  if (script.error) {
+    err << "carrom: " << path << ": " << describe(*script.error) << "\n";
+    return nullptr;
+  }
+  for (const Command& c : script.commands)
+    if (c.kind == Kind::Screenshot && !rendering) {
+      err << "carrom: " << path << ": line " << c.line
+          << ": screenshot needs rendered frames (not --headless)\n";
+      return nullptr;
+    }
+  return std::make_unique<ScriptRunner>(std::move(script.commands), out, err);
+}
+
+}  // namespace automation
