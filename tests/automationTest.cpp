@@ -10,6 +10,8 @@
 #include "automation/json.h"
 #include "automation/scriptRunner.h"
 #include "automation/world.h"
+#include "platform/camera.h"
+#include "platform/ui/ui.h"
 #include "support/gameWorld.h"
 
 namespace {
@@ -169,6 +171,7 @@ TEST(AutomationParse, MalformedLinesNameTheirLineAndTheProblem) {
       {"striker", "expected: striker X"},
       {"aim left", "the value must be a number, not 'left'"},
       {"shoot 1 2", "expected: shoot POWER"},
+      {"shoot 1.5", "the power must lie in 0..1"},
       {"type", "expected: type TEXT"},
       {"type \"a\" b", "unexpected words after the quoted text"},
       {"back now", "expected: back"},
@@ -338,6 +341,49 @@ TEST(AutomationGestures, AimDragLengthFollowsSensitivityAndScreen) {
   EXPECT_DOUBLE_EQ(automation::aimDragPixels(10, 2.0, 1.0), base / 2) << "more sensitive, shorter";
   EXPECT_DOUBLE_EQ(automation::aimDragPixels(10, 1.0, 1.5), base * 1.5);
   EXPECT_DOUBLE_EQ(automation::aimDragPixels(-10, 1.0, 1.0), -base);
+}
+
+// The shot follows the current player's controls; a control not on screen is reported, not
+// pressed blindly.
+TEST(AutomationGestures, AShotUsesTheCurrentPlayersControls) {
+  ScriptWorld w;
+  ASSERT_EQ(w.run("until screen MainMenu 5\n"
+                  "tap Canvas/MainMenu/PlayBtn\n"
+                  "until screen ModeTypeSelect\n"
+                  "tap Canvas/ModeTypeSelect/TwoPlayerBtn\n"
+                  "until screen EnterName\n"
+                  "tap Canvas/EnterName/PlayBtn\n"
+                  "until toss 20\n"),
+            0)
+      << w.err.str();
+  const std::string setPower = "Canvas/InGame/PowerMeters/Parent/SetPower/";
+  const auto strike = engine::ui::screenCentreOf(w.scene, setPower + "StrikeBtn");
+  ASSERT_TRUE(strike);
+  w.game->controlMode[size_t(mainScript::currentTurn)] = mainScript::SET_POWER;
+  const automation::Planned slider = automation::shootWith(w.scene, 0.75);
+  ASSERT_EQ(slider.error, "");
+  ASSERT_EQ(slider.gestures.size(), 2u) << "slide, then the strike button";
+  const automation::Stroke slide = slider.gestures[0].strokes.at(0);
+  EXPECT_GT(slide.to.y, slide.from.y) << "the upright slider is pulled up";
+  EXPECT_EQ(slider.gestures[1].strokes.at(0).from, *strike);
+
+  w.game->controlMode[size_t(mainScript::currentTurn)] = mainScript::POWER_FLICK;
+  EXPECT_EQ(automation::shootWith(w.scene, 0.5).error,
+            "'Canvas/InGame/PowerMeters/Parent/PowerFlick' is not on screen (hidden)");
+  w.game->controlMode[size_t(mainScript::currentTurn)] = mainScript::DRAG_CUE;
+  if (w.game->cueObj) w.game->cueObj->setActive(false);
+  EXPECT_EQ(automation::shootWith(w.scene, 0.5).error, "the cue is not in play");
+
+  const automation::Planned striker = automation::strikerTo(w.scene, 3.0);
+  ASSERT_EQ(striker.error, "");
+  const automation::Stroke along = striker.gestures.at(0).strokes.at(0);
+  // Cast back through the camera, the finger ends over board x 3 on the striker's own line.
+  const engine::Vec3 start = w.scene.find("gola/golaTouchTrigger")->transform().position();
+  const engine::Ray ray = w.scene.mainCamera()->screenPointToRay(along.to, w.app.screenSize());
+  const engine::Vec3 hit =
+      ray.origin + ray.direction * ((start.y - ray.origin.y) / ray.direction.y);
+  EXPECT_NEAR(hit.x, 3.0f, 0.05f);
+  EXPECT_NEAR(hit.z, start.z, 0.05f);
 }
 
 // ---- Scripts against the game ------------------------------------------------------------

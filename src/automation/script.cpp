@@ -197,7 +197,12 @@ Command parseLine(const Tokens& t, const std::string& line) {
       {"pinch", [&] { return pinch(t); }},
       {"striker", [&] { return oneNumber(t, Kind::Striker, "striker X"); }},
       {"aim", [&] { return oneNumber(t, Kind::Aim, "aim DEGREES"); }},
-      {"shoot", [&] { return oneNumber(t, Kind::Shoot, "shoot POWER"); }},
+      {"shoot",
+       [&] {
+         Command c = oneNumber(t, Kind::Shoot, "shoot POWER");
+         if (c.numbers[0] < 0 || c.numbers[0] > 1) fail("the power must lie in 0..1");
+         return c;
+       }},
       {"wait",
        [&] {
          Command c = oneNumber(t, Kind::Wait, "wait SECONDS");
