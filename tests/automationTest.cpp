@@ -413,6 +413,8 @@ TEST(AutomationRun, FailuresSayWhatAndExitThree) {
       {"wait 0.1\nuntil toss 0.5",
        "carrom: script line 2: waited 0.5 s for toss; current: false\n"},
       {"tap Canvas/Nowhere", "carrom: script line 1: 'Canvas/Nowhere' does not exist\n"},
+      {"screenshot a.png",
+       "carrom: script line 1: screenshot needs rendered frames (not --headless)\n"},
       {"until screen MainMenu 5\ntap Canvas/About/BackBtn",
        "carrom: script line 2: 'Canvas/About/BackBtn' is not on screen (hidden)\n"},
   };

@@ -196,7 +196,8 @@ std::string usageText() {
   }
   text +=
       "exit codes: 0 done; 1 cannot start (no window, record file not writable);\n"
-      "            2 bad command line, unreadable replay file, or a feature not in this build\n";
+      "            2 bad command line, unreadable replay or script file, or a feature not in\n"
+      "              this build; 3 a script's until timed out or its expect failed\n";
   return text;
 }
 

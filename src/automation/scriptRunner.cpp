@@ -52,6 +52,10 @@ bool ScriptRunner::feed(engine::Scene& scene, engine::InputQueue& queue) {
 void ScriptRunner::drawn(engine::Scene&, const engine::FrameReader& readFrame) {
   if (!pendingShot_) return;
   active_ = std::exchange(pendingShot_, nullptr);
+  if (!readFrame) {
+    fail("screenshot needs rendered frames (not --headless)");
+    return;
+  }
   lastShot_ = readFrame();
   if (!engine::writePng(active_->text, *lastShot_))
     fail("writing the screenshot '" + active_->text + "' failed");
