@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -565,8 +565,13 @@ TEST_F(GlRendererTest, F12SavesTheNextFrameInTheCurrentFolderAndSaysWhere) {
   const std::optional<Texture> back = saved.size() == 1 ? readPng(saved[0].string()) : std::nullopt;
   fs::remove_all(folder);
   ASSERT_EQ(saved.size(), 1u);
+  // carrom-YYYYMMDD-HHMMSS.png
+  const std::string name = saved[0].filename().string();
+  const std::string digits = name.size() == 26 ? name.substr(7, 8) + name.substr(16, 6) : "";
   EXPECT_TRUE(
-      std::regex_match(saved[0].filename().string(), std::regex(R"(carrom-\d{8}-\d{6}\.png)")))
+      name.size() == 26 && name.rfind("carrom-", 0) == 0 && name[15] == '-' &&
+      name.substr(22) == ".png" && digits.size() == 14 &&
+      std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
       << saved[0];
   EXPECT_EQ(said, "carrom: screenshot saved to " + saved[0].string() + "\n");
   ASSERT_TRUE(back);
