@@ -8,11 +8,7 @@ using T = InputEvent::Type;
 namespace {
 
 InputEvent pointer(T type, float x, float y, int id = 0) {
-  InputEvent e;
-  e.type = type;
-  e.id = id;
-  e.position = {x, y};
-  return e;
+  return InputEvent::pointer(type, id, {x, y});
 }
 
 struct Feed {

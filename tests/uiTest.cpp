@@ -30,11 +30,7 @@ const Font* defaultFont() {
 }
 
 InputEvent pointer(T type, Vec2 at, int finger = 0) {
-  InputEvent e;
-  e.type = type;
-  e.id = finger;
-  e.position = at;
-  return e;
+  return InputEvent::pointer(type, finger, at);
 }
 
 InputEvent typed(std::string text) {

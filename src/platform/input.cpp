@@ -21,11 +21,7 @@ void Input::applyWheel(const InputEvent& e) {
   constexpr float kHalfGap = 60.0f, kSpreadPerNotch = 12.0f;
   const float spread = kHalfGap + e.amount * kSpreadPerNotch;
   auto at = [&](int id, float dx, InputEvent::Type t) {
-    InputEvent ev;
-    ev.type = t;
-    ev.id = id;
-    ev.position = e.position + Vec2(dx, 0.0f);
-    return ev;
+    return InputEvent::pointer(t, id, e.position + Vec2(dx, 0.0f));
   };
   using T = InputEvent::Type;
   wheelFrames_.push_back(

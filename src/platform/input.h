@@ -38,6 +38,14 @@ struct InputEvent {
   Vec2 position{0.0f};  // pixels; Wheel: the pointer; Resize: the new size
   float amount = 0.0f;  // Wheel: notches, positive away from the user (zoom in)
   std::string text;     // Text: UTF-8
+
+  static InputEvent pointer(Type type, int id, Vec2 position) {
+    InputEvent e;
+    e.type = type;
+    e.id = id;
+    e.position = position;
+    return e;
+  }
 };
 
 struct InputFrame {

@@ -6,14 +6,6 @@ namespace engine::sdl {
 
 namespace {
 
-InputEvent pointer(InputEvent::Type type, int id, Vec2 position) {
-  InputEvent e;
-  e.type = type;
-  e.id = id;
-  e.position = position;
-  return e;
-}
-
 InputEvent bare(InputEvent::Type type) {
   InputEvent e;
   e.type = type;
@@ -90,19 +82,19 @@ void SdlInputTranslator::mouseButton(const SDL_MouseButtonEvent& e, InputQueue& 
   mouseHeld_ = down;
   mousePosition_ = fromWindow(e.x, e.y);
   using T = InputEvent::Type;
-  queue.push(pointer(down ? T::PointerDown : T::PointerUp, 0, mousePosition_));
+  queue.push(InputEvent::pointer(down ? T::PointerDown : T::PointerUp, 0, mousePosition_));
 }
 
 void SdlInputTranslator::mouseMotion(const SDL_MouseMotionEvent& e, InputQueue& queue) {
   if (e.which == SDL_TOUCH_MOUSEID || !mouseHeld_) return;
   mousePosition_ = fromWindow(e.x, e.y);
-  queue.push(pointer(InputEvent::Type::PointerMove, 0, mousePosition_));
+  queue.push(InputEvent::pointer(InputEvent::Type::PointerMove, 0, mousePosition_));
 }
 
 void SdlInputTranslator::wheel(const SDL_MouseWheelEvent& e, InputQueue& queue) {
   const float notches = e.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.preciseY : e.preciseY;
   if (e.which == SDL_TOUCH_MOUSEID || notches == 0.0f) return;
-  InputEvent out = pointer(InputEvent::Type::Wheel, 0, fromWindow(e.mouseX, e.mouseY));
+  InputEvent out = InputEvent::pointer(InputEvent::Type::Wheel, 0, fromWindow(e.mouseX, e.mouseY));
   out.amount = notches;
   queue.push(out);
 }
@@ -130,12 +122,13 @@ void SdlInputTranslator::touch(const SDL_TouchFingerEvent& e, InputQueue& queue)
   if (e.type == SDL_FINGERDOWN) {
     if (t) return;
     touches_.push_back({e.touchId, e.fingerId, freeTouchId(), at});
-    queue.push(pointer(T::PointerDown, touches_.back().id, at));
+    queue.push(InputEvent::pointer(T::PointerDown, touches_.back().id, at));
     return;
   }
   if (!t) return;
   t->position = at;
-  queue.push(pointer(e.type == SDL_FINGERUP ? T::PointerUp : T::PointerMove, t->id, at));
+  queue.push(
+      InputEvent::pointer(e.type == SDL_FINGERUP ? T::PointerUp : T::PointerMove, t->id, at));
   if (e.type == SDL_FINGERUP) touches_.erase(touches_.begin() + (t - touches_.data()));
 }
 
@@ -182,8 +175,9 @@ void SdlInputTranslator::window(const SDL_WindowEvent& e, InputQueue& queue) {
 
 void SdlInputTranslator::cancelAll(InputQueue& queue) {
   using T = InputEvent::Type;
-  if (mouseHeld_) queue.push(pointer(T::PointerCancel, 0, mousePosition_));
-  for (const HeldTouch& t : touches_) queue.push(pointer(T::PointerCancel, t.id, t.position));
+  if (mouseHeld_) queue.push(InputEvent::pointer(T::PointerCancel, 0, mousePosition_));
+  for (const HeldTouch& t : touches_)
+    queue.push(InputEvent::pointer(T::PointerCancel, t.id, t.position));
   mouseHeld_ = false;
   touches_.clear();
 }
