@@ -10,5 +10,11 @@ void mainScript::playSoundFX(const engine::AudioClip* clip, float vol) {
   audioComponent->playOneShot(*clip);
 }
 
-// Filled in with the interface sounds.
-void mainScript::playButtonClickSound() {}
+void mainScript::playRandomSoundFX(std::span<const engine::AudioClip* const> clips, float vol) {
+  if (clips.empty()) return;
+  playSoundFX(clips[size_t(scene().app().random().range(0, int(clips.size())))], vol);
+}
+
+void mainScript::playButtonClickSound() { playSoundFX(buttonClickSound, 1.0f); }
+
+void mainScript::playGameWinSoundInvoke() { playSoundFX(gameWinSound, 1.0f); }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "scene/content/resourcePaths.h"
 #include "scene/sceneNames.h"
 
 using engine::GameObject;
@@ -37,6 +38,9 @@ void mainScript::registerCalls() {
       {"guiBallDisplay8BallInvoke", &mainScript::guiBallDisplay8BallInvoke},
       {"onBallStand", &mainScript::onBallStand},
       {"gameCompleteEvent", &mainScript::gameCompleteEvent},
+      {"soloModesNextRack", &mainScript::soloModesNextRack},
+      {"setCueBallNonKinematicInvoke", &mainScript::setCueBallNonKinematicInvoke},
+      {"checkBallPlacementCollision", &mainScript::checkBallPlacementCollision},
       {"onClickPlaceCueOkBtn", &mainScript::onClickPlaceCueOkBtn},
       {"resetCueAndCamDirection", &mainScript::resetCueAndCamDirection},
       {"switchToPrevScreen", &mainScript::switchToPrevScreen},
@@ -66,6 +70,7 @@ void mainScript::registerCalls() {
       {"saveTotalBalls", &mainScript::saveTotalBalls},
       {"setMenuMusicVol", &mainScript::setMenuMusicVol},
       {"playButtonClickSound", &mainScript::playButtonClickSound},
+      {"playGameWinSoundInvoke", &mainScript::playGameWinSoundInvoke},
   };
   for (const auto& [name, operation] : calls)
     registerCall(name, [this, op = operation] { (this->*op)(); });
@@ -125,8 +130,25 @@ void mainScript::start() {
   activateSelectedRoom();
   ballsHitSound = {s.clips().find("Sounds/ball-hit-1"), s.clips().find("Sounds/ball-hit-2")};
   railHitSound = s.clips().find("Sounds/rail-hit");
+  loadEffectClips();
   setMenuMusicVol();
   setupMenuSystem();
+}
+
+// The clips an authored scene would set on the controller.
+void mainScript::loadEffectClips() {
+  const engine::AudioClips& clips = scene().clips();
+  namespace paths = content::paths;
+  buttonClickSound = clips.find(paths::kButtonClick);
+  gameWinSound = clips.find(paths::kWin);
+  cueballHitSounds.clear();
+  for (int i = 0; i < paths::kStrikeSoundCount; ++i)
+    if (const engine::AudioClip* clip = clips.find(paths::strikeSound(i)))
+      cueballHitSounds.push_back(clip);
+  ballPocketSounds.clear();
+  for (int i = 0; i < paths::kPocketSoundCount; ++i)
+    if (const engine::AudioClip* clip = clips.find(paths::pocketSound(i)))
+      ballPocketSounds.push_back(clip);
 }
 
 void mainScript::showChosenAvatars() {
@@ -161,6 +183,7 @@ void mainScript::lookUpSceneObjects() {
   cueSetPosHoldingRotator = &found(s, scene::paths::kCueHoldingRotator);
   halpHandAnimObj = &found(s, scene::paths::kCueHelpHand);
   ballInHandIndicatorObj = &found(s, scene::paths::kBallInHandIndicator);
+  ballInHandIndicatorTrans = &ballInHandIndicatorObj->transform();
   room0 = &found(s, scene::paths::kRoom0);
   room1 = &found(s, scene::paths::kRoom1);
   ballsParentObj = &found(s, scene::paths::kPiecesParent);
@@ -168,7 +191,9 @@ void mainScript::lookUpSceneObjects() {
   guideMainLine = &found(s, scene::paths::kGuideMainLine);
   guideColRing = &found(s, scene::paths::kGuideColRing);
   guideDirStriker = &found(s, scene::paths::kGuideDirStriker);
+  guideDirStrikerTrans = &guideDirStriker->transform();
   guideDirTarget = &found(s, scene::paths::kGuideDirTarget);
+  guideDirTargetTrans = &guideDirTarget->transform();
   guideFullLine = &found(s, scene::paths::kGuideFullLine);
   musicSource = found(s, scene::paths::kMusic).getComponent<engine::AudioSource>();
   audioComponent = gameObject().getComponent<engine::AudioSource>();
@@ -176,6 +201,7 @@ void mainScript::lookUpSceneObjects() {
   railHitAudioTransform = &railHit.transform();
   railHitAudioComponent = railHit.getComponent<engine::AudioSource>();
   golaErrorObj = &found(s, scene::paths::kStrikerError);
+  golaErrorTrans = &golaErrorObj->transform();
   golaErrorObj->setActive(false);
   boundingBoxObj = &found(s, scene::paths::kBoundingBox);
   if (auto* box = boundingBoxObj->getComponent<engine::Collider>())

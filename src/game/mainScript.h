@@ -5,6 +5,7 @@
 // audio/), next to the rules they carry out.
 #include <array>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -154,10 +155,18 @@ class mainScript : public engine::Behaviour<mainScript> {
   void updateRestDetection();
   bool runInGameSections();
 
-  // Pocketing and turns, match end (game/turns.cpp, game/matchEnd.cpp): later work.
+  // Pocketing and turn resolution (game/turns.cpp).
+  bool turnSwitchedJustNowCheck = false;
+  int ballToBePlaced = 0;  // the piece last put back on the board
+  void holesTriggerOnEnter(int ballName);
+  void strikerPocketed();  // the striker entered a pocket's "holesTrigger": a foul
   void onBallStand();
+  void returnPieceToBoard(int val);
+
+  // Match end and solo-mode progression (game/matchEnd.cpp).
   void gameCompleteEvent();
-  void updateScore(int points);
+  void soloModesNextRack();
+  void updateScore(int val);
 
   // ---- Board physics (physics/) -----------------------------------------------------------
   engine::Transform* thisTransform = nullptr;
@@ -171,15 +180,31 @@ class mainScript : public engine::Behaviour<mainScript> {
   engine::GameObject* ballInHandIndicatorObj = nullptr;
   engine::GameObject* rackRotateTouchTriggerObj = nullptr;
   engine::GameObject* ballsParentObj = nullptr;
-  engine::Vec3 strikerMeshVel{0.0f};
-  float strikerLiftVel = 0.0f;
+  // Striker motion, the scripted first contact and contact sounds (physics/strikerMotion.cpp).
+  static constexpr int NO_EXCEPTION = 99;  // setAllBallKinematic's "no piece excepted"
   std::array<int, 4> breakForce8BallArray{9, 12, 14, 15};
+  const std::array<int, 4>* breakForceArray = nullptr;
+  void fixedUpdate() override;                                 // damping, spin, scripted contact
+  void onCollisionEnter(const engine::Collision& c) override;  // rail bounce, contact sounds
+  void setCueBallNonKinematicInvoke();
+  void holesSoundTriggerOnEnter();
+  void setAllBallKinematic(bool val, int exception);
+
+  // Striker placement (physics/strikerPlacement.cpp).
+  engine::Transform* golaErrorTrans = nullptr;
+  engine::Transform* ballInHandIndicatorTrans = nullptr;
+  engine::Vec3 cueBallMeshAnimVel{0.0f};
+  float strikerVerticalAnimVel = 0.0f;
+  float golaErrorScaleVal = 1.5f;
+  void onTriggerEnter(engine::Collider& other) override;
+  void onTriggerExit(engine::Collider& other) override;
+  void limitBallInHand();
   void onClickPlaceCueOkBtn();
+  void checkBallPlacementCollision();
   void updateStrikerPickUp();
   void updatePlacement();
   void updateStrikerModelGlide();
   void updateErrorMarker();
-  void setAllBallKinematic(bool val, int exception);
 
   // ---- Shooting (shooting/) ---------------------------------------------------------------
   engine::Vec2 inputValues{0.0f};
@@ -196,7 +221,8 @@ class mainScript : public engine::Behaviour<mainScript> {
   engine::GameObject* cueSetPosHoldingRotator = nullptr;
   engine::GameObject* halpHandAnimObj = nullptr;
   std::array<engine::GameObject*, totalCueCount> cuesObjArray{};
-  engine::Vec3 cueBallPosOnHit{0.0f};  // shot record: where the striker was struck
+  float strikePowerVal = 0.0f;  // the power being set by the current control scheme
+  float cueDistance = 0.0f;     // how far the cue is drawn back, 0..1
   void switchControls();
   void showPowerMeter(bool show);
   void toggleSelectedCue(bool show);
@@ -205,6 +231,28 @@ class mainScript : public engine::Behaviour<mainScript> {
   void updateFlingInertia();
   void updateAim();
   void updateCueAnimation();
+
+  // Contact prediction and strike (shooting/strike.cpp).
+  engine::RaycastHit lineHit;             // scratch of the controller's casts
+  engine::Vec3 guideColRingPosVec{0.0f};  // predicted striker centre at its first contact
+  engine::Vec3 guideReflectDirVec{0.0f, 0.0f, 1.0f};
+  float guideTempAngle = 0.0f;  // predicted cut angle, 0..90
+  engine::Vec3 lastTargetVector{0.0f, 0.0f, 1.0f};
+  engine::Transform* guideDirStrikerTrans = nullptr;
+  engine::Transform* guideDirTargetTrans = nullptr;
+  // The shot record: frozen at the strike, acted out by the physics step.
+  engine::Vec3 cueBallReboundVector{0.0f, 0.0f, 1.0f};
+  float velocityOnHit = 0.0f;
+  engine::Vec3 aimColRingPosOnHit{0.0f};
+  engine::GameObject* firstTargetBallToHit = nullptr;
+  float angleOnHit = 0.0f;
+  bool checkFixedUpdateBallTouch = false;
+  float cueBallToAimColRingDistanceOnHit = 0.0f;
+  engine::Vec3 cueBallPosOnHit{0.0f};
+  bool collidedWithSide = false;
+  void predictContact();  // the first half of updateGuide
+  void hitTheBall(float shotPower);
+  void setInitialStrikePower();
 
   // Aiming guide (shooting/guide.cpp).
   std::array<const char*, 4> guideNames{"NO GUIDE", "TYPE 1", "TYPE 2", "TYPE 3"};
@@ -363,14 +411,22 @@ class mainScript : public engine::Behaviour<mainScript> {
 
   // ---- Sound (audio/) ---------------------------------------------------------------------
   engine::AudioSource* musicSource = nullptr;
+  const engine::AudioClip* buttonClickSound = nullptr;
+  const engine::AudioClip* gameWinSound = nullptr;
+  std::vector<const engine::AudioClip*> cueballHitSounds;
+  std::vector<const engine::AudioClip*> ballPocketSounds;
   void setMenuMusicVol();
   void playSoundFX(const engine::AudioClip* clip, float vol);
+  // One of the clips, uniformly at random.
+  void playRandomSoundFX(std::span<const engine::AudioClip* const> clips, float vol);
   void playButtonClickSound();
+  void playGameWinSoundInvoke();
 
  private:
   void registerCalls();
   void lookUpSceneObjects();
   void lookUpStrikerDesigns();
   void pickDefaultAvatarsAndCues();
+  void loadEffectClips();
   void showChosenAvatars();
 };

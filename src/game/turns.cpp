@@ -1,6 +1,7 @@
 #include "game/mainScript.h"
 
-// Call sites of the rest handling and the match end; they come with the rules of play.
+// Call sites of the rules of play.
+void mainScript::holesTriggerOnEnter(int) {}
+void mainScript::strikerPocketed() {}
 void mainScript::onBallStand() {}
-void mainScript::gameCompleteEvent() {}
-void mainScript::updateScore(int) {}
+void mainScript::returnPieceToBoard(int) {}

@@ -1,5 +1,7 @@
 #include "game/mainScript.h"
 
-// Call sites of the contact prediction and the aiming guide; they come with the shooting work.
+// Call sites of the aiming guide; they come with the guide drawing.
 void mainScript::showGuideWithType(GUIDE_TYPE) {}
-void mainScript::updateGuide() {}
+
+// The contact prediction, then the guide drawn from it.
+void mainScript::updateGuide() { predictContact(); }
