@@ -285,6 +285,7 @@ class mainScript : public engine::Behaviour<mainScript> {
   engine::Transform* cameraObjTransform = nullptr;
   void cameraSwitchMode(CAMERA_MODE mode);
   void resetCueAndCamDirection();
+  void updateCameraRigRotation();  // the camera-rig part of the aim section
   void updateCameraRig();
 
   // ---- User interface: navigation (ui/navigation.cpp) -------------------------------------
