@@ -1,0 +1,198 @@
+#include "sim/simulator.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "platform/headless/headlessBackend.h"
+#include "platform/scene.h"
+#include "platform/settingsStore.h"
+#include "scene/content/content.h"
+#include "scene/sceneNames.h"
+#include "startup/gameStartup.h"
+
+namespace sim {
+
+namespace {
+
+// One frame per physics step: delayed calls and the rest detection see every step, as at 50 fps.
+constexpr double kFrame = 0.02;
+constexpr double kTossTimeout = 30.0;
+// Off the board: past the outer frame, or sunk below the surface while still in play.
+constexpr float kOffBoard = scene::sizes::kOuterHalfSize;
+constexpr float kLowestInPlay = scene::sizes::kSurfaceY - 0.5f;
+constexpr float kMaxPower = 1.4f;
+
+bool finite(const engine::Vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+std::string problemAt(const std::string& what, const engine::Vec3& p) {
+  std::ostringstream out;
+  out << what << " at (" << p.x << ", " << p.y << ", " << p.z << ")";
+  return out.str();
+}
+
+std::string offBoard(const std::string& what, const engine::Vec3& p) {
+  if (!finite(p)) return problemAt(what + " is not a number", p);
+  if (std::abs(p.x) > kOffBoard || std::abs(p.z) > kOffBoard || p.y < kLowestInPlay)
+    return problemAt(what + " left the board", p);
+  return "";
+}
+
+}  // namespace
+
+struct Simulator::World {
+  engine::RecordingAudio audio;
+  engine::HeadlessApp app;
+  engine::SettingsStore settings = engine::SettingsStore::inMemory();
+  engine::Scene scene{engine::Services{&audio, &app, &settings}};
+};
+
+Simulator::Simulator(const Options& options)
+    : options_(options), world_(std::make_unique<World>()), rng_(options.seed) {
+  world_->audio.setClock(&world_->scene.time());
+  world_->app.random().setSeed(options.seed);
+  // No textures or clips: the simulation needs the bodies, not the looks.
+  startup::buildGame(world_->scene, content::GeneratedContent{});
+  game_ = world_->scene.find(scene::paths::kStriker)->getComponent<mainScript>();
+  frame();  // scene start
+}
+
+Simulator::~Simulator() = default;
+
+engine::Scene& Simulator::scene() { return world_->scene; }
+
+void Simulator::frame() {
+  world_->scene.runFrame(engine::InputFrame{kFrame, {}});
+  world_->scene.endFrame();
+}
+
+bool Simulator::waitUntil(bool (Simulator::*condition)() const, double seconds) {
+  for (double t = 0; t < seconds; t += kFrame) {
+    if ((this->*condition)()) return true;
+    frame();
+  }
+  return (this->*condition)();
+}
+
+bool Simulator::readyToShoot() const {
+  return game_->bGameOver || (game_->tossDone && mainScript::ballIsStanding);
+}
+
+bool Simulator::restingOrOver() const { return game_->bGameOver || mainScript::ballIsStanding; }
+
+void Simulator::startMatch() {
+  mainScript& g = *game_;
+  g.gameMode = options_.mode;
+  g.modeType = options_.mode == mainScript::CLASSIC ? mainScript::TWO_PLAYER : mainScript::SOLO;
+  g.curChallengeLevel = options_.level;
+  g.startGame();
+  waitUntil(&Simulator::readyToShoot, kTossTimeout);
+}
+
+// Slides the striker to a random spot of the baseline and aims at a random piece, a little off.
+void Simulator::placeAndAim(ShotReport& shot) {
+  mainScript& g = *game_;
+  engine::Random random(rng_++);
+  shot.turn = int(mainScript::currentTurn);
+  shot.strikerX =
+      random.range(-scene::sizes::kBaselineHalfLength, scene::sizes::kBaselineHalfLength);
+  engine::Vec3 at = g.thisTransform->position();
+  at.x = shot.strikerX;
+  g.thisTransform->setPosition(at);
+  g.limitBallInHand();
+  at = g.thisTransform->position();
+
+  std::vector<int> onBoard;
+  for (int i = 0; i < mainScript::TOTAL_BALLS_COUNT; ++i)
+    if (g.ballsArray[size_t(i)]->activeSelf()) onBoard.push_back(i);
+  float yaw = shot.turn == 0 ? 0.0f : 180.0f;
+  if (!onBoard.empty()) {
+    const int target = onBoard[size_t(random.range(0, int(onBoard.size())))];
+    const engine::Vec3 to = g.ballsArray[size_t(target)]->transform().position() - at;
+    yaw = glm::degrees(std::atan2(to.x, to.z));
+  }
+  shot.yaw = yaw + random.range(-4.0f, 4.0f);
+  shot.power = random.range(0.2f, kMaxPower);
+  g.cueParentObj->transform().setPosition(at);
+  g.cueParentObj->transform().setEulerAngles({0.0f, shot.yaw, 0.0f});
+}
+
+ShotReport Simulator::playShot() {
+  mainScript& g = *game_;
+  ShotReport shot;
+  placeAndAim(shot);
+  g.predictContact();
+  std::vector<bool> wasOn(mainScript::TOTAL_BALLS_COUNT);
+  for (int i = 0; i < mainScript::TOTAL_BALLS_COUNT; ++i)
+    wasOn[size_t(i)] = g.ballsArray[size_t(i)]->activeSelf();
+  g.hitTheBall(shot.power);
+
+  for (; !restingOrOver(); shot.rollSeconds += kFrame, ++shot.physicsSteps) {
+    if (shot.rollSeconds > options_.restTimeout) {
+      shot.problem = "still rolling after " + std::to_string(int(options_.restTimeout)) + " s";
+      break;
+    }
+    frame();
+    shot.foul = shot.foul || g.cueBallPotted;
+    for (int i = 0; i < mainScript::TOTAL_BALLS_COUNT; ++i) {
+      if (wasOn[size_t(i)] && !g.ballsArray[size_t(i)]->activeSelf())
+        shot.pocketed.push_back(i + 1);
+      wasOn[size_t(i)] = g.ballsArray[size_t(i)]->activeSelf();
+    }
+    if (shot.problem.empty()) shot.problem = boardProblem(true);
+  }
+  // The rules may still be settling (notifications, the next player's controls).
+  waitUntil(&Simulator::readyToShoot, kTossTimeout);
+  if (shot.problem.empty()) shot.problem = boardProblem(false);
+  return shot;
+}
+
+std::string Simulator::boardProblem(bool rolling) const {
+  const mainScript& g = *game_;
+  if (!g.cueBallPotted && !g.bGameOver) {
+    if (std::string p = offBoard("the striker", g.thisTransform->position()); !p.empty()) return p;
+  }
+  for (int i = 0; i < mainScript::TOTAL_BALLS_COUNT; ++i) {
+    const engine::GameObject& piece = *g.ballsArray[size_t(i)];
+    if (!piece.activeSelf()) continue;
+    const engine::Vec3 p = piece.transform().position();
+    // A piece on its way down a pocket stays active until its report; at rest none may be there.
+    const bool freed =
+        !(g.ballsRigidbodyArray[size_t(i)]->constraints() & engine::kFreezePositionY);
+    if (rolling && freed) continue;
+    if (std::string problem = offBoard("piece " + std::to_string(i + 1), p); !problem.empty())
+      return problem;
+  }
+  return "";
+}
+
+bool Simulator::matchFinished() const {
+  const mainScript& g = *game_;
+  if (g.bGameOver || g.scheduleGameCompleteAfterNotif) return true;
+  return g.gameMode == mainScript::PRACTICE && g.practiceCurRackNum > 0;
+}
+
+std::string Simulator::matchResult() const {
+  const mainScript& g = *game_;
+  std::ostringstream out;
+  switch (g.gameMode) {
+    case mainScript::CLASSIC:
+      out << "player " << g.gameWinner + 1 << " won, white " << g.ballsPottedArray[0] << " black "
+          << g.ballsPottedArray[1];
+      break;
+    case mainScript::CHALLENGES:
+      out << "level " << options_.level + 1 << (g.bChallengeWon ? " completed" : " failed");
+      break;
+    case mainScript::TIME_TRIAL:
+      out << "score " << g.scoreValue << ", " << g.ttCurrentRackNum << " racks cleared, x"
+          << g.ttScoreMultiplier;
+      break;
+    case mainScript::PRACTICE:
+      out << "rack cleared";
+      break;
+  }
+  return out.str();
+}
+
+}  // namespace sim

@@ -1,0 +1,67 @@
+#pragma once
+// Plays the game headless at full speed: seeded shots through the strike, whole matches and
+// solo racks, with checks that every shot comes to rest and nothing leaves the board.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/mainScript.h"
+
+namespace sim {
+
+struct Options {
+  mainScript::GAME_MODE mode = mainScript::PRACTICE;
+  int level = 0;  // challenge level index
+  std::uint32_t seed = 1;
+  double restTimeout = 60.0;  // game seconds a shot may roll
+};
+
+// What one shot did.
+struct ShotReport {
+  int turn = 0;  // 0 player 1, 1 player 2
+  float strikerX = 0, yaw = 0, power = 0;
+  std::vector<int> pocketed;  // piece numbers, in the order they dropped
+  bool foul = false;
+  double rollSeconds = 0;  // game time from the strike to rest
+  int physicsSteps = 0;
+  std::string problem;  // empty when the shot was sound
+};
+
+class Simulator {
+ public:
+  explicit Simulator(const Options& options);
+  ~Simulator();
+  Simulator(const Simulator&) = delete;
+  Simulator& operator=(const Simulator&) = delete;
+
+  // Racks a new match of the chosen mode and plays until the first shot may be taken.
+  void startMatch();
+  // One random shot by the player on turn; returns once everything rests again.
+  ShotReport playShot();
+  // The match (classic, challenge, time trial) has ended, or the practice rack is cleared.
+  bool matchFinished() const;
+  std::string matchResult() const;
+
+  mainScript& game() { return *game_; }
+  engine::Scene& scene();
+  // A body in play that lies off the board or holds a NaN; empty if all is sound. While
+  // rolling, pieces already falling into a pocket are not yet counted.
+  std::string boardProblem(bool rolling) const;
+
+ private:
+  struct World;
+  void frame();
+  bool waitUntil(bool (Simulator::*condition)() const, double seconds);
+  bool readyToShoot() const;
+  bool restingOrOver() const;
+  void placeAndAim(ShotReport& shot);
+
+  Options options_;
+  std::unique_ptr<World> world_;
+  mainScript* game_ = nullptr;
+  std::uint32_t rng_;
+  int frameSteps_ = 0;
+};
+
+}  // namespace sim
