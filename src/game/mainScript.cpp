@@ -195,6 +195,7 @@ void mainScript::lookUpSceneObjects() {
   guideDirTarget = &found(s, scene::paths::kGuideDirTarget);
   guideDirTargetTrans = &guideDirTarget->transform();
   guideFullLine = &found(s, scene::paths::kGuideFullLine);
+  lookUpGuideParts();
   musicSource = found(s, scene::paths::kMusic).getComponent<engine::AudioSource>();
   audioComponent = gameObject().getComponent<engine::AudioSource>();
   GameObject& railHit = found(s, scene::paths::kRailHitAudio);

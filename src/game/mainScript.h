@@ -261,8 +261,21 @@ class mainScript : public engine::Behaviour<mainScript> {
   engine::GameObject* guideDirStriker = nullptr;
   engine::GameObject* guideDirTarget = nullptr;
   engine::GameObject* guideFullLine = nullptr;
-  void showGuideWithType(GUIDE_TYPE type);
+  engine::Transform* guideMainLineTransform = nullptr;  // local z scale: its length
+  engine::MeshRenderer* guideMainLineRenderer = nullptr;
+  engine::Transform* guideColRingTransform = nullptr;
+  engine::MeshRenderer* guideColRingRenderer = nullptr;
+  engine::Transform* guideDirStrikerScalerTrans = nullptr;  // local z scale: the arrow's length
+  engine::GameObject* guideDirStrikerMesh = nullptr;
+  engine::Transform* guideDirTargetScalerTrans = nullptr;
+  engine::GameObject* guideDirTargetMesh = nullptr;
+  engine::Transform* guideFullLineTransform = nullptr;  // local z scale: its length
+  void lookUpGuideParts();
+  void showGuideWithType(GUIDE_TYPE val);
   void updateGuide();
+  void placeMainLine();
+  void showTargetArrowOverPieces(bool overPiece);
+  void drawLongLine();
 
   // ---- Computer opponent (ai/) ------------------------------------------------------------
   bool aisaHoleIsOnLeft = true;
