@@ -225,4 +225,13 @@ GLuint TextureCache::white() {
   return white_.id();
 }
 
+bool softwareRasterizer() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!name) return false;
+  const std::string renderer = name;
+  for (const char* software : {"llvmpipe", "softpipe", "SwiftShader"})
+    if (renderer.find(software) != std::string::npos) return true;
+  return false;
+}
+
 }  // namespace engine::gl

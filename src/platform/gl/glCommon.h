@@ -17,6 +17,9 @@ namespace engine::gl {
 
 // Drains GL's error flags: nothing when there were none, else "where: GL_INVALID_ENUM ...".
 std::optional<std::string> glError(std::string_view where);
+// Mesa's llvmpipe or softpipe, or SwiftShader: every sample is shaded on the CPU, so
+// multisampling there costs about as much as the whole frame.
+bool softwareRasterizer();
 
 // One GL object name and the call that deletes it; move-only.
 class GlName {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "platform/gl/glCommon.h"
 #include "platform/gl/screenshot.h"
 
 namespace engine::sdl {
@@ -89,7 +90,9 @@ std::unique_ptr<SdlBackends> SdlBackends::open(const RunConfig& config, std::str
     return nullptr;
   }
   std::unique_ptr<SdlBackends> b(new SdlBackends(std::move(window), config.online));
-  b->renderer = gl::GlRenderer::create([w = b->window.get()] { return w->drawableSize(); }, error);
+  const int samples = gl::softwareRasterizer() ? 1 : gl::kDefaultSamples;
+  b->renderer =
+      gl::GlRenderer::create([w = b->window.get()] { return w->drawableSize(); }, error, samples);
   if (!b->renderer) {
     error = "cannot start the renderer: " + error;
     return nullptr;
