@@ -253,6 +253,13 @@ class mainScript : public engine::Behaviour<mainScript> {
   void predictContact();  // the first half of updateGuide
   void hitTheBall(float shotPower);
   void setInitialStrikePower();
+  // Turn of the striker's path off the line of centres, in degrees of yaw, for a cut angle and
+  // the side (its sign) of that line the striker comes from.
+  static float strikerDeflection(float cutAngle, float side);
+  bool castStriker(const engine::Vec3& origin, const engine::Vec3& direction);  // into lineHit
+  bool lineHitIsPiece() const;
+  float bankFactor(const engine::Vec3& strikerPos, const engine::Vec3& aim);
+  void armScriptedContact(float strikerSpeed, const engine::Vec3& aim);
 
   // Aiming guide (shooting/guide.cpp).
   std::array<const char*, 4> guideNames{"NO GUIDE", "TYPE 1", "TYPE 2", "TYPE 3"};
