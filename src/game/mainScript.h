@@ -167,6 +167,7 @@ class mainScript : public engine::Behaviour<mainScript> {
   void gameCompleteEvent();
   void soloModesNextRack();
   void updateScore(int val);
+  void onClickPlayAgainBtn();  // both results screens: play again, next level
 
   // ---- Board physics (physics/) -----------------------------------------------------------
   engine::Transform* thisTransform = nullptr;

@@ -1,6 +1,112 @@
+#include <algorithm>
+#include <string>
+
 #include "game/mainScript.h"
 
-// Call sites of the match end and the solo racks.
-void mainScript::gameCompleteEvent() {}
-void mainScript::soloModesNextRack() {}
-void mainScript::updateScore(int) {}
+namespace {
+
+constexpr float kSoloWinSoundDelay = 0.3f;
+constexpr float kMatchWinSoundDelay = 0.7f;
+constexpr int kLastChallengeLevel = mainScript::TOTAL_CHALLENGE_LEVELS - 1;
+
+// Where the interstitial advertisement manager's show request goes; there is no manager yet.
+void requestInterstitialAdvertisement() {}
+
+struct SoloResult {
+  std::string score, best;
+  bool effect, playAgain, nextLevel;
+};
+
+void showSoloResult(mainScript& game, const SoloResult& result) {
+  game.gmOverSoloScoreText->text = result.score;
+  game.gmOverSoloScoreBestText->text = result.best;
+  game.gmOverSoloScoreParticleObj->setActive(result.effect);
+  game.gmOverSoloPlayAgainBtn->setActive(result.playAgain);
+  game.gmOverSoloNextLevelBtn->setActive(result.nextLevel);
+}
+
+// The next level is unlocked in the store; replaying an older one never lowers it.
+SoloResult challengeResult(mainScript& game) {
+  if (!game.bChallengeWon) return {"LEVEL FAILED", "", false, true, false};
+  game.curChallengeLevel = std::min(game.curChallengeLevel + 1, kLastChallengeLevel);
+  if (game.store().getInt("curChallengeLevel", 0) < game.curChallengeLevel)
+    game.store().setInt("curChallengeLevel", game.curChallengeLevel);
+  game.invoke("playGameWinSoundInvoke", kSoloWinSoundDelay);
+  return {"LEVEL COMPLETED", "", true, false, true};
+}
+
+SoloResult timeTrialResult(mainScript& game) {
+  std::string best = "BEST SCORE: ";
+  if (game.scoreValue > mainScript::ttBestScore) {
+    mainScript::ttBestScore = game.scoreValue;
+    game.store().setInt("ttBestScore", mainScript::ttBestScore);
+    best = "<color=#f90>NEW</color> " + best;
+  }
+  game.invoke("playGameWinSoundInvoke", kSoloWinSoundDelay);
+  return {std::to_string(game.scoreValue), best + std::to_string(mainScript::ttBestScore), true,
+          true, false};
+}
+
+void showMatchPlayers(mainScript& game) {
+  for (size_t p = 0; p < 2; ++p) {
+    const engine::Texture* avatar = mainScript::avatarTexArray[size_t(mainScript::chosenAvatar[p])];
+    if (auto* image = game.gmOverAvatarObjs[p]->getComponent<engine::ui::Image>())
+      image->sprite = avatar ? avatar->path : "";
+    game.gmOverNameTexts[p]->text = game.playerNames[p];
+  }
+  // The marker keeps its local pose, so it sits at the same place on either avatar.
+  game.gmOverWinnerParentTrans->setParent(
+      &game.gmOverAvatarObjs[size_t(game.gameWinner)]->transform(), false);
+  game.gmOverRackText->text = "";
+}
+
+// A win over the computer counts; a loss to it plays no sound.
+void rewardMatchWinner(mainScript& game) {
+  if (game.modeType == mainScript::SINGLE_PLAYER) {
+    if (game.gameWinner != PLAYER_1) return;
+    ++mainScript::totalGamesWonSinglePlayer;
+    game.store().setInt("totalGamesWonSinglePlayer", mainScript::totalGamesWonSinglePlayer);
+  }
+  game.invoke("playGameWinSoundInvoke", kMatchWinSoundDelay);
+}
+
+}  // namespace
+
+void mainScript::gameCompleteEvent() {
+  bGameOver = true;
+  requestInterstitialAdvertisement();
+  if (modeType == SOLO) {
+    if (gameMode == CHALLENGES) showSoloResult(*this, challengeResult(*this));
+    if (gameMode == TIME_TRIAL) showSoloResult(*this, timeTrialResult(*this));
+    switchScreen("GameOverSolo");
+  } else {
+    switchScreen("GameOver");
+    showMatchPlayers(*this);
+    rewardMatchWinner(*this);
+  }
+  saveTotalTime();
+  saveTotalBalls();
+  if (modeType == SINGLE_PLAYER || modeType == SOLO) {
+    ++totalGamesPlayed;
+    store().setInt("totalGamesPlayed", totalGamesPlayed);
+  }
+}
+
+// Only the rack starts over: clock, score, multiplier, streak and rack counts carry on.
+void mainScript::soloModesNextRack() {
+  thisTransform->setPosition(CUEBALL_START_POS);
+  thisRigidbody->setVelocity(engine::Vec3(0.0f));
+  thisRigidbody->setConstraints(engine::kFreezePositionY);
+  cueParentObj->transform().setPosition(CUEBALL_START_POS);
+  cueBallPotted = false;
+  replaceAllBalls();
+  resetCueAndCamDirection();
+}
+
+void mainScript::updateScore(int val) {
+  scoreValue = val;
+  guiScoreDisplayText->text = std::to_string(val);
+}
+
+// After a won challenge curChallengeLevel already holds the next level; after a loss, the same.
+void mainScript::onClickPlayAgainBtn() { startNewGame(); }

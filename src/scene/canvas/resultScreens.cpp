@@ -72,7 +72,7 @@ void gameOver(GameObject& canvas) {
   label(winner, "WinnerText", at(0, 0, 160, 36), "WINNER", 24.0f, TextAnchor::MiddleCenter,
         palette::kAccent);
   button(s, "PlayAgainBtn", anchored({0.5f, 0.0f}, -130, 24, 220, 50), "PLAY AGAIN",
-         [](G& g) { g.startNewGame(); });
+         [](G& g) { g.onClickPlayAgainBtn(); });
   menuButton(s, anchored({0.5f, 0.0f}, 130, 24, 220, 50));
 }
 
@@ -91,10 +91,10 @@ void gameOverSolo(GameObject& canvas) {
         .raycastTarget = false;
   label(group, "ScoreBestText", at(0, -50, 500, 40), "", 24.0f);
   button(s, "PlayAgainBtn", anchored({0.5f, 0.0f}, -130, 24, 220, 50), "PLAY AGAIN",
-         [](G& g) { g.startNewGame(); });
+         [](G& g) { g.onClickPlayAgainBtn(); });
   // Shares its place with play again: the result shows one of the two.
   ui::Button& next = button(s, "NextLevelBtn", anchored({0.5f, 0.0f}, -130, 24, 220, 50),
-                            "NEXT LEVEL", [](G& g) { g.startNewGame(); });
+                            "NEXT LEVEL", [](G& g) { g.onClickPlayAgainBtn(); });
   next.gameObject().setActive(false);
   menuButton(s, anchored({0.5f, 0.0f}, 130, 24, 220, 50));
 }
