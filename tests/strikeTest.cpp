@@ -146,7 +146,7 @@ TEST_F(Strike, CastThatMeetsNothingKeepsTheLastPredictionAndTheStrikeStaysDisarm
 }
 
 // Aimed at a side, with a piece put on the rebound path so that the second cast meets it after
-// the given travel.
+// the given travel (the cast reports 3 as 2.9999986: the threshold is met to float precision).
 TEST_F(Strike, BankFactorNeedsAHumanShotAndMoreThanThreeFreeBeyondTheBounce) {
   struct Case {
     const char* what;
@@ -212,6 +212,8 @@ TEST_F(Strike, PieceFirstStrikeFreezesTheShotRecord) {
     game.thisColliderComp->setTrigger(true);
     game.rackRotateTouchTriggerObj->setActive(true);
     game.guiBallDisplayObj->setActive(true);
+    game.showGuideWithType(mainScript::MED);
+    game.showBottomBlinkingText("Place the striker");
 
     game.hitTheBall(c.power);
     expectVec(strikerVelocity(), aim * c.speed);
@@ -233,11 +235,42 @@ TEST_F(Strike, PieceFirstStrikeFreezesTheShotRecord) {
     EXPECT_FALSE(game.thisColliderComp->isTrigger());
     EXPECT_FALSE(game.rackRotateTouchTriggerObj->activeSelf());
     EXPECT_FALSE(game.guiBallDisplayObj->activeSelf());
+    EXPECT_FALSE(game.guideFullLine->activeSelf()) << "the guide is hidden";
+    EXPECT_FALSE(game.bottomBlinkingTextObj->activeSelf());
     ASSERT_EQ(world.audio.plays().size(), 1u);
     EXPECT_EQ(world.audio.plays()[0].clip.rfind("Sounds/strike-", 0), 0u);
     EXPECT_FLOAT_EQ(world.audio.plays()[0].volume, 1.0f);
     mainScript::ballIsStanding = true;
   }
+}
+
+// The break from the middle of player 1's baseline, straight up the board into the rack: the
+// first piece met is the one whose contact comes earliest along the line.
+TEST_F(Strike, BreakIntoTheRackTargetsTheFirstPieceOnTheLine) {
+  game.gameMode = mainScript::CLASSIC;
+  game.activateBalls(true);
+  const Vec3 strikerPos = mainScript::CUEBALL_START_POS;
+  const engine::GameObject* first = nullptr;
+  float firstTravel = 1e9f, firstOffset = 0.0f;
+  for (engine::GameObject* piece : game.ballsArray) {
+    const Vec3 at = piece->transform().position() - strikerPos;
+    if (!piece->activeSelf() || std::abs(at.x) >= kTouch) continue;
+    const float travel = at.z - std::sqrt(kTouch * kTouch - at.x * at.x);
+    if (travel >= firstTravel) continue;
+    first = piece;
+    firstTravel = travel;
+    firstOffset = at.x;
+  }
+  ASSERT_NE(first, nullptr);
+  aimFrom(strikerPos, 0.0f);
+  game.predictContact();
+  EXPECT_NEAR(game.guideColRingPosVec.z, strikerPos.z + firstTravel, 1e-3f);
+
+  game.hitTheBall(1.0f);
+  EXPECT_EQ(game.firstTargetBallToHit, first);
+  EXPECT_NEAR(game.angleOnHit, glm::degrees(std::asin(std::abs(firstOffset) / kTouch)), 0.01f);
+  EXPECT_NEAR(game.cueBallToAimColRingDistanceOnHit, firstTravel, 1e-3f);
+  EXPECT_EQ(game.strikeCount, 1);
 }
 
 TEST_F(Strike, ComputerStrikeAtAPieceKeepsItsSpeed) {
