@@ -1,4 +1,6 @@
 // Camera rigs, the cue with its holding place, the placement ring and the aiming guide.
+#include <array>
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/camera.h"
@@ -23,8 +25,12 @@ constexpr float kCueLength = 14.0f, kCueGap = 0.6f;
 constexpr float kGuideHeight = kSurfaceY + 0.015f;
 const Vec3 kStrikerSpot(0, kPieceY, -kBaselineZ);
 
-constexpr Vec4 kGuideColour(1.0f, 1.0f, 1.0f, 0.75f);
-constexpr Vec4 kTargetColour(1.0f, 0.85f, 0.3f, 0.8f);
+// The guide's colours, one texel each; every guide part is a light core over a dark rim, so
+// that it reads on the pale wood and over the black coins alike.
+enum GuideTexel { kRimTexel, kCoreTexel, kTargetTexel, kGuideTexels };
+constexpr std::array<std::array<uint8_t, 4>, kGuideTexels> kGuidePalette{
+    {{25, 18, 10, 150}, {255, 255, 255, 235}, {255, 190, 40, 245}}};
+constexpr float kGuideRim = 0.035f;  // how far the dark rim shows on each side of a core
 
 }  // namespace
 
@@ -74,33 +80,77 @@ void buildCue(engine::Scene& scene) {
   indicator.setActive(false);
 }
 
+namespace {
+
+const engine::Texture& guidePalette(engine::Scene& scene) {
+  engine::Texture t;
+  t.path = "guide/palette";
+  t.width = kGuideTexels;
+  t.height = 1;
+  t.smooth = false;  // each texel exactly
+  for (const auto& texel : kGuidePalette) t.rgba.insert(t.rgba.end(), texel.begin(), texel.end());
+  return scene.textures().add(std::move(t));
+}
+
+meshes::Mesh painted(meshes::Mesh mesh, GuideTexel texel) {
+  const float u = (float(texel) + 0.5f) / float(kGuideTexels);
+  for (engine::Vec2& uv : mesh.uvs) uv = {u, 0.5f};
+  return mesh;
+}
+
+// The rim first: blended without depth writes, the core is drawn over it.
+meshes::MeshPtr outlined(const meshes::Mesh& core, const meshes::Mesh& rim, GuideTexel coreTexel) {
+  return meshes::share(meshes::merged({painted(rim, kRimTexel), painted(core, coreTexel)}));
+}
+
+meshes::MeshPtr outlinedLine(float width) {
+  return outlined(meshes::lineStrip(width), meshes::lineStrip(width + 2 * kGuideRim), kCoreTexel);
+}
+
+meshes::MeshPtr outlinedArrow(GuideTexel coreTexel) {
+  constexpr float shaft = 0.12f, head = 0.4f, headLength = 0.22f;
+  return outlined(meshes::arrow(shaft, head, headLength),
+                  meshes::arrow(shaft + 2 * kGuideRim, head + 4 * kGuideRim, headLength),
+                  coreTexel);
+}
+
+meshes::MeshPtr outlinedRing(float inner, float outer) {
+  return outlined(meshes::annulus(inner, outer),
+                  meshes::annulus(inner - kGuideRim, outer + kGuideRim), kCoreTexel);
+}
+
+}  // namespace
+
 // The lines keep their own height just over the surface; the ring and the arrows are moved to
 // the pieces' plane by the prediction, so their meshes hang down to the surface.
 void buildGuide(engine::Scene& scene) {
-  const Vec3 down(0, kGuideHeight - kPieceY, 0);
-  const auto hiddenRenderer = [&](GameObject& parent, const Vec3& at, meshes::Mesh mesh,
-                                  const Vec4& colour) {
-    GameObject& m = place(scene, paths::kGuideMesh, &parent, at);
-    addOverlay(m, meshes::share(std::move(mesh)), colour).setEnabled(false);
+  const engine::Texture& palette = guidePalette(scene);
+  const auto addPart = [&](GameObject& object, meshes::MeshPtr mesh) -> engine::MeshRenderer& {
+    engine::MeshRenderer& renderer = addOverlay(object, std::move(mesh), Vec4(1.0f));
+    renderer.material.texture = &palette;
+    return renderer;
   };
-  const auto arrowMarker = [&](const char* name, float length, const Vec4& colour) {
+  const Vec3 down(0, kGuideHeight - kPieceY, 0);
+  const auto hiddenRenderer = [&](GameObject& parent, const Vec3& at, meshes::MeshPtr mesh) {
+    addPart(place(scene, paths::kGuideMesh, &parent, at), std::move(mesh)).setEnabled(false);
+  };
+  const auto arrowMarker = [&](const char* name, float length, GuideTexel texel) {
     GameObject& marker = place(scene, name, nullptr, Vec3(0, kPieceY, 0));
     GameObject& scaler = place(scene, paths::kGuideScaler, &marker, Vec3(0.0f));
     scaler.transform().setLocalScale(Vec3(1, 1, length));
     GameObject& m = place(scene, paths::kGuideMesh, &scaler, down);
-    addOverlay(m, meshes::share(meshes::arrow(0.09f, 0.32f, 0.22f)), colour);
+    addPart(m, outlinedArrow(texel));
     m.setActive(false);
   };
   const Vec3 spot(0, kGuideHeight, -kBaselineZ);
   hiddenRenderer(place(scene, paths::kGuideMainLine, nullptr, spot), Vec3(0.0f),
-                 meshes::lineStrip(0.1f), kGuideColour);
+                 outlinedLine(0.14f));
   hiddenRenderer(place(scene, paths::kGuideColRing, nullptr, Vec3(0, kPieceY, 0)), down,
-                 meshes::annulus(kStrikerRadius - 0.06f, kStrikerRadius), kGuideColour);
-  arrowMarker(paths::kGuideDirStriker, 1.6f, kGuideColour);
-  arrowMarker(paths::kGuideDirTarget, 4.0f, kTargetColour);
+                 outlinedRing(kStrikerRadius - 0.09f, kStrikerRadius));
+  arrowMarker(paths::kGuideDirStriker, 1.6f, kCoreTexel);
+  arrowMarker(paths::kGuideDirTarget, 4.0f, kTargetTexel);
   GameObject& full = place(scene, paths::kGuideFullLine, nullptr, spot);
-  GameObject& fullMesh = place(scene, paths::kGuideMesh, &full, Vec3(0.0f));
-  addOverlay(fullMesh, meshes::share(meshes::lineStrip(0.06f)), kGuideColour);
+  addPart(place(scene, paths::kGuideMesh, &full, Vec3(0.0f)), outlinedLine(0.1f));
   full.setActive(false);
 }
 
