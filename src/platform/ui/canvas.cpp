@@ -46,14 +46,21 @@ std::vector<Graphic*> Canvas::graphics() const {
   return out;
 }
 
-void Canvas::rebuildLayouts() {
-  std::vector<VerticalLayoutGroup*> groups;
-  gameObject().getComponentsInChildren(groups);
-  // Outer groups first: they set the widths inner groups wrap their text to. Heights need no
-  // order, as a group's preferred height looks down through its children itself.
-  for (VerticalLayoutGroup* group : groups)
-    if (group->isActiveAndEnabled()) group->rebuild();
+namespace {
+
+// Outer groups first: they set the widths inner groups wrap their text to. Heights need no
+// order, as a group's preferred height looks down through its children itself. Hidden panels
+// are not walked: most of the Canvas is hidden at any time, and this runs every frame.
+void rebuildShownLayouts(const GameObject& element) {
+  if (auto* group = element.getComponent<VerticalLayoutGroup>(); group && group->enabled())
+    group->rebuild();
+  for (const GameObject* child : element.children())
+    if (child->activeSelf()) rebuildShownLayouts(*child);
 }
+
+}  // namespace
+
+void Canvas::rebuildLayouts() { rebuildShownLayouts(gameObject()); }
 
 Canvas* findCanvas(const Scene& scene) {
   const GameObject* object = scene.find(Canvas::kObjectName);
