@@ -162,6 +162,23 @@ class mainScript : public engine::Behaviour<mainScript> {
   void strikerPocketed();  // the striker entered a pocket's "holesTrigger": a foul
   void onBallStand();
   void returnPieceToBoard(int val);
+  // Shared with the rack set-up: a piece put on a spot at rest, and the time-trial HUD.
+  static constexpr int GUI_BALL_EMPTY = 3;  // guiBallsTex: 0 white, 1 black, 2 queen, 3 empty
+  void placePiece(int index, const engine::Vec3& at);
+  std::string guiBallSprite(int which) const;
+  void emptyBackToBackDisplay();
+  void showScoreMultiplier();  // "x1", "x1.5"
+  void classicPocket(int ballName);
+  void challengePocket(int ballName);
+  void timeTrialPocket(int ballName);
+  bool settleClassicShot();    // false when a cleared colour ended the match
+  bool decideClassicWinner();  // true when a colour is cleared
+  void returnFoulCoin();
+  void soloRackCleared();
+  void settleTimeTrialMultiplier();
+  void moveStrikerToBaseline();
+  void showHumanControls();
+  void handOverSinglePlayerTurn();
 
   // Match end and solo-mode progression (game/matchEnd.cpp).
   void gameCompleteEvent();

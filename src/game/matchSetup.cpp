@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cctype>
-#include <sstream>
 #include <utility>
 
 #include "game/challengeArrays.h"
@@ -28,8 +27,6 @@ bool isBlank(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
 }
 
-std::string spriteOf(const engine::Texture* texture) { return texture ? texture->path : ""; }
-
 // The opening announcement of each mode and how long it stays.
 std::pair<std::string, float> tossAnnouncement(mainScript::GAME_MODE mode,
                                                const std::string& breaker) {
@@ -46,25 +43,15 @@ std::pair<std::string, float> tossAnnouncement(mainScript::GAME_MODE mode,
   return {breaker + " will break first.", 4.0f};
 }
 
-// On the spot, at rest, held to the board's plane.
-void placePiece(mainScript& game, int index, const Vec3& at) {
-  GameObject& piece = *game.ballsArray[size_t(index)];
-  if (!piece.activeSelf()) piece.setActive(true);
-  piece.transform().setPosition(at);
-  engine::Rigidbody& body = *game.ballsRigidbodyArray[size_t(index)];
-  body.setVelocity(Vec3(0.0f));
-  body.setConstraints(engine::kFreezePositionY);
-}
-
 void deactivateAllPieces(mainScript& game) {
   for (GameObject* piece : game.ballsArray) piece->setActive(false);
 }
 
 void layOutRack(mainScript& game) {
   game.guiBallIntToDisplay = 0;
-  game.guiBallDisplayImg->sprite = spriteOf(game.guiBallsTex[0]);
+  game.guiBallDisplayImg->sprite = game.guiBallSprite(0);
   for (int i = 0; i < mainScript::TOTAL_BALLS_COUNT; ++i)
-    placePiece(game, i, game.ballPositions[size_t(i)]);
+    game.placePiece(i, game.ballPositions[size_t(i)]);
 }
 
 Vec3 onBoard(const engine::Vec2& point) {
@@ -75,10 +62,10 @@ void layOutChallenge(mainScript& game) {
   const size_t level = size_t(game.curChallengeLevel);
   deactivateAllPieces(game);
   const auto& targets = challengeArrays::normalPos[level];
-  for (size_t i = 0; i < targets.size(); ++i) placePiece(game, 9 + int(i), onBoard(targets[i]));
+  for (size_t i = 0; i < targets.size(); ++i) game.placePiece(9 + int(i), onBoard(targets[i]));
   if (level == 0) return;  // the first level's white list is a placeholder
   const auto& whites = challengeArrays::enemyPos[level];
-  for (size_t j = 0; j < whites.size(); ++j) placePiece(game, int(j), onBoard(whites[j]));
+  for (size_t j = 0; j < whites.size(); ++j) game.placePiece(int(j), onBoard(whites[j]));
 }
 
 // A mesh gets its glide with its first rack, so no scene has to carry one.
@@ -99,19 +86,11 @@ void scatterMeshes(mainScript& game, engine::Random& random) {
   }
 }
 
-std::string multiplierText(float multiplier) {
-  std::ostringstream text;
-  text << "x" << multiplier;
-  return text.str();
-}
-
 void showText(engine::ui::Text* text, bool show) { text->gameObject().setActive(show); }
 
 void showBackToBack(mainScript& game, bool show) {
-  for (engine::ui::Image* slot : game.ttBallsDisplayImgs) {
-    slot->gameObject().setActive(show);
-    if (show) slot->sprite = spriteOf(game.guiBallsTex.back());
-  }
+  for (engine::ui::Image* slot : game.ttBallsDisplayImgs) slot->gameObject().setActive(show);
+  if (show) game.emptyBackToBackDisplay();
 }
 
 }  // namespace
@@ -190,7 +169,7 @@ void mainScript::startGame() {
     showBackToBack(*this, true);
     showText(guiScoreDisplayText, true);
     showText(guiScoreMultiplierText, true);
-    guiScoreMultiplierText->text = multiplierText(ttScoreMultiplier);
+    showScoreMultiplier();
     updateScore(0);
     showText(guiRightSideText, true);
     guiRightSideText->text = formatInGameTime(TIME_TRIAL_TOTAL_TIME);
