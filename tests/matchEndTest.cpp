@@ -319,7 +319,15 @@ TEST(MatchEndOnFile, NewBestAndGamesPlayedSurviveARestart) {
     m.start(G::TIME_TRIAL, G::SOLO);
     m.game.updateScore(1250);
     m.game.gameCompleteEvent();
-    EXPECT_EQ(m.game.gmOverSoloScoreBestText->text, "<color=#f90>NEW</color> BEST SCORE: 1250");
+    const engine::ui::Text& best = *m.game.gmOverSoloScoreBestText;
+    EXPECT_EQ(best.text, "<color=#f90>NEW</color> BEST SCORE: 1250");
+    // The screen shows the mark-up as colour: NEW in orange, the rest plain.
+    const auto runs = best.runs();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].text, "NEW");
+    EXPECT_EQ(runs[0].colour, *engine::ui::parseHexColour("#f90"));
+    EXPECT_EQ(runs[1].text, " BEST SCORE: 1250");
+    EXPECT_EQ(runs[1].colour, best.colour);
   }
   G::ttBestScore = G::totalGamesPlayed = 0;
   {
