@@ -1,8 +1,11 @@
 // The aiming guide during an aim at rest: which parts each guide type shows, the short line on
-// the striker along the aim, and the long line that runs through the pieces to the side.
+// the striker up to the first contact, the target arrow over pieces only and on human turns,
+// and the long line that runs through the pieces to the side.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
+#include <string>
 #include <utility>
 
 #include "scene/sceneNames.h"
@@ -17,6 +20,9 @@ using G = mainScript::GUIDE_TYPE;
 constexpr double kDt = 0.01;
 constexpr int kQueen = 18;
 const Vec3 kStrikerSpot(0.0f, 3.6f, -9.5f);
+const Vec3 kBoardCentre(0.0f, 3.6f, 0.0f);
+constexpr float kAtQueen = 0.0f, kAtRightSide = 90.0f;  // aim yaws from the striker spot
+constexpr float kContactGap = 0.5f + 0.69f;             // coin radius + striker radius
 
 void expectVec(const Vec3& a, const Vec3& b, float tol = 1e-3f) {
   EXPECT_NEAR(a.x, b.x, tol);
@@ -139,6 +145,124 @@ TEST_F(Guide, MedLongLineRunsThroughThePiecesToTheSide) {
     EXPECT_FALSE(mainLineShown());
     EXPECT_FALSE(ringShown());
   }
+}
+
+TEST_F(Guide, MainLineEndsShortOfTheContactRing) {
+  struct Case {
+    const char* what;
+    Vec3 queen;
+    float yaw, length;
+  };
+  const Case cases[] = {
+      {"at the queen", kBoardCentre, kAtQueen, 9.5f - kContactGap - 0.54f},
+      {"at the right side", kBoardCentre, kAtRightSide, 13.9f - 0.69f - 0.54f},
+      {"at a queen nearly touching: no line, never a backward one",
+       {0.0f, 3.6f, -9.5f + kContactGap + 0.2f},
+       kAtQueen,
+       0.0f},
+  };
+  for (G type : {mainScript::FULL, mainScript::NO}) {
+    game.guideType = type;
+    game.showGuideWithType(type);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(game.guideNames[size_t(type)]) + ", " + c.what);
+      layOut({{kQueen, c.queen}});
+      aim(c.yaw);
+      EXPECT_NEAR(mainLineLength(), c.length, 0.02f);
+    }
+  }
+}
+
+TEST_F(Guide, LongShowsTheTargetArrowOverPiecesOnHumanTurnsOnly) {
+  layOut({{kQueen, kBoardCentre}});
+  game.guideType = mainScript::LONG;
+  game.showGuideWithType(mainScript::LONG);
+  struct Step {
+    const char* what;
+    bool computer;
+    float yaw;
+    bool targetArrow;
+  };
+  const Step steps[] = {
+      {"human, at the queen", false, kAtQueen, true},
+      {"human, at the side", false, kAtRightSide, false},
+      {"human, back at the queen", false, kAtQueen, true},
+      {"computer, at the side", true, kAtRightSide, false},
+      {"computer, at the queen", true, kAtQueen, false},
+      {"human again, at the queen", false, kAtQueen, true},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    game.aiPlaying = s.computer;
+    aim(s.yaw);
+    EXPECT_EQ(targetArrowShown(), s.targetArrow);
+    EXPECT_TRUE(strikerArrowShown());
+    EXPECT_TRUE(mainLineShown());
+    EXPECT_TRUE(ringShown());
+    EXPECT_FALSE(longLineShown());
+  }
+}
+
+TEST_F(Guide, OverASideTheStrikerArrowFollowsTheReflection) {
+  layOut({});
+  game.guideType = mainScript::LONG;
+  game.showGuideWithType(mainScript::LONG);
+  aim(60.0f);
+  ASSERT_TRUE(strikerArrowShown());
+  const Vec3 in(std::sin(glm::radians(60.0f)), 0.0f, std::cos(glm::radians(60.0f)));
+  expectVec(game.guideDirStrikerTrans->forward(), {-in.x, 0.0f, in.z});  // off the right side
+  expectVec(game.guideColRingTransform->position(), game.guideColRingPosVec);
+  EXPECT_NEAR(game.guideColRingPosVec.x, 13.9f - 0.69f, 0.02f);
+}
+
+// Only LONG ever turns an arrow on, whatever the aim meets; NO draws nothing and still predicts.
+TEST_F(Guide, OtherTypesNeverShowArrowsAndNoStillPredicts) {
+  const Vec3 queen(2.0f, 3.6f, 0.0f);
+  layOut({{kQueen, queen}});
+  const float atQueen = glm::degrees(std::atan2(2.0f, 9.5f));
+  for (G type : {mainScript::FULL, mainScript::MED, mainScript::NO}) {
+    SCOPED_TRACE(game.guideNames[size_t(type)]);
+    game.guideType = type;
+    game.showGuideWithType(type);
+    for (float yaw : {atQueen, kAtRightSide, atQueen}) {
+      SCOPED_TRACE(yaw);
+      game.guideColRingPosVec = Vec3(0.0f);
+      aim(yaw);
+      EXPECT_FALSE(targetArrowShown());
+      EXPECT_FALSE(strikerArrowShown());
+      EXPECT_EQ(mainLineShown(), type == mainScript::FULL);
+      EXPECT_EQ(ringShown(), type == mainScript::FULL);
+      EXPECT_EQ(longLineShown(), type == mainScript::MED);
+      EXPECT_GT(glm::length(game.guideColRingPosVec), 1.0f);  // refreshed this frame
+    }
+    // Straight at the queen's centre: the ring sits where the striker touches her.
+    const Vec3 touch = queen - kContactGap * glm::normalize(queen - kStrikerSpot);
+    EXPECT_NEAR(glm::distance(game.guideColRingPosVec, touch), 0.0f, 0.02f);
+  }
+}
+
+// The settings screen changes only guideType: the frame steps follow it at once, the parts shown
+// wait for the next showGuideWithType.
+TEST_F(Guide, TypeChangedMidAimTakesFullEffectAtTheNextShow) {
+  layOut({{kQueen, kBoardCentre}});
+  game.guideType = mainScript::LONG;
+  game.showGuideWithType(mainScript::LONG);
+  aim(kAtQueen);
+  ASSERT_TRUE(targetArrowShown());
+
+  game.guideType = mainScript::MED;
+  aim(kAtRightSide);
+  EXPECT_FALSE(targetArrowShown());  // hidden over a side whatever the type
+  aim(kAtQueen);
+  EXPECT_FALSE(targetArrowShown());  // and not shown again: no longer LONG
+  EXPECT_TRUE(strikerArrowShown());
+  EXPECT_FALSE(longLineShown());
+  EXPECT_NEAR(longLineLength(), 9.5f + 13.9f, 0.02f);  // drawn already, shown at the next show
+
+  game.showGuideWithType(game.guideType);
+  EXPECT_TRUE(longLineShown());
+  EXPECT_FALSE(strikerArrowShown());
+  EXPECT_FALSE(mainLineShown());
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ void mainScript::updateGuide() {
     setLocalZScale(*guideMainLineTransform,
                    std::max(0.0f, lineHit.distance - kMainLineShortOfRing));
     if (guideType == NO) return;
-    showTargetArrowOverPieces(lineHit.collider->gameObject().compareTag(scene::tags::kBall));
+    showTargetArrowOverPieces(lineHitIsPiece());
   }
   if (guideType == MED) drawLongLine();
 }
