@@ -15,9 +15,10 @@ void placeOnMenuRig(engine::Scene& scene) {
   engine::GameObject& rig = *scene.find(scene::paths::kCameraMainMenu);
   rig.transform().setPosition({35.0f, 26.0f, -23.0f});
   rig.transform().setEulerAngles({32.0f, 317.0f, 0.0f});
+  // Where the game's camera settles once it has flown into the menu rig.
   engine::Transform& camera = scene.find(scene::paths::kCamera)->transform();
   camera.setParent(&rig.transform(), false);
-  camera.setLocalPosition({-30.0f, 16.5f, 23.0f});
+  camera.setLocalPosition(engine::Vec3(0.0f));
   camera.setLocalRotation(engine::Quat(1, 0, 0, 0));
 }
 

@@ -94,7 +94,7 @@ void mainScript::start() {
   screenMul = screen.x / screenRefWidth;
   pickDefaultAvatarsAndCues();
   loadSavedData();
-  camInputCurrent = camInputTarget = {0.0f, camParentRotTargetY};
+  inputToRotValue = inputToRotTarget = {0.0f, camParentRotTargetY};
   lookUpSceneObjects();
   findUIObjectsAndComponents();
   showPowerMeter(false);
@@ -105,6 +105,8 @@ void mainScript::start() {
   }
   cameraMainMenuParent->transform().setPosition({35.0f, 26.0f, -23.0f});
   cameraMainMenuParent->transform().setEulerAngles({32.0f, 317.0f, 0.0f});
+  cameraObjTransform->setPosition({-30.0f, 16.5f, 23.0f});
+  cameraObjTransform->setRotation(engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
   if (engine::Camera* camera = s.mainCamera()) perspective = camera->projectionMatrix();
 
   cameraSwitchMode(MAIN_MENU);

@@ -309,11 +309,19 @@ class mainScript : public engine::Behaviour<mainScript> {
   CAMERA_MODE cameraMode = NORMAL, cameraPrevMode = NORMAL;
   float camDistance = 15.0f;
   bool camCanRotate = true;
-  float camParentRotValueY = 45.0f;
+  float camParentRotValueY = 45.0f;  // smoothed tilt of the in-game rig, degrees
   float camParentRotTargetY = 50.0f;
-  engine::Vec2 camInputCurrent{0.0f}, camInputTarget{0.0f};
+  float camParentRotVelY = 0.0f;
+  engine::Quat camParentRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  engine::Vec3 camParentPosVel{0.0f}, camLocalPosVel{0.0f}, camLocalRotVel{0.0f};
+  float cameraAnimSpeed = 0.0f;  // phase of the menu sway, radians
+  // Shared with the aim section: x the aim yaw, y the camera tilt (held within 35..70 here).
+  engine::Vec2 inputToRotValue{0.0f}, inputToRotTarget{0.0f};
+  // Shared with the aim section: the cue's yaw and tilt, which the view reset lines up.
+  float cueRotValueX = 0.0f, cueRotValueY = 0.0f;
   engine::Vec4 camNormalAmbientColor{0.654902f, 0.654902f, 0.654902f, 1.0f};
   engine::Mat4 perspective{1.0f};
+  engine::SequenceId projectionBlend;
   engine::GameObject* cameraMainMenuParent = nullptr;
   engine::GameObject* cameraInGameParent = nullptr;
   engine::GameObject* cameraTopParent = nullptr;
@@ -325,6 +333,11 @@ class mainScript : public engine::Behaviour<mainScript> {
   void resetCueAndCamDirection();
   void updateCameraRigRotation();  // the camera-rig part of the aim section
   void updateCameraRig();
+  engine::Vec3 inGameRigTarget() const;  // where the in-game rig heads this frame
+  void setCameraLocalRotSmooth(float timeVal);
+  void BlendToMatrix(const engine::Mat4& targetMatrix, float duration);
+  engine::Sequence LerpFromTo(engine::Mat4 src, engine::Mat4 dest, float duration);
+  static engine::Mat4 MatrixLerp(const engine::Mat4& from, const engine::Mat4& to, float time);
 
   // ---- User interface: navigation (ui/navigation.cpp) -------------------------------------
   std::map<std::string, int> screensNameArray;

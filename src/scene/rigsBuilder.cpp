@@ -41,6 +41,10 @@ void buildCameras(engine::Scene& scene) {
   const Vec3 back(0, 3.5f, -(kInGameTilt / 3.4f + kInGameDistance));
   auto& camera = place(scene, "mainCamera", &inGame, back).addComponent<engine::Camera>();
   camera.fieldOfView = kFieldOfView;
+  // The controller keeps the lens it finds at scene start, before anything is drawn: it must
+  // already fit the screen.
+  const engine::Vec2 screen = scene.app().screenSize();
+  if (screen.x > 0.0f && screen.y > 0.0f) camera.aspect = screen.x / screen.y;
   scene.setMainCamera(&camera);
   place(scene, paths::kCameraTop, nullptr, Vec3(0, kPieceY, 0), Vec3(90, 0, 0));
   place(scene, paths::kCameraAi, nullptr, Vec3(0, kPieceY, kBaselineZ), Vec3(kInGameTilt, 180, 0));
