@@ -8,6 +8,7 @@
 #include "platform/ui/ui.h"
 #include "scene/canvas/canvasBuilder.h"
 #include "support/headlessWorld.h"
+#include "ui/uiAnimator.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -187,6 +188,9 @@ TEST(CanvasPaths, EveryButtonOfAScreenTakesATapOnItsCentre) {
     mainScript::btnAnimValue = 0.0f;  // every element at home
     mainScript::bAnimateGui = false;
     GameObject& canvas = *w.scene.find("Canvas");
+    // The power meter too: slid in.
+    uiAnimatorPowerMeter::animTarget = 0.0f;
+    w.scene.find("Canvas/InGame/PowerMeters")->getComponent<uiAnimatorPowerMeter>()->animValue = 0;
     const EventSystem& events = canvas.getComponent<Canvas>()->events();
     for (const char* name : mainScript::screensNameStringsArray) {
       for (GameObject* panel : canvas.children()) panel->setActive(panel->name() == name);

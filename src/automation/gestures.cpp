@@ -1,6 +1,7 @@
 #include "automation/gestures.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "automation/world.h"
 #include "game/mainScript.h"
@@ -16,7 +17,8 @@ using engine::Vec2;
 using Type = engine::InputEvent::Type;
 
 constexpr double kSlideSeconds = 0.5;
-constexpr double kCuePullShare = 0.3;  // a full-power cue pull, as a share of the screen height
+// Where a finger takes the cue: on the stick, a little behind the striker.
+const engine::Vec3 kCueTouch(0.0f, 0.0f, -3.6f);
 
 Planned failed(std::string message) { return {{}, std::move(message)}; }
 
@@ -52,17 +54,40 @@ const std::string kSetPower = "Canvas/InGame/PowerMeters/Parent/SetPower";
 
 }  // namespace
 
+double GesturePlayer::progress(double now, double since, double seconds) {
+  return seconds > 0 ? std::min(1.0, (now - since) / seconds) : 1.0;
+}
+
 bool GesturePlayer::step(double now, engine::InputQueue& queue) {
+  if (back_) return stepBack(now, queue);
   if (!start_) {
     start_ = now;
     pushAll(queue, Type::PointerDown, 0.0);
     return false;
   }
-  const double t = gesture_.seconds > 0 ? std::min(1.0, (now - *start_) / gesture_.seconds) : 1.0;
+  const double t = progress(now, *start_, gesture_.seconds);
   if (gesture_.seconds > 0) pushAll(queue, Type::PointerMove, t);
   if (t < 1.0) return false;
+  if (gesture_.backSeconds) {
+    back_ = true;
+    return false;
+  }
   pushAll(queue, Type::PointerUp, 1.0);
   return true;
+}
+
+// The return leg: the fingers move from `to` back to `from`, are seen there for a frame, then
+// lift.
+bool GesturePlayer::stepBack(double now, engine::InputQueue& queue) {
+  if (lifting_) {
+    pushAll(queue, Type::PointerUp, 0.0);
+    return true;
+  }
+  if (!backStart_) backStart_ = now;
+  const double t = progress(now, *backStart_, *gesture_.backSeconds);
+  pushAll(queue, Type::PointerMove, 1.0 - t);
+  lifting_ = t >= 1.0;
+  return false;
 }
 
 void GesturePlayer::pushAll(engine::InputQueue& queue, Type type, double t) const {
@@ -100,14 +125,22 @@ Planned strikerTo(const engine::Scene& scene, double boardX) {
   return {{dragBetween(project(scene, now), project(scene, target), kSlideSeconds)}, ""};
 }
 
+// A drag above the board, clear of the rack and the striker, at the speed that turns the aim
+// by a fixed amount per pixel.
 Planned aimBy(const engine::Scene& scene, double degrees) {
   const mainScript& game = controller(scene);
   const Vec2 size = screenSize(scene);
-  const float half = float(aimDragPixels(degrees, game.sensitivityValue, game.screenMul) / 2);
-  const Vec2 centre(size.x * 0.5f, size.y * 0.3f);
-  return {{dragBetween(centre - Vec2(half, 0.0f), centre + Vec2(half, 0.0f), kSlideSeconds)}, ""};
+  const double pixels = aimDragPixels(degrees, game.sensitivityValue, game.screenMul);
+  const float half = float(pixels / 2);
+  const Vec2 centre(size.x * 0.5f, size.y * 0.92f);
+  return {{dragBetween(centre - Vec2(half, 0.0f), centre + Vec2(half, 0.0f),
+                       std::abs(pixels) / aimDragSpeed)},
+          ""};
 }
 
+// Every scheme as a finger plays it: the set-power slider pulled to the power and the strike
+// button; the flick slider pushed up to the power and flicked down; the cue pulled down the
+// screen and pushed straight back.
 Planned shootWith(const engine::Scene& scene, double power) {
   const mainScript& game = controller(scene);
   switch (game.controlMode[size_t(mainScript::currentTurn)]) {
@@ -121,14 +154,19 @@ Planned shootWith(const engine::Scene& scene, double power) {
       plan.gestures.push_back(strike.gestures.front());
       return plan;
     }
-    case mainScript::POWER_FLICK:
-      return slide(scene, "Canvas/InGame/PowerMeters/Parent/PowerFlick", 0.0f, power);
+    case mainScript::POWER_FLICK: {
+      Planned plan = slide(scene, "Canvas/InGame/PowerMeters/Parent/PowerFlick", 0.0f, power);
+      if (plan.error.empty()) plan.gestures.front().backSeconds = 0.0;
+      return plan;
+    }
     case mainScript::DRAG_CUE: {
       if (!game.cueObj || !game.cueObj->activeInHierarchy() || !scene.mainCamera())
         return failed("the cue is not in play");
-      const Vec2 at = project(scene, game.cueObj->transform().position());
-      const Vec2 pull(0.0f, float(power * kCuePullShare) * screenSize(scene).y);
-      return {{dragBetween(at, at - pull, kSlideSeconds)}, ""};
+      const Vec2 at = project(scene, game.cueObj->transform().transformPoint(kCueTouch));
+      const Vec2 pull(0.0f, float(power) * game.screenMul * mainScript::dragCueFullPull);
+      Gesture stroke = dragBetween(at, at - pull, kSlideSeconds);
+      stroke.backSeconds = 0.0;
+      return {{stroke}, ""};
     }
   }
   return failed("unknown control scheme");

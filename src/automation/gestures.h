@@ -21,6 +21,9 @@ struct Stroke {
 struct Gesture {
   std::vector<Stroke> strokes;
   double seconds = 0;  // 0: pressed one frame, lifted the next
+  // Out and back: once at `to`, the fingers return to `from` over this time (0: in one frame)
+  // and lift on the frame after.
+  std::optional<double> backSeconds;
 };
 
 // Plays one gesture frame by frame on the unscaled game clock.
@@ -32,8 +35,12 @@ class GesturePlayer {
 
  private:
   void pushAll(engine::InputQueue& queue, engine::InputEvent::Type type, double t) const;
+  // Fraction of a leg of `seconds` that has passed since `since`.
+  static double progress(double now, double since, double seconds);
+  bool stepBack(double now, engine::InputQueue& queue);
   Gesture gesture_;
-  std::optional<double> start_;
+  std::optional<double> start_, backStart_;
+  bool back_ = false, lifting_ = false;
 };
 
 Gesture tapAt(engine::Vec2 at);
@@ -41,9 +48,11 @@ Gesture dragBetween(engine::Vec2 from, engine::Vec2 to, double seconds);
 // Two fingers on a horizontal line through `centre`, `from` pixels apart to `to` apart.
 Gesture pinchAround(engine::Vec2 centre, double from, double to, double seconds);
 
-// The horizontal drag that turns the aim by `degrees` (positive to the right): the game turns
-// its aim by sensitivity / (touchDeviderPlatformWise * screenMul) degrees per pixel.
+// The horizontal drag that turns the aim by `degrees` (positive to the right): moved at
+// aimDragSpeed, the game turns its aim by sensitivity / (touchDeviderPlatformWise * screenMul)
+// degrees per pixel, whatever the frame rate.
 double aimDragPixels(double degrees, double sensitivity, double screenMul);
+inline constexpr double aimDragSpeed = 120.0;  // pixels per second
 
 // Gestures that need the scene: each fails with a message when what it touches is missing.
 struct Planned {

@@ -241,14 +241,48 @@ class mainScript : public engine::Behaviour<mainScript> {
   std::array<engine::GameObject*, totalCueCount> cuesObjArray{};
   float strikePowerVal = 0.0f;  // the power being set by the current control scheme
   float cueDistance = 0.0f;     // how far the cue is drawn back, 0..1
-  void switchControls();
-  void showPowerMeter(bool show);
-  void toggleSelectedCue(bool show);
-  void powerMeterUpdateDragCue();
+  // Touch input (shooting/touchInput.cpp): x = aim turn this frame, y = camera tilt change.
+  float touchSpeed = 0.0f;       // speed factor of the last finger movement
+  bool camEasingActive = false;  // fling inertia running
+  engine::Touch touchDataMove, touchDataZoom0, touchDataZoom1;
   void updateTouchInput();
   void updateFlingInertia();
+  void oneFingerTouch(const engine::Touch& touch);
+  void aimFromMovement(const engine::Touch& touch);
+  void pinchZoom(const engine::Touch& a, const engine::Touch& b);
+  // Aim and cue pose (shooting/cue.cpp). Yaw in x, camera tilt (35..70) in y, degrees.
+  engine::Vec2 inputToRotTarget{0.0f}, inputToRotValue{0.0f, 50.0f}, inputToRotVel{0.0f};
+  float cueRotValueX = 0.0f;  // the yaw given to the aim node
+  float cueRotValueY = 0.0f, cueRotTargetY = 0.0f, cueRotVelY = 0.0f;  // the cue's lift
+  engine::Vec3 cueSetPosAnimVel{0.0f}, cueSetPosRotAnimVel{0.0f};
+  void toggleSelectedCue(bool show);
   void updateAim();
   void updateCueAnimation();
+  void liftCueOverWhatIsBehind(const engine::Transform& aim);
+  void placeCueHolding(bool takeUp);
+  engine::GameObject* ownCueStick() const;  // the design of the player on turn, if valid
+  // Control layout and the three power schemes (shooting/controlSchemes.cpp).
+  static constexpr float dragCueFullPull = 50.0f;  // reference pixels down the screen
+  bool settingPowerNow = false;                    // a cue drag is in progress
+  float controlPowerFlickSliderVal = 0.0f;
+  float controlDragSliderVal = 0.0f;          // current pull of the cue drag, 0..1
+  engine::Vec2 controlDragTapStartPos{0.0f};  // pixels
+  float controlDragShotStartTime = 0.0f;      // since scene load; 0 = no push back yet
+  void switchControls();
+  void showPowerMeter(bool show);
+  void setPowerOnPointerDown();
+  void setPowerOnPointerUp();
+  void setStrikePowerVal_SetPower(float val);
+  void setPowerOnStrikeBtn();
+  void powerFlickOnPointerDown();
+  void powerFlickOnPointerUp();
+  void setStrikePowerVal_PowerFlick(float val);
+  void powerMeterUpdateDragCue();
+  void takeCueAt(engine::Vec2 pixel);
+  void releaseCue();
+  void followCuePull(engine::Vec2 pixel);
+  void cancelCueDrag();  // a second finger: no shot
+  void fireCueDrag();
 
   // Contact prediction and strike (shooting/strike.cpp).
   engine::RaycastHit lineHit;             // scratch of the controller's casts

@@ -38,3 +38,16 @@ void uiAnimator::applyPosition(float v, float reach) {
   if (animX) at.x = targetPosX * (1.0f - reach * v);
   if (animY) at.y = targetPosY * (1.0f - reach * v);
 }
+
+void uiAnimatorPowerMeter::start() {
+  rectTransform = engine::ui::RectTransform::of(gameObject());
+  if (!rectTransform) return;
+  targetPosX = rectTransform->anchoredPosition.x;
+  rectTransform->anchoredPosition.x = targetPosX * (1.0f - animValue);
+}
+
+void uiAnimatorPowerMeter::update() {
+  animValue =
+      engine::smoothDamp(animValue, animTarget, animVel, 0.15f, mainScript::deltaTimeCustom);
+  if (rectTransform) rectTransform->anchoredPosition.x = targetPosX * (1.0f - 1.1f * animValue);
+}

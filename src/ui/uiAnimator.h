@@ -21,3 +21,17 @@ class uiAnimator : public engine::Behaviour<uiAnimator> {
   // Places the element with `reach` times the value: 1.0 at the start step, 1.1 every frame.
   void applyPosition(float v, float reach);
 };
+
+// Slides the power-meter panel in from its screen edge (animTarget 0) or out past it (1), on
+// real time so it also moves while the game is paused.
+class uiAnimatorPowerMeter : public engine::Behaviour<uiAnimatorPowerMeter> {
+ public:
+  engine::ui::RectTransform* rectTransform = nullptr;
+  static inline float targetPosX = 0.0f;  // the panel's home x; the hand layout may change it
+  float animValue = 1.0f;
+  float animVel = 0.0f;
+  static inline float animTarget = 1.0f;
+
+  void start() override;
+  void update() override;
+};

@@ -3,6 +3,7 @@
 #include "scene/canvas/canvasComponents.h"
 #include "scene/canvas/screens.h"
 #include "scene/content/resourcePaths.h"
+#include "ui/uiAnimator.h"
 
 namespace scene::canvas {
 
@@ -13,9 +14,9 @@ using G = mainScript;
 namespace {
 
 // Home of the power meter's left edge from the right screen edge; away it sits past the edge.
+// The hand layout moves it to the other edge.
 constexpr float kPowerMeterHomeX = -130.0f;
 
-// The banner: slides down from above the top edge, the player's portrait at one end.
 void notification(GameObject& s) {
   GameObject& holder = element(s, "NotificationParent", anchored({0.5f, 1.0f}, 0, 0, 520, 0));
   ui::Image& banner = card(holder, "Notification", anchored({0.5f, 1.0f}, 0, -120, 520, 90));
@@ -31,24 +32,86 @@ void notification(GameObject& s) {
   image(b, "Avatar2", anchored({1.0f, 0.5f}, -14, 0, 70, 70), res::avatar(1)).raycastTarget = false;
 }
 
-// The set-power slider stands upright at the right edge with the strike button below it.
+// Shows the part of the power meter that belongs to the scheme of the player on turn: the
+// flick slider or the drag-cue hint (the controller shows the set-power group itself).
+class schemeControls : public engine::Behaviour<schemeControls> {
+ public:
+  void update() override {
+    const GameObject* striker = scene().find("gola");
+    const auto* game = striker ? striker->getComponent<mainScript>() : nullptr;
+    if (!game) return;  // an interface shown without the game keeps its authored parts
+    const mainScript::CONTROLS scheme = game->controlMode[size_t(mainScript::currentTurn)];
+    show("PowerFlick", scheme == mainScript::POWER_FLICK);
+    show("DragCueHint", scheme == mainScript::DRAG_CUE);
+  }
+
+ private:
+  void show(const char* path, bool on) const {
+    if (GameObject* part = gameObject().find(path); part && part->activeSelf() != on)
+      part->setActive(on);
+  }
+};
+
+// A slider standing upright: its minimum at the bottom.
+ui::Slider& uprightSlider(GameObject& parent, const std::string& name, const Box& box) {
+  ui::Slider& s = slider(parent, name, box, 0.0f, 1.0f);
+  s.transform().setLocalEulerAngles({0.0f, 0.0f, 90.0f});
+  return s;
+}
+
+// The slider sets the power; its fill is the controller's to draw, the read-out shows while held.
+void setPowerGroup(GameObject& parent) {
+  const engine::Scene& scene = parent.scene();
+  GameObject& group = stretched(parent, "SetPower");
+  ui::Slider& power = uprightSlider(group, "Slider", at(0, 38, 220, 34));
+  power.fillPath.clear();
+  ui::Image& fill = *power.gameObject().find("Fill")->getComponent<ui::Image>();
+  fill.fillMethod = ui::FillMethod::Horizontal;
+  power.onValueChanged.add([&scene](float v) { controller(scene).setStrikePowerVal_SetPower(v); });
+  power.onPointerDown.add([&scene] { controller(scene).setPowerOnPointerDown(); });
+  power.onPointerUp.add([&scene] { controller(scene).setPowerOnPointerUp(); });
+  button(group, "StrikeBtn", anchored({0.5f, 0.0f}, 0, 10, 96, 52), "STRIKE",
+         [](G& g) { g.setPowerOnStrikeBtn(); });
+}
+
+// Pushed up to the power, flicked back down; it springs back to 0 when let go.
+void powerFlick(GameObject& parent) {
+  const engine::Scene& scene = parent.scene();
+  ui::Slider& flick = uprightSlider(parent, "PowerFlick", at(0, 0, 290, 56));
+  flick.onValueChanged.add(
+      [&scene](float v) { controller(scene).setStrikePowerVal_PowerFlick(v); });
+  flick.onPointerDown.add([&scene] { controller(scene).powerFlickOnPointerDown(); });
+  flick.onPointerUp.add([&scene, &flick] {
+    controller(scene).powerFlickOnPointerUp();
+    flick.setValueWithoutNotify(0.0f);
+  });
+  label(flick.gameObject(), "Hint", at(0, 0, 200, 56), "FLICK", 22.0f, TextAnchor::MiddleCenter,
+        palette::kDarkText);
+  flick.gameObject().setActive(false);
+}
+
 void powerMeters(GameObject& s) {
   GameObject& meters =
       element(s, "PowerMeters", anchored({1.0f, 0.5f}, kPowerMeterHomeX, 0, 110, 330));
   ui::RectTransform::of(meters)->pivot = {0.0f, 0.5f};
+  ui::RectTransform::of(card(meters, "BG", {}).gameObject())->stretch();
   GameObject& parent = stretched(meters, "Parent");
-  GameObject& setPower = stretched(parent, "SetPower");
-  ui::Slider& power = slider(setPower, "Slider", at(0, 40, 230, 30), 0.0f, 1.0f);
-  power.transform().setLocalEulerAngles({0.0f, 0.0f, 90.0f});
-  button(setPower, "StrikeBtn", anchored({0.5f, 0.0f}, 0, 0, 100, 50), "STRIKE", nullptr);
-  ui::Slider& flick = slider(parent, "PowerFlick", at(0, 0, 280, 60), 0.0f, 1.0f);
-  flick.transform().setLocalEulerAngles({0.0f, 0.0f, 90.0f});
-  flick.gameObject().setActive(false);
+  setPowerGroup(parent);
+  powerFlick(parent);
+  ui::Text& hint = label(parent, "DragCueHint", {}, "PULL THE CUE DOWN", 20.0f);
+  ui::RectTransform::of(hint.gameObject())->stretch();
+  hint.gameObject().setActive(false);
+  parent.addComponent<schemeControls>();
+  meters.addComponent<uiAnimatorPowerMeter>();
 }
 
 void hud(GameObject& s) {
-  ui::Image& display = card(s, "PowerValDisplay", anchored({1.0f, 1.0f}, -150, -90, 110, 44));
-  label(display.gameObject(), "Text", at(0, 0, 110, 44), "0%", 24.0f);
+  // Shown while a power is being set.
+  ui::Image& display = card(s, "PowerValDisplay", anchored({0.5f, 1.0f}, 0, -90, 120, 48));
+  label(display.gameObject(), "Text", at(0, 0, 120, 48), "0%", 28.0f, TextAnchor::MiddleCenter,
+        palette::kAccent);
+  display.raycastTarget = false;
+  display.gameObject().setActive(false);
 
   GameObject& ball = element(s, "GuiBallDisplay", anchored({0.0f, 1.0f}, 20, -20, 64, 64));
   image(ball, "Image", at(0, 0, 64, 64), res::guiBall(0)).raycastTarget = false;
@@ -71,11 +134,13 @@ void hud(GameObject& s) {
 }
 
 void controls(GameObject& s) {
-  GameObject& side = element(s, "LeftSideBtnsParent", anchored({0.0f, 0.5f}, 20, 0, 64, 220));
+  GameObject& side = element(s, "LeftSideBtnsParent", anchored({0.0f, 0.5f}, 100, 0, 64, 220));
+  ui::RectTransform::of(side)->pivot.x = 1.0f;  // as the right-hand layout puts it
   iconButton(side, "PauseBtn", anchored({0.5f, 1.0f}, 0, 0, 60, 60), res::kPause,
              [](G& g) { g.pauseGameFunction(); });
-  GameObject& ok = element(s, "OkBtn", anchored({0.5f, 0.0f}, 0, 80, 160, 56));
-  button(ok, "Btn", at(0, 0, 160, 56), "OK", [](G& g) { g.onClickPlaceCueOkBtn(); });
+  // Laid out by hand: flush with the screen edge, the button inset within the group.
+  GameObject& ok = element(s, "OkBtn", anchored({1.0f, 0.0f}, 0, 16, 180, 56));
+  button(ok, "Btn", at(0, 0, 150, 56), "OK", [](G& g) { g.onClickPlaceCueOkBtn(); });
 }
 
 }  // namespace
