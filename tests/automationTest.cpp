@@ -360,6 +360,7 @@ TEST(AutomationGestures, AShotUsesTheCurrentPlayersControls) {
   const auto strike = engine::ui::screenCentreOf(w.scene, setPower + "StrikeBtn");
   ASSERT_TRUE(strike);
   w.game->controlMode[size_t(mainScript::currentTurn)] = mainScript::SET_POWER;
+  w.scene.find(setPower + "Slider")->getComponent<engine::ui::Slider>()->setValue(0.25f);
   const automation::Planned slider = automation::shootWith(w.scene, 0.75);
   ASSERT_EQ(slider.error, "");
   ASSERT_EQ(slider.gestures.size(), 2u) << "slide, then the strike button";

@@ -59,6 +59,7 @@ struct Guide : ::testing::Test {
     game.thisTransform->setPosition(from);
     game.cueParentObj->transform().setPosition(from);
     game.cueParentObj->transform().setEulerAngles({pitch, yaw, 0.0f});
+    game.inputToRotTarget.x = game.inputToRotValue.x = yaw;  // the aim section keeps the yaw
     world.frame(kDt);
   }
 

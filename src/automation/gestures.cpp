@@ -95,13 +95,15 @@ void GesturePlayer::pushAll(engine::InputQueue& queue, Type type, double t) cons
     queue.push({type, s.finger, s.from + (s.to - s.from) * float(t), 0.0f, ""});
 }
 
-Gesture tapAt(Vec2 at) { return {{{0, at, at}}, 0.0}; }
+Gesture tapAt(Vec2 at) { return {{{0, at, at}}, 0.0, std::nullopt}; }
 
-Gesture dragBetween(Vec2 from, Vec2 to, double seconds) { return {{{0, from, to}}, seconds}; }
+Gesture dragBetween(Vec2 from, Vec2 to, double seconds) {
+  return {{{0, from, to}}, seconds, std::nullopt};
+}
 
 Gesture pinchAround(Vec2 centre, double from, double to, double seconds) {
   const Vec2 a(float(from / 2), 0.0f), b(float(to / 2), 0.0f);
-  return {{{0, centre - a, centre - b}, {1, centre + a, centre + b}}, seconds};
+  return {{{0, centre - a, centre - b}, {1, centre + a, centre + b}}, seconds, std::nullopt};
 }
 
 double aimDragPixels(double degrees, double sensitivity, double screenMul) {
