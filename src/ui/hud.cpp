@@ -6,8 +6,80 @@ std::string mainScript::formatInGameTime(int seconds) {
   return std::to_string(seconds / 60) + ":" + (s < 10 ? "0" : "") + std::to_string(s);
 }
 
-// Call sites of pausing, leaving a match and the coin display; they come with the in-match HUD.
-void mainScript::pauseGameFunction() {}
-void mainScript::pauseUnpauseGame() {}
-void mainScript::quitToMainMenu() {}
-void mainScript::guiBallDisplay8BallInvoke() {}
+namespace {
+
+std::string pauseModeLine(const mainScript& game) {
+  switch (game.gameMode) {
+    case mainScript::CLASSIC:
+      return game.ballsAssignment[size_t(mainScript::currentTurn)] == mainScript::BLACK
+                 ? "\nTarget Coins:  Black"
+                 : "\nTarget Coins:  White";
+    case mainScript::CHALLENGES:
+      return "Playing Challenges\nLevel: " + std::to_string(game.curChallengeLevel + 1);
+    case mainScript::TIME_TRIAL:
+      return "Playing Time Trial\nBest Score: " + std::to_string(mainScript::ttBestScore);
+    case mainScript::PRACTICE:
+      return "Playing Practice Mode\nRack: " + std::to_string(game.practiceCurRackNum + 1);
+  }
+  return "";
+}
+
+}  // namespace
+
+void mainScript::pauseGameFunction() {
+  pauseStatsText.clear();
+  if (modeType != SOLO) pauseStatsText = "Player:  " + playerNames[size_t(currentTurn)];
+  pauseStatsText += pauseModeLine(*this);
+  switchScreen("Pause");
+  pauseUnpauseGame();
+}
+
+void mainScript::pauseUnpauseGame() {
+  bGamePaused = !bGamePaused;
+  engine::AppServices& app = scene().app();
+  if (bGamePaused) {
+    app.setScreenSleep(true);
+    showPowerMeter(false);
+    scene().time().setTimeScale(0.0f);
+    return;
+  }
+  if (aiPlaying) app.setScreenSleep(false);
+  const bool readyToAim = ballIsStanding && !bBallInHand && tossDone;
+  if (modeType != SINGLE_PLAYER || currentTurn == PLAYER_1) {
+    switchControls();
+    if (readyToAim) showPowerMeter(true);
+  }
+  if (readyToAim && !aiPlaying) {
+    toggleSelectedCue(true);
+    showGuideWithType(guideType);
+  }
+  scene().time().setTimeScale(1.0f);
+}
+
+void mainScript::quitToMainMenu() {
+  if (!bGameOver) {
+    saveTotalTime();
+    saveTotalBalls();
+  }
+  bGamePaused = bGameOver = false;
+  scene().time().setTimeScale(1.0f);
+  playerNames[1] = store().getString("playerNames1", playerNames[1]);
+  cameraSwitchMode(MAIN_MENU);
+  activateBalls(false);
+  cueBallMeshObj->setActive(false);
+  toggleSelectedCue(false);
+  ballInHandIndicatorObj->setActive(false);
+  showGuideWithType(NO);
+  hideBottomBlinkingText();
+  cancelInvoke("guiBallDisplay8BallInvoke");
+  cancelInvoke("doToss");
+  setMenuMusicVol();
+  switchScreen("MainMenu");
+  gameNameTargetPos = 0.0f;
+}
+
+void mainScript::guiBallDisplay8BallInvoke() {
+  guiBallIntToDisplay = currentTurn == PLAYER_1 ? 0 : 1;
+  const engine::Texture* picture = guiBallsTex[size_t(guiBallIntToDisplay)];
+  guiBallDisplayImg->sprite = picture ? picture->path : "";
+}
