@@ -250,10 +250,10 @@ class mainScript : public engine::Behaviour<mainScript> {
   void oneFingerTouch(const engine::Touch& touch);
   void aimFromMovement(const engine::Touch& touch);
   void pinchZoom(const engine::Touch& a, const engine::Touch& b);
-  // Aim and cue pose (shooting/cue.cpp). Yaw in x, camera tilt (35..70) in y, degrees.
-  engine::Vec2 inputToRotTarget{0.0f}, inputToRotValue{0.0f, 50.0f}, inputToRotVel{0.0f};
-  float cueRotValueX = 0.0f;  // the yaw given to the aim node
-  float cueRotValueY = 0.0f, cueRotTargetY = 0.0f, cueRotVelY = 0.0f;  // the cue's lift
+  // Aim and cue pose (shooting/cue.cpp); inputToRotValue, inputToRotTarget, cueRotValueX and
+  // cueRotValueY are shared with the camera, below.
+  engine::Vec2 inputToRotVel{0.0f};
+  float cueRotTargetY = 0.0f, cueRotVelY = 0.0f;  // the cue's lift
   engine::Vec3 cueSetPosAnimVel{0.0f}, cueSetPosRotAnimVel{0.0f};
   void toggleSelectedCue(bool show);
   void updateAim();
