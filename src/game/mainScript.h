@@ -349,8 +349,10 @@ class mainScript : public engine::Behaviour<mainScript> {
   engine::Quat camParentRotation{1.0f, 0.0f, 0.0f, 0.0f};
   engine::Vec3 camParentPosVel{0.0f}, camLocalPosVel{0.0f}, camLocalRotVel{0.0f};
   float cameraAnimSpeed = 0.0f;  // phase of the menu sway, radians
-  // The aim section's inputToRotValue (tilt held within 35..70 here) and cueRotValueX/Y are
-  // the camera's too: the view reset lines them up.
+  // Shared with the aim section: x the aim yaw, y the camera tilt (held within 35..70 here).
+  engine::Vec2 inputToRotValue{0.0f, 50.0f}, inputToRotTarget{0.0f};
+  // Shared with the aim section: the cue's yaw and tilt, which the view reset lines up.
+  float cueRotValueX = 0.0f, cueRotValueY = 0.0f;
   engine::Vec4 camNormalAmbientColor{0.654902f, 0.654902f, 0.654902f, 1.0f};
   engine::Mat4 perspective{1.0f};
   engine::SequenceId projectionBlend;
