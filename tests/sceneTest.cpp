@@ -266,12 +266,18 @@ TEST(SceneLookup, ShownAndHiddenAsTheGameExpectsAtStart) {
     EXPECT_FALSE(shown(hidden)) << hidden;
   EXPECT_FALSE(drawn("guideMainLine/mesh"));
   EXPECT_FALSE(drawn("guideColRing/mesh"));
-  // Every guide part draws just over the surface, the ring and arrows from the pieces' plane.
-  for (const char* part : {"guideMainLine/mesh", "guideColRing/mesh", "guideDirStriker/scaler/mesh",
-                           "guideDirTarget/scaler/mesh", "guideFullLine/mesh"}) {
+  // The lines and the ring draw just over the surface, the ring from the pieces' plane; the
+  // arrows, which cross other pieces, just over the pieces' tops.
+  for (const char* part : {"guideMainLine/mesh", "guideColRing/mesh", "guideFullLine/mesh"}) {
     const float height = w.at(part).transform().position().y - sizes::kSurfaceY;
     EXPECT_GT(height, 0.0f) << part;
     EXPECT_LT(height, 0.05f) << part;
+  }
+  for (const char* arrow : {"guideDirStriker/scaler/mesh", "guideDirTarget/scaler/mesh"}) {
+    const float overTops =
+        w.at(arrow).transform().position().y - (sizes::kPieceY + sizes::kStrikerThickness * 0.5f);
+    EXPECT_GT(overTops, 0.0f) << arrow;
+    EXPECT_LT(overTops, 0.05f) << arrow;
   }
   EXPECT_FLOAT_EQ(w.at("guideColRing").transform().position().y, sizes::kPieceY);
   // The arrows' scalers hold the lengths the long guide uses.

@@ -126,7 +126,8 @@ meshes::MeshPtr outlinedRing(float inner, float outer) {
 }  // namespace
 
 // The lines keep their own height just over the surface; the ring and the arrows are moved to
-// the pieces' plane by the prediction, so their meshes hang down to the surface.
+// the pieces' plane by the prediction, so the ring's mesh hangs down to the surface. The arrows
+// run across other pieces, so theirs hover just over the pieces' tops.
 void buildGuide(engine::Scene& scene) {
   const engine::Texture& palette = guidePalette(scene);
   const auto addPart = [&](GameObject& object, meshes::MeshPtr mesh) -> engine::MeshRenderer& {
@@ -135,6 +136,7 @@ void buildGuide(engine::Scene& scene) {
     return renderer;
   };
   const Vec3 down(0, kGuideHeight - kPieceY, 0);
+  const Vec3 overPieces(0, kStrikerThickness * 0.5f + 0.03f, 0);
   const auto hiddenRenderer = [&](GameObject& parent, const Vec3& at, meshes::MeshPtr mesh) {
     addPart(place(scene, paths::kGuideMesh, &parent, at), std::move(mesh)).setEnabled(false);
   };
@@ -142,7 +144,7 @@ void buildGuide(engine::Scene& scene) {
     GameObject& marker = place(scene, name, nullptr, Vec3(0, kPieceY, 0));
     GameObject& scaler = place(scene, paths::kGuideScaler, &marker, Vec3(0.0f));
     scaler.transform().setLocalScale(Vec3(1, 1, length));
-    GameObject& m = place(scene, paths::kGuideMesh, &scaler, down);
+    GameObject& m = place(scene, paths::kGuideMesh, &scaler, overPieces);
     addPart(m, outlinedArrow(texel));
     m.setActive(false);
   };
