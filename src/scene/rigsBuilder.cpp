@@ -152,7 +152,7 @@ void buildGuide(engine::Scene& scene) {
   hiddenRenderer(place(scene, paths::kGuideMainLine, nullptr, spot), Vec3(0.0f),
                  outlinedLine(0.14f));
   hiddenRenderer(place(scene, paths::kGuideColRing, nullptr, Vec3(0, kPieceY, 0)), down,
-                 outlinedRing(kStrikerRadius - 0.09f, kStrikerRadius));
+                 outlinedRing(kStrikerRadius - 0.12f, kStrikerRadius));
   arrowMarker(paths::kGuideDirStriker, 1.6f, kCoreTexel);
   arrowMarker(paths::kGuideDirTarget, 4.0f, kTargetTexel);
   GameObject& full = place(scene, paths::kGuideFullLine, nullptr, spot);
