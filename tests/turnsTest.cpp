@@ -309,6 +309,9 @@ TEST_F(Turns, AClearedColourEndsTheMatchForItsOwnerUnlessTheQueenIsStillOnTheBoa
     EXPECT_FALSE(game.turnSwitchedJustNowCheck);
     EXPECT_EQ(std::max(game.ballsPottedArray[0], game.ballsPottedArray[1]), 9)
         << "no coin goes back";
+    EXPECT_FALSE(game.bGameOver) << "the match ends with the banner";
+    ASSERT_TRUE(world.runUntil([&] { return game.bGameOver; }, 6.0, kDt));
+    EXPECT_EQ(game.gameWinner, c.winner);
   }
 }
 
@@ -432,19 +435,24 @@ TEST_F(Turns, AChallengeIsWonWhenTheLastTargetDropsBeforeAnyWhiteCoin) {
     const char* what;
     int level;
     Shots shots;
-    bool won;
+    bool won, over;
+    int potted;
   };
   const Case cases[] = {
-      {"all three targets of level 1", 0, {{10, 11, 12}}, true},
-      {"two of three", 0, {{10, 11}}, false},
-      {"targets over two shots", 1, {{10, 11}, {12, 13}}, true},
-      {"the last target, then the white coin", 1, {{10, 11, 12, 13, 1}}, true},
+      {"all three targets of level 1", 0, {{10, 11, 12}}, true, true, 3},
+      {"two of three", 0, {{10, 11}}, false, false, 2},
+      {"targets over two shots", 1, {{10, 11}, {12, 13}}, true, true, 4},
+      {"the last target, then the white coin", 1, {{10, 11, 12, 13, 1}}, true, true, 4},
+      {"the white coin, then the last target", 1, {{1, 10, 11, 12, 13}}, false, true, 1},
+      {"a white coin after two targets", 1, {{10, 11}, {1}}, false, true, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     play(mainScript::CHALLENGES, mainScript::SOLO, c.level);
     shots(c.shots);
     EXPECT_EQ(game.bChallengeWon, c.won);
+    EXPECT_EQ(game.bGameOver, c.over) << "the match ends at the deciding pocket";
+    EXPECT_EQ(game.ballsPottedCount, c.potted) << "nothing counts after the end";
     EXPECT_EQ(mainScript::currentTurn, PLAYER_1);
   }
 }
@@ -468,6 +476,10 @@ TEST_F(Turns, TheStrikerInAPocketFailsAChallengeAndNothingAfterItCounts) {
   game.strikerPocketed();
   game.onBallStand();
   EXPECT_TRUE(near(game.thisTransform->position(), rolledTo)) << "the rest handling is off";
+
+  ASSERT_TRUE(world.runUntil([&] { return mainScript::curScreen == "GameOverSolo"; }, 6.0, kDt))
+      << "the level is failed when the foul banner has gone";
+  EXPECT_EQ(game.gmOverSoloScoreText->text, "LEVEL FAILED");
 }
 
 // ---- Time trial --------------------------------------------------------------------------
@@ -475,6 +487,8 @@ TEST_F(Turns, TheStrikerInAPocketFailsAChallengeAndNothingAfterItCounts) {
 TEST_F(Turns, TimeTrialPiecesFillTheStreakAndAnEmptyShotCashesItIn) {
   play(mainScript::TIME_TRIAL, mainScript::SOLO);
   shot({1, 10, 19});
+  EXPECT_EQ(game.scoreValue, 3 * 250);
+  EXPECT_EQ(game.guiScoreDisplayText->text, "750");
   EXPECT_EQ(game.ttCurrentTime, 240 + 30);
   EXPECT_EQ(game.ttBackToBackPots, 3);
   EXPECT_EQ(sprite(0), game.guiBallSprite(0));  // white
@@ -489,6 +503,21 @@ TEST_F(Turns, TimeTrialPiecesFillTheStreakAndAnEmptyShotCashesItIn) {
     EXPECT_EQ(game.guiScoreMultiplierText->text, multiplier);
     EXPECT_EQ(game.ttBackToBackPots, 0);
     for (int slot = 0; slot < 6; ++slot) EXPECT_EQ(sprite(slot), empty()) << slot;
+  }
+  shot({2});
+  EXPECT_EQ(game.scoreValue, 750 + 250) << "x1 again";
+}
+
+TEST_F(Turns, ATimeTrialPieceScoresTwoHundredFiftyTimesTheMultiplier) {
+  play(mainScript::TIME_TRIAL, mainScript::SOLO);
+  const std::pair<float, int> scores[] = {{1.0f, 250}, {1.5f, 375}, {2.5f, 625}, {4.0f, 1000}};
+  int number = 1;
+  for (const auto& [multiplier, points] : scores) {
+    SCOPED_TRACE(multiplier);
+    game.ttScoreMultiplier = multiplier;
+    const int before = game.scoreValue;
+    game.holesTriggerOnEnter(number++);
+    EXPECT_EQ(game.scoreValue - before, points);
   }
 }
 
@@ -558,6 +587,12 @@ TEST_F(Turns, AClearedTimeTrialRackCountsTowardTheTimeBonus) {
   EXPECT_EQ(game.ttCurrentRackNum, 0);
   shot({19});
   EXPECT_EQ(game.ttCurrentRackNum, 1);
+  EXPECT_EQ(game.ballsPottedCount, 0) << "a new rack at once";
+  for (int i = 0; i < mainScript::TOTAL_BALLS_COUNT; ++i) EXPECT_TRUE(active(i)) << i;
+  EXPECT_TRUE(near(game.thisTransform->position(), kBaseline1));
+  const int before = game.ttCurrentTime;
+  shot({5});
+  EXPECT_EQ(game.ttCurrentTime - before, 9) << "the second rack's bonus";
 }
 
 // ---- Practice ----------------------------------------------------------------------------
