@@ -615,6 +615,19 @@ TEST_F(Turns, AClearedPracticeRackOffersAnotherAndNoGoesBackToTheMenu) {
   game.messageBoxOnCancel();  // "NO"
   EXPECT_TRUE(game.isInvoking("callbackQuit"));
   EXPECT_FALSE(game.isInvoking("soloModesNextRack"));
+  ASSERT_TRUE(world.runUntil([] { return mainScript::curScreen == "MainMenu"; }, 3.0, kDt));
+  for (int i = 0; i < mainScript::TOTAL_BALLS_COUNT; ++i) EXPECT_FALSE(active(i)) << i;
+}
+
+TEST_F(Turns, YesToAnotherPracticeRackRacksItAgain) {
+  play(mainScript::PRACTICE, mainScript::SOLO);
+  shot(range(1, 19));
+  ASSERT_TRUE(world.runUntil([] { return mainScript::curScreen == "MessageBox"; }, 3.0, kDt));
+  game.messageBoxOnYes();
+  ASSERT_TRUE(world.runUntil([] { return mainScript::curScreen == "InGame"; }, 3.0, kDt));
+  EXPECT_EQ(game.ballsPottedCount, 0);
+  for (int i = 0; i < mainScript::TOTAL_BALLS_COUNT; ++i) EXPECT_TRUE(active(i)) << i;
+  EXPECT_EQ(game.practiceCurRackNum, 1);
 }
 
 }  // namespace
