@@ -1,6 +1,7 @@
 #include "startup/gameStartup.h"
 
 #include "game/mainScript.h"
+#include "physics/boardComponents.h"
 #include "scene/canvas/canvasBuilder.h"
 #include "scene/gameScene.h"
 #include "scene/sceneNames.h"
@@ -14,6 +15,7 @@ void buildGame(engine::Scene& scene, const content::GeneratedContent& content) {
   scene::buildCanvas(scene);
   attachMessageComponents(scene);
   scene.find(scene::paths::kStriker)->addComponent<mainScript>();
+  attachBoardComponents(scene);
 }
 
 void buildBenchBreak(engine::Scene& scene, const content::GeneratedContent& content) {

@@ -1,0 +1,73 @@
+#include "physics/boardComponents.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/mainScript.h"
+#include "physics/eachHolesForce.h"
+#include "physics/holesTrigger.h"
+#include "physics/rotateBall.h"
+#include "scene/sceneNames.h"
+
+namespace boardRules {
+
+namespace {
+constexpr float kRailSoundMaxAngle = 80.0f;
+constexpr float kRailVolumeSpeed = 45.0f, kRailMinVolume = 0.06f;
+constexpr float kCoinVolumeSpeed = 30.0f, kCoinMinVolume = 0.04f;
+}  // namespace
+
+float applyDamping(engine::Rigidbody& body) {
+  const engine::Vec3 v = body.velocity();
+  const float speed = glm::length(v);
+  if (speed == 0.0f) return 1.0f;
+  const float p = mainScript::powderAmountVal;
+  const float factor = speed > kFastSpeed ? p + kFastFactor : p + kSlowFactor;
+  const engine::Vec3 damped = v * factor;
+  // Only the slow branch stops a body, so the rest detection sees it still.
+  const bool stops = speed <= kFastSpeed && glm::length(damped) < kStopSpeed;
+  body.setVelocity(stops ? engine::Vec3(0.0f) : damped);
+  return factor;
+}
+
+float coinHitVolume(float speed) {
+  return std::clamp(speed / kCoinVolumeSpeed, kCoinMinVolume, 1.0f);
+}
+
+void playRailHit(const engine::Transform& body, const engine::Vec3& velocity,
+                 const engine::Collision& contact) {
+  engine::AudioSource* channel = mainScript::railHitAudioComponent;
+  if (!mainScript::soundEnabled || !channel || !mainScript::railHitSound) return;
+  if (channel->isPlaying() || contact.contacts.empty()) return;
+  if (!(engine::angleBetween(velocity, contact.contacts.front().normal) < kRailSoundMaxAngle))
+    return;
+  mainScript::railHitAudioTransform->setPosition(body.position());
+  channel->setVolume(std::clamp(glm::length(velocity) / kRailVolumeSpeed, kRailMinVolume, 1.0f));
+  channel->playOneShot(*mainScript::railHitSound);
+}
+
+mainScript* findController(const engine::Scene& scene) {
+  engine::GameObject* striker = scene.find(scene::paths::kStriker);
+  return striker ? striker->getComponent<mainScript>() : nullptr;
+}
+
+}  // namespace boardRules
+
+namespace {
+
+void attachPocketComponents(engine::GameObject& pocket) {
+  using namespace scene::paths;
+  pocket.find(kHolesForce)->addComponent<eachHolesForce>().forStriker = false;
+  pocket.find(kHolesForceStriker)->addComponent<eachHolesForce>().forStriker = true;
+  pocket.find(kHolesTrigger)->addComponent<holesTrigger>().onlyForSound = false;
+  pocket.find(kHolesSoundTrigger)->addComponent<holesTrigger>().onlyForSound = true;
+}
+
+}  // namespace
+
+void attachBoardComponents(engine::Scene& scene) {
+  for (int n = 1; n <= scene::sizes::kPieceCount; ++n)
+    scene.find(scene::paths::piece(n))->addComponent<rotateBall>();
+  for (int p = 0; p < scene::sizes::kPocketCount; ++p)
+    attachPocketComponents(*scene.find(scene::paths::pocket(p)));
+}
