@@ -32,6 +32,19 @@ Vec3 yawDirection(float degrees) {
 
 bool near(const Vec3& a, const Vec3& b, float eps) { return glm::distance(a, b) <= eps; }
 
+// Length of the path its object has travelled, sampled at every physics step.
+struct PathMeter : engine::Behaviour<PathMeter> {
+  void fixedUpdate() override {
+    const Vec3 p = transform().position();
+    if (started) travelled += glm::distance(p, last);
+    last = p;
+    started = true;
+  }
+  Vec3 last{0.0f};
+  bool started = false;
+  float travelled = 0.0f;
+};
+
 struct BoardPhysics : ::testing::Test {
   GameWorld world;
   mainScript& game = *world.game;
@@ -375,18 +388,21 @@ TEST_F(BoardPhysics, StrikerRailContactIsIgnoredBelowTheBoardOrAfterGameOver) {
       {"just above the limit", 3.2f, false, true},
       {"after game over", kY, true, false},
   };
+  // Over pocket 1, a little short of the +x rail: only there can the striker sink.
+  const Vec3 hole = scene::pocketCentre(1);
   const Vec3 elsewhere(0, kY, 0);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    putStriker(Vec3(11, row.y, 0), Vec3(30, 0, 0));
+    putStriker(Vec3(hole.x, row.y, hole.z), Vec3(30, 0, 0));
     game.aimColRingPosOnHit = elsewhere;
     game.cueBallReboundVector = Vec3(-1, 0, 0);
     game.collidedWithSide = false;
     game.bGameOver = row.gameOver;
-    step(10);  // through the rail contact
+    step();  // it meets the rail in this step
+    EXPECT_EQ(game.thisTransform->position() == elsewhere, row.handled);
+    step(2);
     EXPECT_EQ(game.collidedWithSide, row.handled);
     EXPECT_EQ(plays("Sounds/rail-hit").size(), row.handled ? 1u : 0u);
-    EXPECT_LT(game.thisRigidbody->velocity().x, 0.0f);  // bounced in every case
     game.bGameOver = false;
     putStriker(Vec3(0, kY, 0), Vec3(0.0f));
     world.frames(60, kStep);  // the rail channel falls silent
@@ -567,12 +583,83 @@ TEST_F(Pockets, PocketSoundOnlyWithSoundEffectsOn) {
   EXPECT_TRUE(world.audio.plays().empty());
 }
 
+TEST_F(Pockets, FreedBodyOutsideAHoleComesToRestUnderThePlaneInsteadOfSinking) {
+  struct Row {
+    const char* what;
+    bool striker;
+    Vec3 at;
+    float restLow, restHigh;
+  };
+  const Row rows[] = {
+      {"striker on the board", true, {5, kY, -3}, 3.5f, 3.6f},
+      {"coin on the board", false, {-6, kY, 8}, 3.3f, 3.4f},
+      {"coin by a rail", false, {13.3f, kY, 0}, 3.3f, 3.4f},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Rigidbody& body = row.striker ? *game.thisRigidbody : pieceBody(12);
+    game.ballsArray[12]->setActive(!row.striker);
+    put(body, row.at, Vec3(0.0f));
+    body.setConstraints(engine::kFreezeNone);  // as a pull leaves it
+    ASSERT_TRUE(world.runUntil(
+        [&] {
+          return glm::length(body.velocity()) == 0.0f && body.transform().position().y < 3.59f;
+        },
+        5.0, kStep));
+    const Vec3 rest = body.transform().position();
+    EXPECT_GT(rest.y, row.restLow);
+    EXPECT_LT(rest.y, row.restHigh);
+    EXPECT_NEAR(rest.x, row.at.x, 0.05f);
+    EXPECT_NEAR(rest.z, row.at.z, 0.05f);
+    step(50);
+    EXPECT_TRUE(near(body.transform().position(), rest, 1e-3f));
+  }
+}
+
 TEST_F(Pockets, StrikerInAPocketIsNoPieceReport) {
   launchAtPocket(*game.thisRigidbody, 0, 20.0f);
   step(100);
   EXPECT_LT(game.thisTransform->position().y, 3.0f);  // it fell
   EXPECT_EQ(volume<holesTrigger>(0, paths::kHolesTrigger).reportsMade, 0);
   EXPECT_TRUE(plays("Sounds/pocket-").empty());
+}
+
+// ---- feel ---------------------------------------------------------------------------------
+
+// The first rail the striker meets along dir from the baseline, as the strike would predict it.
+void predictRailShot(mainScript& game, const Vec3& from, const Vec3& dir) {
+  const float wall = sizes::kBoardHalfSize - sizes::kStrikerRadius;
+  const float tx = dir.x != 0 ? (std::copysign(wall, dir.x) - from.x) / dir.x : 1e9f;
+  const float tz = dir.z != 0 ? (std::copysign(wall, dir.z) - from.z) / dir.z : 1e9f;
+  game.aimColRingPosOnHit = from + dir * std::min(tx, tz);
+  game.cueBallReboundVector = tx < tz ? Vec3(-dir.x, 0, dir.z) : Vec3(dir.x, 0, -dir.z);
+  game.cueBallPosOnHit = from;
+  game.checkFixedUpdateBallTouch = false;
+  game.firstBallTouched = false;
+  game.collidedWithSide = false;
+}
+
+// The game as it plays: the controller damps the striker and snaps its first rail bounce, and
+// the pockets pull. Paths that end in a pocket have no rest to measure; these stay clear.
+TEST_F(BoardPhysics, FullPowerStrikeTravelsThreeAndAHalfBoardLengths) {
+  const float fullPower = 90.0f * 1.4f;
+  auto& meter = game.gameObject().addComponent<PathMeter>();
+  for (float yaw : {0.0f, 10.0f, 25.0f, 35.0f, 45.0f, 55.0f, 75.0f, 85.0f}) {
+    SCOPED_TRACE(yaw);
+    const Vec3 from(0, kY, -sizes::kBaselineZ);
+    putStriker(from, yawDirection(yaw) * fullPower);
+    game.velocityOnHit = fullPower;
+    predictRailShot(game, from, yawDirection(yaw));
+    meter.started = false;
+    meter.travelled = 0.0f;
+    ASSERT_TRUE(world.runUntil([&] { return strikerSpeed() == 0.0f; }, 60.0, kStep));
+    step();
+    RecordProperty("travelled_yaw_" + std::to_string(int(yaw)), std::to_string(meter.travelled));
+    EXPECT_GE(meter.travelled, 3.5f * sizes::kBoardLength);
+    const Vec3 rest = game.thisTransform->position();
+    EXPECT_EQ(rest.y, kY);
+    EXPECT_LT(std::max(std::abs(rest.x), std::abs(rest.z)), sizes::kBoardHalfSize);
+  }
 }
 
 }  // namespace

@@ -39,19 +39,6 @@ struct BoardFriction : Behaviour<BoardFriction> {
   }
 };
 
-// Length of the path its object has travelled, sampled at every physics step.
-struct PathMeter : Behaviour<PathMeter> {
-  void fixedUpdate() override {
-    const Vec3 p = transform().position();
-    if (started) travelled += glm::length(p - last);
-    last = p;
-    started = true;
-  }
-  Vec3 last{0.0f};
-  bool started = false;
-  float travelled = 0.0f;
-};
-
 // The pocket pull the game puts on a pull volume: frees the fall and draws the body in.
 struct PocketPull : Behaviour<PocketPull> {
   explicit PocketPull(bool s) : forStriker(s) {}
@@ -592,26 +579,6 @@ TEST(SceneRack, RackAtRestStaysStillAndSilent) {
 }
 
 // ---- feel --------------------------------------------------------------------------------
-
-TEST(SceneFeel, FullPowerStrikeTravelsThreeAndAHalfBoardLengths) {
-  const float fullPower = 90.0f * 1.4f;
-  for (float yaw : {0.0f, 10.0f, 25.0f, 45.0f, 70.0f}) {
-    GameScene w;
-    w.emptyBoard();
-    w.withFriction();
-    auto& meter = w.striker().addComponent<PathMeter>();
-    w.launch(w.striker(), Vec3(0, sizes::kPieceY, -sizes::kBaselineZ),
-             yawDirection(yaw) * fullPower);
-    int steps = 0;
-    for (; steps < 3000 && glm::length(w.body(paths::kStriker).velocity()) > 0; ++steps) w.steps(1);
-    w.steps(1);
-    RecordProperty("travelled_yaw_" + std::to_string(int(yaw)), std::to_string(meter.travelled));
-    EXPECT_LT(steps, 3000) << yaw;
-    EXPECT_GE(meter.travelled, 3.5f * sizes::kBoardLength) << yaw;
-    const Vec3 rest = w.striker().transform().position();
-    EXPECT_LT(std::max(std::abs(rest.x), std::abs(rest.z)), sizes::kBoardHalfSize) << yaw;
-  }
-}
 
 TEST(SceneFeel, BouncesKeepTheTunedRestitution) {
   struct Row {

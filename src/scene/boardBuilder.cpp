@@ -28,7 +28,8 @@ constexpr float kCupBottom = 1.2f;
 constexpr float kCupWallTop = 2.85f;  // below a resting striker's sphere (3.6 - 0.69)
 constexpr float kCupWallThickness = 0.3f;
 constexpr int kCupWallParts = 12;
-constexpr float kReportLow = 1.6f, kReportHigh = 2.8f;  // "holesTrigger"
+// A falling piece meets the sound volume a step or two before the report takes it off the board.
+constexpr float kReportLow = 1.6f, kReportHigh = 2.4f;  // "holesTrigger"
 constexpr float kSoundLow = 2.4f, kSoundHigh = 2.85f;   // "holesSoundTrigger"
 constexpr float kRimTop = 4.4f;                         // marker over the hole, for casts
 constexpr float kVolumeRadius = 0.8f;
@@ -56,6 +57,22 @@ void buildRails(engine::Scene& scene, GameObject& board, const char* name, int l
                                     tags::kSide, Vec3(0, yaw, 0));
     addCollider(rail, {boxPart(half)}, material, false);
   }
+}
+
+// Below the surface, flush with the cup walls and open over the holes: out of reach of bodies
+// held to the pieces' plane, it catches one that a pocket's pull freed but that bounced back
+// out, so nothing sinks through the board.
+void buildCatchFloor(engine::Scene& scene, GameObject& board) {
+  constexpr float kThickness = 0.5f;
+  const float hole = kBoardHalfSize - 2.0f * kPocketRadius;  // inner edge of the corner squares
+  const float y = kCupWallTop - kThickness * 0.5f;
+  GameObject& floor = placeOnLayer(scene, "catchFloor", &board, Vec3(0, y, 0), layers::kPocketCups);
+  const float halfGap = (kBoardHalfSize - hole) * 0.5f;
+  addCollider(floor,
+              {boxPart(Vec3(hole, kThickness * 0.5f, kBoardHalfSize)),
+               boxPart(Vec3(halfGap, kThickness * 0.5f, hole), Vec3(hole + halfGap, 0, 0)),
+               boxPart(Vec3(halfGap, kThickness * 0.5f, hole), Vec3(-hole - halfGap, 0, 0))},
+              tuning::kCupMaterial, false);
 }
 
 // Walls round the hole below the surface and a bottom, each part its own object.
@@ -123,6 +140,7 @@ void buildBoard(engine::Scene& scene) {
 
   buildRails(scene, board, "rails", layers::kRails, tuning::kRailMaterial);
   buildRails(scene, board, "strikerRails", layers::kStrikerRails, tuning::kStrikerRailMaterial);
+  buildCatchFloor(scene, board);
 
   GameObject& pockets = place(scene, paths::kPockets, nullptr, Vec3(0.0f));
   GameObject& poses = place(scene, paths::kHolePoses, nullptr, Vec3(0.0f));
