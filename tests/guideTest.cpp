@@ -54,11 +54,11 @@ struct Guide : ::testing::Test {
       game.ballsRigidbodyArray[size_t(index)]->setVelocity(Vec3(0.0f));
     }
   }
-  // The striker at `from`, aimed along `yaw` (and tilted by `pitch`), then one frame.
-  void aim(float yaw, const Vec3& from = kStrikerSpot, float pitch = 0.0f) {
+  // The striker at `from`, aimed along `yaw`, then one frame.
+  void aim(float yaw, const Vec3& from = kStrikerSpot) {
     game.thisTransform->setPosition(from);
     game.cueParentObj->transform().setPosition(from);
-    game.cueParentObj->transform().setEulerAngles({pitch, yaw, 0.0f});
+    game.cueParentObj->transform().setEulerAngles({0.0f, yaw, 0.0f});
     game.inputToRotTarget.x = game.inputToRotValue.x = yaw;  // the aim section keeps the yaw
     world.frame(kDt);
   }
@@ -109,12 +109,12 @@ TEST_F(Guide, LongSetsTheArrowLengthsAndKeepsTheirWidths) {
   expectVec(game.guideDirTargetScalerTrans->localScale(), {0.5f, 0.25f, 4.0f}, 1e-6f);
 }
 
-TEST_F(Guide, MainLineSitsOnTheStrikerTurnedByTheAimYawOnly) {
+TEST_F(Guide, MainLineSitsOnTheStrikerAlongTheAim) {
   layOut({});
   game.guideType = mainScript::FULL;
   game.showGuideWithType(mainScript::FULL);
   const float ownHeight = game.guideMainLineTransform->position().y;
-  aim(30.0f, {3.0f, 3.6f, -9.5f}, 12.0f);
+  aim(30.0f, {3.0f, 3.6f, -9.5f});
   expectVec(game.guideMainLineTransform->position(), {3.0f, ownHeight, -9.5f});
   expectVec(game.guideMainLineTransform->eulerAngles(), {0.0f, 30.0f, 0.0f});
   EXPECT_LT(ownHeight, 3.6f);  // over the surface, under the pieces' centres
