@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/camera.h"
 #include "scene/sceneNames.h"
@@ -27,6 +28,21 @@ float largestDifference(const Mat4& a, const Mat4& b) {
   for (int c = 0; c < 4; ++c)
     for (int r = 0; r < 4; ++r) d = std::max(d, std::abs(a[c][r] - b[c][r]));
   return d;
+}
+
+// The outer corners of the board's frame.
+std::vector<Vec3> boardCorners() {
+  const float edge = scene::sizes::kOuterHalfSize, y = scene::sizes::kSurfaceY;
+  return {{-edge, y, -edge}, {edge, y, -edge}, {-edge, y, edge}, {edge, y, edge}};
+}
+
+void expectAllOnScreen(const engine::Camera& lens, const std::vector<Vec3>& points,
+                       engine::Vec2 screen) {
+  for (const Vec3& point : points) {
+    const Vec3 p = lens.worldToScreenPoint(point, screen);
+    EXPECT_TRUE(p.x > 0 && p.x < screen.x && p.y > 0 && p.y < screen.y && p.z > 0)
+        << point.x << ", " << point.z << " shows at " << p.x << ", " << p.y;
+  }
 }
 
 struct CameraRig : ::testing::Test {
@@ -221,13 +237,7 @@ TEST_F(CameraRig, ViewResetFacesAcrossTheBoardFromTheNewPlayersBaseline) {
     EXPECT_NEAR(camera.position().x, 0.0f, 0.01f);
     EXPECT_GT(camera.position().z * c.side, scene::sizes::kBaselineZ + 10.0f);
     EXPECT_LT(camera.forward().z * c.side, -0.5f);
-    const float edge = scene::sizes::kOuterHalfSize;
-    for (const float x : {-edge, edge})
-      for (const float z : {-edge, edge}) {
-        const Vec3 p = lens().worldToScreenPoint({x, scene::sizes::kSurfaceY, z}, screen);
-        EXPECT_TRUE(p.x > 0 && p.x < screen.x && p.y > 0 && p.y < screen.y && p.z > 0)
-            << "board corner " << x << ", " << z << " at " << p.x << ", " << p.y;
-      }
+    expectAllOnScreen(lens(), boardCorners(), screen);
   }
 }
 
@@ -255,6 +265,21 @@ TEST_F(CameraRig, ProjectionBlendRunsFiveSecondsAndARestartBeginsWhereItStands) 
   EXPECT_EQ(largestDifference(lens().projectionMatrix(), halfway), 0.0f);
   world.frames(int(1.1 / kDt), kDt);
   EXPECT_EQ(largestDifference(lens().projectionMatrix(), game.perspective), 0.0f);
+}
+
+// The authored lens from the in-game rig at tilt 50 and distance 15, on wide and narrow screens.
+TEST(CameraLens, ShowsTheWholeBoardFromPlayerOnesBaselineOnEveryScreenShape) {
+  const engine::Vec2 screens[] = {{1280, 720}, {1024, 768}, {2340, 1080}, {2048, 1536}};
+  for (const engine::Vec2& screen : screens) {
+    SCOPED_TRACE(screen.x);
+    testing_support::HeadlessWorld world;
+    world.app.setScreenSize(screen);
+    startup::buildGame(world.scene, testing_support::sharedContent());
+    const engine::Camera& lens = *world.scene.mainCamera();
+    EXPECT_FLOAT_EQ(lens.aspect, screen.x / screen.y);
+    EXPECT_GE(lens.fieldOfView, 40.0f);
+    expectAllOnScreen(lens, boardCorners(), screen);
+  }
 }
 
 TEST(CameraMatrixLerp, InterpolatesEveryElementWithTheFractionClamped) {

@@ -1,5 +1,7 @@
 // Camera rigs, the cue with its holding place, the placement ring and the aiming guide.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -20,7 +22,10 @@ namespace {
 // In-game rig: on player 1's striker spot, tilted 50 degrees, the camera 15 back plus the
 // tilt's share, 3.5 above the rig's axis.
 constexpr float kInGameTilt = 50.0f, kInGameDistance = 15.0f;
-constexpr float kFieldOfView = 42.0f;  // shows the whole board, corners too, from the in-game rig
+// Vertical angle of view on screens 16:9 or wider: the whole board with its frame from the
+// in-game rig, and from the menu rig too.
+constexpr float kFieldOfView = 46.0f;
+constexpr float kWidestAspect = 16.0f / 9.0f;
 constexpr float kCueLength = 14.0f, kCueGap = 0.6f;
 constexpr float kGuideHeight = kSurfaceY + 0.015f;
 const Vec3 kStrikerSpot(0, kPieceY, -kBaselineZ);
@@ -32,6 +37,15 @@ constexpr std::array<std::array<uint8_t, 4>, kGuideTexels> kGuidePalette{
     {{25, 18, 10, 150}, {255, 255, 255, 235}, {255, 190, 40, 245}}};
 constexpr float kGuideRim = 0.035f;  // how far the dark rim shows on each side of a core
 
+// The controller keeps the lens it finds at scene start, before anything is drawn, so it must
+// already fit the screen. Narrower screens open the vertical angle so the board's width fits.
+void fitLens(engine::Camera& camera, engine::Vec2 screen) {
+  if (screen.x > 0.0f && screen.y > 0.0f) camera.aspect = screen.x / screen.y;
+  const float halfHeight = std::tan(glm::radians(kFieldOfView * 0.5f));
+  const float widen = std::max(1.0f, kWidestAspect / camera.aspect);
+  camera.fieldOfView = glm::degrees(2.0f * std::atan(halfHeight * widen));
+}
+
 }  // namespace
 
 void buildCameras(engine::Scene& scene) {
@@ -40,11 +54,7 @@ void buildCameras(engine::Scene& scene) {
       place(scene, paths::kCameraInGame, nullptr, kStrikerSpot, Vec3(kInGameTilt, 0, 0));
   const Vec3 back(0, 3.5f, -(kInGameTilt / 3.4f + kInGameDistance));
   auto& camera = place(scene, "mainCamera", &inGame, back).addComponent<engine::Camera>();
-  camera.fieldOfView = kFieldOfView;
-  // The controller keeps the lens it finds at scene start, before anything is drawn: it must
-  // already fit the screen.
-  const engine::Vec2 screen = scene.app().screenSize();
-  if (screen.x > 0.0f && screen.y > 0.0f) camera.aspect = screen.x / screen.y;
+  fitLens(camera, scene.app().screenSize());
   scene.setMainCamera(&camera);
   place(scene, paths::kCameraTop, nullptr, Vec3(0, kPieceY, 0), Vec3(90, 0, 0));
   place(scene, paths::kCameraAi, nullptr, Vec3(0, kPieceY, kBaselineZ), Vec3(kInGameTilt, 180, 0));
