@@ -2,6 +2,7 @@
 // the projection blend.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -265,6 +266,26 @@ TEST_F(CameraRig, ProjectionBlendRunsFiveSecondsAndARestartBeginsWhereItStands) 
   EXPECT_EQ(largestDifference(lens().projectionMatrix(), halfway), 0.0f);
   world.frames(int(1.1 / kDt), kDt);
   EXPECT_EQ(largestDifference(lens().projectionMatrix(), game.perspective), 0.0f);
+}
+
+// Pausing stops game time and the frame tick before the camera: nothing moves until play resumes.
+TEST_F(CameraRig, PauseHoldsTheCameraAndItsProjectionBlend) {
+  lens().setProjectionMatrix(glm::perspectiveLH_NO(glm::radians(70.0f), 1.5f, 0.3f, 1000.0f));
+  game.cameraSwitchMode(mainScript::NORMAL);
+  world.frames(int(0.5 / kDt), kDt);
+  const Vec3 pose = camera.position();
+  const Mat4 projection = lens().projectionMatrix();
+  game.bGamePaused = true;
+  world.scene.time().setTimeScale(0.0f);
+  world.frames(int(2.0 / kDt), kDt);
+  EXPECT_EQ(camera.position(), pose);
+  EXPECT_EQ(largestDifference(lens().projectionMatrix(), projection), 0.0f);
+
+  game.bGamePaused = false;
+  world.scene.time().setTimeScale(1.0f);
+  world.frame(kDt);
+  EXPECT_GT(glm::distance(camera.position(), pose), 0.01f);
+  EXPECT_GT(largestDifference(lens().projectionMatrix(), projection), 0.0f);
 }
 
 // The authored lens from the in-game rig at tilt 50 and distance 15, on wide and narrow screens.

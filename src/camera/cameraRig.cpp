@@ -6,6 +6,7 @@
 #include "game/mainScript.h"
 #include "platform/sequence.h"
 
+using engine::Mat4;
 using engine::Transform;
 using engine::Vec3;
 
@@ -23,6 +24,37 @@ engine::Camera* viewCamera(const mainScript& game) {
 
 bool hangsUnder(const mainScript& game, const engine::GameObject* rig) {
   return game.cameraObjTransform->parent() == &rig->transform();
+}
+
+void flyIntoMenuRig(mainScript& game) {
+  Transform& camera = *game.cameraObjTransform;
+  camera.setLocalPosition(engine::smoothDamp(camera.localPosition(), Vec3(0.0f),
+                                             game.camLocalPosVel, 0.8f, frameTime(game)));
+  game.setCameraLocalRotSmooth(0.4f);
+}
+
+void swayMenuRig(mainScript& game) {
+  const float s = 1.3f * std::sin(game.cameraAnimSpeed);
+  const float h = s * 1.3f * std::cos(game.cameraAnimSpeed);
+  Transform& rig = game.cameraMainMenuParent->transform();
+  rig.setEulerAngles({32.0f + s, 317.0f + h, h});
+  rig.setPosition({35.0f + s, 26.0f, 1.8f * h - 23.0f});
+  game.cameraAnimSpeed += frameTime(game) * kSwaySpeed;
+}
+
+void followInGame(mainScript& game) {
+  const float dt = frameTime(game);
+  Transform& camera = *game.cameraObjTransform;
+  if (!std::isnan(game.camDistance) && !std::isnan(game.camParentRotValueY)) {
+    // Further back the steeper the tilt: 29.7 behind the rig at tilt 50 and distance 15.
+    const Vec3 back(0.0f, 3.5f, -game.camParentRotValueY / 3.4f - game.camDistance);
+    camera.setLocalPosition(
+        engine::smoothDamp(camera.localPosition(), back, game.camLocalPosVel, 0.3f, dt));
+  }
+  game.setCameraLocalRotSmooth(0.3f);
+  Transform& rig = game.cameraInGameParent->transform();
+  rig.setPosition(
+      engine::smoothDamp(rig.position(), game.inGameRigTarget(), game.camParentPosVel, 0.3f, dt));
 }
 
 }  // namespace
@@ -71,30 +103,11 @@ void mainScript::updateCameraRigRotation() {
 }
 
 void mainScript::updateCameraRig() {
-  const float dt = frameTime(*this);
-  Transform& camera = *cameraObjTransform;
   if (hangsUnder(*this, cameraMainMenuParent)) {
-    camera.setLocalPosition(
-        engine::smoothDamp(camera.localPosition(), Vec3(0.0f), camLocalPosVel, 0.8f, dt));
-    setCameraLocalRotSmooth(0.4f);
-    if (scene().time().timeSinceLevelLoad() <= kSwayDelay) return;
-    const float s = 1.3f * std::sin(cameraAnimSpeed);
-    const float h = s * 1.3f * std::cos(cameraAnimSpeed);
-    Transform& rig = cameraMainMenuParent->transform();
-    rig.setEulerAngles({32.0f + s, 317.0f + h, h});
-    rig.setPosition({35.0f + s, 26.0f, 1.8f * h - 23.0f});
-    cameraAnimSpeed += dt * kSwaySpeed;
+    flyIntoMenuRig(*this);
+    if (scene().time().timeSinceLevelLoad() > kSwayDelay) swayMenuRig(*this);
   } else if (hangsUnder(*this, cameraInGameParent)) {
-    if (!std::isnan(camDistance) && !std::isnan(camParentRotValueY)) {
-      // Further back the steeper the tilt: 29.7 behind the rig at tilt 50 and distance 15.
-      const Vec3 back(0.0f, 3.5f, -camParentRotValueY / 3.4f - camDistance);
-      camera.setLocalPosition(
-          engine::smoothDamp(camera.localPosition(), back, camLocalPosVel, 0.3f, dt));
-    }
-    setCameraLocalRotSmooth(0.3f);
-    Transform& rig = cameraInGameParent->transform();
-    rig.setPosition(
-        engine::smoothDamp(rig.position(), inGameRigTarget(), camParentPosVel, 0.3f, dt));
+    followInGame(*this);
   }
 }
 
@@ -112,14 +125,13 @@ void mainScript::setCameraLocalRotSmooth(float timeVal) {
       engine::settleEuler(camera.localEulerAngles(), camLocalRotVel, timeVal, frameTime(*this)));
 }
 
-void mainScript::BlendToMatrix(const engine::Mat4& targetMatrix, float duration) {
+void mainScript::BlendToMatrix(const Mat4& targetMatrix, float duration) {
   stopSequence(projectionBlend);
-  const engine::Camera* camera = viewCamera(*this);
-  if (!camera) return;
-  projectionBlend = startSequence(LerpFromTo(camera->projectionMatrix(), targetMatrix, duration));
+  const Mat4 from = viewCamera(*this)->projectionMatrix();
+  projectionBlend = startSequence(LerpFromTo(from, targetMatrix, duration));
 }
 
-engine::Sequence mainScript::LerpFromTo(engine::Mat4 src, engine::Mat4 dest, float duration) {
+engine::Sequence mainScript::LerpFromTo(Mat4 src, Mat4 dest, float duration) {
   engine::Camera* camera = viewCamera(*this);
   const double startTime = scene().time().time();
   for (float e = 0.0f; e < duration; e = float(scene().time().time() - startTime)) {
@@ -129,6 +141,6 @@ engine::Sequence mainScript::LerpFromTo(engine::Mat4 src, engine::Mat4 dest, flo
   camera->setProjectionMatrix(dest);
 }
 
-engine::Mat4 mainScript::MatrixLerp(const engine::Mat4& from, const engine::Mat4& to, float time) {
+Mat4 mainScript::MatrixLerp(const Mat4& from, const Mat4& to, float time) {
   return engine::lerpMatrix(from, to, std::clamp(time, 0.0f, 1.0f));
 }
