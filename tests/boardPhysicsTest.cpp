@@ -662,4 +662,80 @@ TEST_F(BoardPhysics, FullPowerStrikeTravelsThreeAndAHalfBoardLengths) {
   }
 }
 
+// Racks the pieces and breaks from the baseline at x, aimed at the board centre, through the
+// game's own prediction and strike; returns once everything has stopped (or 20 s have passed).
+struct Break {
+  GameWorld world;
+  mainScript& game = *world.game;
+  explicit Break(float x, float power) {
+    world.frame(kStep);
+    game.gameMode = mainScript::CLASSIC;
+    game.strikeCount = 0;
+    for (int i = 0; i < mainScript::TOTAL_BALLS_COUNT; ++i) {
+      game.ballsArray[size_t(i)]->setActive(true);
+      BoardPhysics::put(*game.ballsRigidbodyArray[size_t(i)], game.ballPositions[size_t(i)],
+                        Vec3(0.0f));
+    }
+    const Vec3 from(x, kY, -sizes::kBaselineZ);
+    BoardPhysics::put(*game.thisRigidbody, from, Vec3(0.0f));
+    game.cueParentObj->transform().setPosition(from);
+    game.cueParentObj->transform().setEulerAngles({0, glm::degrees(std::atan2(-x, -from.z)), 0});
+    mainScript::ballIsStanding = true;
+    game.predictContact();
+    game.hitTheBall(power);
+    for (int n = 0; n < 1000 && (n < 2 || moving()); ++n) world.frame(kStep);
+  }
+  bool moving() const {
+    if (glm::length(game.thisRigidbody->velocity()) > 0) return true;
+    for (int i = 0; i < mainScript::TOTAL_BALLS_COUNT; ++i)
+      if (game.ballsArray[size_t(i)]->activeSelf() &&
+          glm::length(game.ballsRigidbodyArray[size_t(i)]->velocity()) > 0)
+        return true;
+    return false;
+  }
+  Vec3 at(int index) const { return game.ballsArray[size_t(index)]->transform().position(); }
+};
+
+TEST(BoardFeel, BreakSpreadsTheRackAndEverythingStopsOnTheBoardOrInAPocket) {
+  struct Row {
+    float x, power, spread;  // mean distance a piece ends from its rack spot, at least
+  };
+  const Row rows[] = {
+      {0, 1.0f, 5.0f}, {3, 1.0f, 5.0f}, {-5, 1.0f, 5.0f}, {0, 0.3f, 0.5f}, {-5, 0.3f, 0.5f}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "from x " << row.x << " power " << row.power);
+    Break b(row.x, row.power);
+    EXPECT_FALSE(b.moving());
+    EXPECT_TRUE(b.game.firstBallTouched);
+    EXPECT_FALSE(b.game.thisRigidbody->isKinematic());
+    float spread = 0.0f;
+    int onBoard = 0;
+    for (int i = 0; i < mainScript::TOTAL_BALLS_COUNT; ++i) {
+      if (!b.game.ballsArray[size_t(i)]->activeSelf()) continue;  // pocketed
+      const Vec3 p = b.at(i);
+      EXPECT_EQ(p.y, kY) << i;
+      EXPECT_LT(std::max(std::abs(p.x), std::abs(p.z)), sizes::kBoardHalfSize) << i;
+      spread += glm::distance(p, b.game.ballPositions[size_t(i)]);
+      ++onBoard;
+    }
+    EXPECT_GE(onBoard, 12);
+    EXPECT_GT(spread / float(onBoard), row.spread);
+    const Vec3 striker = b.game.thisTransform->position();
+    EXPECT_EQ(striker.y, kY);
+    EXPECT_LT(std::max(std::abs(striker.x), std::abs(striker.z)), sizes::kBoardHalfSize);
+  }
+}
+
+TEST(BoardFeel, SameBreakEndsTheSameInTwoWorlds) {
+  Break first(2.0f, 0.8f), second(2.0f, 0.8f);
+  ASSERT_TRUE(first.game.firstBallTouched);
+  EXPECT_GT(glm::distance(first.at(18), first.game.ballPositions[18]), 1.0f);
+  for (int i = 0; i < mainScript::TOTAL_BALLS_COUNT; ++i) {
+    EXPECT_EQ(first.game.ballsArray[size_t(i)]->activeSelf(),
+              second.game.ballsArray[size_t(i)]->activeSelf());
+    EXPECT_EQ(first.at(i), second.at(i)) << i;
+  }
+  EXPECT_EQ(first.game.thisTransform->position(), second.game.thisTransform->position());
+}
+
 }  // namespace

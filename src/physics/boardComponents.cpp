@@ -1,6 +1,7 @@
 #include "physics/boardComponents.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 #include "game/mainScript.h"
@@ -44,6 +45,12 @@ void playRailHit(const engine::Transform& body, const engine::Vec3& velocity,
   mainScript::railHitAudioTransform->setPosition(body.position());
   channel->setVolume(std::clamp(glm::length(velocity) / kRailVolumeSpeed, kRailMinVolume, 1.0f));
   channel->playOneShot(*mainScript::railHitSound);
+}
+
+int pieceNumberOf(const std::string& name) {
+  int number = 0;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
+  return error == std::errc() && end == name.data() + name.size() ? number : 0;
 }
 
 mainScript* findController(const engine::Scene& scene) {

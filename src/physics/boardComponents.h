@@ -1,6 +1,8 @@
 #pragma once
 // What the game adds to the board's simulation for every body (the damping rule, the contact
 // sound rules) and the components it puts on the authored pieces and pockets.
+#include <string>
+
 #include "platform/physics.h"
 #include "platform/scene.h"
 
@@ -24,6 +26,9 @@ float coinHitVolume(float speed);
 // channel is idle, and not for a body sliding along (80 degrees or more off the normal).
 void playRailHit(const engine::Transform& body, const engine::Vec3& velocity,
                  const engine::Collision& contact);
+
+// A piece's number from its object's name; 0 for a name that is not a number.
+int pieceNumberOf(const std::string& name);
 
 // The controller on the striker ("gola").
 mainScript* findController(const engine::Scene& scene);

@@ -1,6 +1,4 @@
 #include <algorithm>
-#include <charconv>
-#include <string>
 
 #include "game/mainScript.h"
 #include "physics/boardComponents.h"
@@ -20,13 +18,6 @@ constexpr float kReleaseDivisor = 5.0f;
 constexpr float kReleaseDelay = 0.001f;
 constexpr float kOnBoardY = 3.15f;  // below it the striker is dropping into a pocket
 const Vec3 kQueenBreakDirection{-1.0f, 0.0f, 0.0f};
-
-int pieceIndexOf(const engine::GameObject& piece) {
-  const std::string& name = piece.name();
-  int number = 0;
-  std::from_chars(name.data(), name.data() + name.size(), number);
-  return number - 1;
-}
 
 void spinStrikerMesh(mainScript& game) {
   const float speed = glm::length(game.thisRigidbody->velocity());
@@ -66,7 +57,7 @@ void playScriptedFirstContact(mainScript& game) {
       game.lastTargetVector * game.velocityOnHit *
       std::abs(1.0f - game.angleOnHit / kFullHitAngle));
   const bool breaking = game.gameMode != mainScript::CHALLENGES && game.strikeCount == 1;
-  if (breaking) spreadTheBreak(game, pieceIndexOf(target));
+  if (breaking) spreadTheBreak(game, boardRules::pieceNumberOf(target.name()) - 1);
   game.playRandomSoundFX(mainScript::ballsHitSound, boardRules::coinHitVolume(strikerSpeed));
   // The breaking striker is frozen; it leaves with its release velocity instead.
   if (!breaking) game.thisRigidbody->setVelocity(strikerAfterFirstContact(game));
