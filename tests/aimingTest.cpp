@@ -320,12 +320,13 @@ TEST_F(Aiming, TheFlickSliderOnScreenShootsWhenFlickedDown) {
     EXPECT_NEAR(game.strikePowerVal, 0.8f, 1e-3f);
     EXPECT_EQ(game.inputToRotTarget.x, yaw) << "the slider takes the finger from the aim";
     const Vec2 last = sliderPoint(flick, flickDown ? -0.1f : 0.8f);
-    if (flickDown) touch({at(T::PointerMove, last)});
-    touch({at(T::PointerUp, last)});
-    EXPECT_EQ(game.strikeCount, strikes + (flickDown ? 1 : 0));
     if (flickDown) {
+      touch({at(T::PointerMove, last)});
+      EXPECT_EQ(game.strikeCount, strikes + 1) << "the moment it is back at 0";
       EXPECT_NEAR(strikerSpeed(), kStrikeSpeed * 0.8f, 0.1f);
     }
+    touch({at(T::PointerUp, last)});
+    EXPECT_EQ(game.strikeCount, strikes + (flickDown ? 1 : 0));
     EXPECT_EQ(sliderAt(flick).value(), 0.0f) << "springs back";
     EXPECT_EQ(game.strikePowerVal, 0.0f);
   }
