@@ -4,6 +4,11 @@ void mainScript::setMenuMusicVol() {
   if (musicSource) musicSource->setVolume(store().getFloat("musicVol", 0.7f));
 }
 
+void mainScript::onMusicSliderValueChange(float val) {
+  store().setFloat("musicVol", val);
+  setMenuMusicVol();
+}
+
 void mainScript::playSoundFX(const engine::AudioClip* clip, float vol) {
   if (!soundEnabled || !clip || !audioComponent) return;
   audioComponent->setVolume(vol);

@@ -481,8 +481,18 @@ class mainScript : public engine::Behaviour<mainScript> {
   int selectedTable = 0, selectedPattern = 0;
   engine::GameObject* room0 = nullptr;
   engine::GameObject* room1 = nullptr;
+  engine::ui::Slider* settingsMusicSlider = nullptr;
+  engine::ui::Toggle* settingsRoomToggle = nullptr;
+  engine::ui::Toggle* settingsSoundToggle = nullptr;
   void setupSettings();
   void activateSelectedRoom();
+  void goToSettings();
+  void onClickGuideSelection();
+  void onRoomEnabledToggle(bool val);
+  void onSoundEnabledToggle(bool val);
+  void onSensitivitySliderValueChange(float val);
+  void onPowderAmountSliderValueChange(float val);
+  void switchRulesGroup(int val);
 
   // ---- Saved data (save/savedData.cpp) ----------------------------------------------------
   int timeAlreadySaved = 0;
@@ -502,6 +512,7 @@ class mainScript : public engine::Behaviour<mainScript> {
   std::vector<const engine::AudioClip*> cueballHitSounds;
   std::vector<const engine::AudioClip*> ballPocketSounds;
   void setMenuMusicVol();
+  void onMusicSliderValueChange(float val);
   void playSoundFX(const engine::AudioClip* clip, float vol);
   // One of the clips, uniformly at random.
   void playRandomSoundFX(std::span<const engine::AudioClip* const> clips, float vol);

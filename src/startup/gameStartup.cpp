@@ -1,5 +1,6 @@
 #include "startup/gameStartup.h"
 
+#include "audio/musicPlayer.h"
 #include "game/mainScript.h"
 #include "physics/boardComponents.h"
 #include "scene/canvas/canvasBuilder.h"
@@ -14,6 +15,7 @@ void buildGame(engine::Scene& scene, const content::GeneratedContent& content) {
   scene::buildGameScene(scene);
   scene::buildCanvas(scene);
   attachMessageComponents(scene);
+  scene.find(scene::paths::kMusic)->addComponent<musicPlayer>();
   scene.find(scene::paths::kStriker)->addComponent<mainScript>();
   attachBoardComponents(scene);
 }

@@ -1,10 +1,96 @@
-#include "game/mainScript.h"
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
-// Filled in with the settings screen.
-void mainScript::setupSettings() {}
+#include "game/mainScript.h"
+#include "scene/content/resourcePaths.h"
+
+namespace {
+
+const std::string kSettingsGroup = "Canvas/Settings/BG/Group0/";
+
+template <class T>
+T& settingsControl(const engine::Scene& scene, const std::string& name) {
+  engine::GameObject* object = scene.find(kSettingsGroup + name);
+  T* control = object ? object->getComponent<T>() : nullptr;
+  // The settings panel is authored with every control; a missing one is a fault of the build.
+  if (!control) {
+    std::fprintf(stderr, "carrom: the settings screen has no %s\n", name.c_str());
+    std::abort();
+  }
+  return *control;
+}
+
+// Inside the window the slider snaps to its neutral value, so the player can find it by feel.
+float snapToNeutral(engine::ui::Slider& slider, float val, float neutral, float below,
+                    float above) {
+  if (val <= below || val >= above) return val;
+  slider.setValueWithoutNotify(neutral);
+  return neutral;
+}
+
+}  // namespace
+
+void mainScript::setupSettings() {
+  const engine::Scene& s = scene();
+  settingsMusicSlider = &settingsControl<engine::ui::Slider>(s, "MusicSlider");
+  settingsRoomToggle = &settingsControl<engine::ui::Toggle>(s, "RoomToggle");
+  settingsSoundToggle = &settingsControl<engine::ui::Toggle>(s, "SoundToggle");
+  settingsGuideImg->sprite = content::paths::guide(guideType);
+  settingsGuideText->text = guideNames[size_t(guideType)];
+  settingsMusicSlider->setValueWithoutNotify(store().getFloat("musicVol", 0.7f));
+  settingsSensitivitySlider->setValueWithoutNotify(sensitivityValue);
+  settingsPowderAmountSlider->setValueWithoutNotify(powderAmountVal);
+  // The toggles start as the loaded settings are, not as they were authored.
+  settingsRoomToggle->setIsOnWithoutNotify(roomEnabled);
+  settingsSoundToggle->setIsOnWithoutNotify(soundEnabled);
+}
 
 void mainScript::activateSelectedRoom() {
   room1->setActive(roomEnabled);
   room0->setActive(!roomEnabled);
   saveSettings();
+}
+
+void mainScript::goToSettings() {
+  switchScreen("Settings");
+  cameraRenderTextureUI->setActive(true);
+}
+
+void mainScript::onClickGuideSelection() {
+  guideType = GUIDE_TYPE((guideType + 1) % int(guideNames.size()));
+  settingsGuideImg->sprite = content::paths::guide(guideType);
+  settingsGuideText->text = guideNames[size_t(guideType)];
+  saveSettings();
+}
+
+void mainScript::onRoomEnabledToggle(bool val) {
+  roomEnabled = val;
+  if (room0 && room1) activateSelectedRoom();
+}
+
+void mainScript::onSoundEnabledToggle(bool val) {
+  soundEnabled = val;
+  store().setInt("soundEnabled", val ? 1 : 0);
+}
+
+void mainScript::onSensitivitySliderValueChange(float val) {
+  sensitivityValue = snapToNeutral(*settingsSensitivitySlider, val, 1.0f, 0.92f, 1.08f);
+  saveSettings();
+}
+
+void mainScript::onPowderAmountSliderValueChange(float val) {
+  powderAmountVal = snapToNeutral(*settingsPowderAmountSlider, val, 0.0f, -0.0016f, 0.0016f);
+  saveSettings();
+}
+
+void mainScript::switchRulesGroup(int val) {
+  for (size_t i = 0; i < rulesGroupaArray.size(); ++i)
+    rulesGroupaArray[i]->setActive(int(i) == val);
+  // The scene graph keeps no sibling order to set: the marker joins the tab as its child.
+  rulesSelectedTabArrowTrans->setParent(rulesTabBtnsTransArray[size_t(val)], false);
+  // Showing it afresh replays its appearing animation.
+  engine::GameObject& marker = rulesSelectedTabArrowTrans->gameObject();
+  marker.setActive(false);
+  marker.setActive(true);
 }

@@ -35,8 +35,9 @@ void buildRules(GameObject& canvas) {
   GameObject& tabs = element(bg.gameObject(), "TabGroup", anchored({0.5f, 1.0f}, 0, -16, 660, 50));
   for (size_t i = 0; i < kRuleTabs.size(); ++i) {
     const float x = (float(i) - 1.0f) * 220.0f;
-    button(tabs, "TabBtn" + std::to_string(i), at(x, 0, 200, 46), kRuleTabs[i], nullptr,
-           palette::kSecondary);
+    button(
+        tabs, "TabBtn" + std::to_string(i), at(x, 0, 200, 46), kRuleTabs[i],
+        [i](G& g) { g.switchRulesGroup(int(i)); }, palette::kSecondary);
     GameObject& page = element(bg.gameObject(), "Group" + std::to_string(i), at(0, -30, 640, 270));
     label(page, "Text", at(0, 0, 620, 260), kRulePages[i], 20.0f);
     page.setActive(i == 0);

@@ -46,7 +46,13 @@ void mainMenu(GameObject& canvas) {
   gameName(s);
   Column c{s, 60.0f};
   c.add("PlayBtn", "PLAY", [](G& g) { g.switchScreen("ModeTypeSelect"); });
-  c.add("SettingsBtn", "SETTINGS", leaveTitle("Settings"), palette::kSecondary);
+  c.add(
+      "SettingsBtn", "SETTINGS",
+      [](G& g) {
+        g.goToSettings();
+        g.gameNameOut();
+      },
+      palette::kSecondary);
   c.add("RulesBtn", "RULES", leaveTitle("Rules"), palette::kSecondary);
   c.add("StatsBtn", "STATISTICS", leaveTitle("Stats"), palette::kSecondary);
   ui::Button& about = iconButton(s, "AboutBtn", anchored({1.0f, 0.0f}, -16, 16, 56, 56),

@@ -34,7 +34,7 @@ void pause(GameObject& canvas) {
       palette::kSecondary);
   button(
       b, "SettingsBtn", at(-140, -25, 240, 50), "SETTINGS",
-      [](G& g) { g.switchScreen("Settings"); }, palette::kSecondary);
+      [](G& g) { g.goToSettings(); }, palette::kSecondary);
   button(
       b, "RulesBtn", at(140, -25, 240, 50), "RULES", [](G& g) { g.switchScreen("Rules"); },
       palette::kSecondary);

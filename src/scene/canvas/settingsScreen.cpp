@@ -49,8 +49,9 @@ void buildSettings(GameObject& canvas) {
   animate(bg.gameObject(), kPop);
   GameObject& group = stretched(bg.gameObject(), "Group0");
 
-  ui::Button& guide =
-      button(group, "GuideBtn", at(215, 110, 160, 140), "", nullptr, palette::kInset);
+  ui::Button& guide = button(
+      group, "GuideBtn", at(215, 110, 160, 140), "", [](G& g) { g.onClickGuideSelection(); },
+      palette::kInset);
   GameObject& guideObj = guide.gameObject();
   guideObj.find("Text")->getComponent<ui::Text>()->fontSize = 18.0f;
   ui::RectTransform& guideCaption = *ui::RectTransform::of(*guideObj.find("Text"));
@@ -62,11 +63,19 @@ void buildSettings(GameObject& canvas) {
   image(guideObj, "Image", at(0, 14, 110, 110), res::guide(0)).raycastTarget = false;
   label(group, "GuideLabel", at(215, 195, 160, 26), "AIMING GUIDE", 18.0f);
 
-  settingSlider(group, "MusicSlider", "MUSIC", 150, 0.0f, 1.0f);
-  settingSlider(group, "SensitivitySlider", "SENSITIVITY", 105, kSensitivityMin, kSensitivityMax);
-  settingSlider(group, "PowderAmountSlider", "BOARD POWDER", 60, kPowderMin, kPowderMax);
-  toggle(group, "RoomToggle", at(-150, 10, 260, 34), "DECORATED ROOM");
-  toggle(group, "SoundToggle", at(130, 10, 240, 34), "SOUND EFFECTS");
+  const engine::Scene& scene = canvas.scene();
+  settingSlider(group, "MusicSlider", "MUSIC", 150, 0.0f, 1.0f)
+      .onValueChanged.add([&scene](float v) { controller(scene).onMusicSliderValueChange(v); });
+  settingSlider(group, "SensitivitySlider", "SENSITIVITY", 105, kSensitivityMin, kSensitivityMax)
+      .onValueChanged.add(
+          [&scene](float v) { controller(scene).onSensitivitySliderValueChange(v); });
+  settingSlider(group, "PowderAmountSlider", "BOARD POWDER", 60, kPowderMin, kPowderMax)
+      .onValueChanged.add(
+          [&scene](float v) { controller(scene).onPowderAmountSliderValueChange(v); });
+  toggle(group, "RoomToggle", at(-150, 10, 260, 34), "DECORATED ROOM")
+      .onValueChanged.add([&scene](bool on) { controller(scene).onRoomEnabledToggle(on); });
+  toggle(group, "SoundToggle", at(130, 10, 240, 34), "SOUND EFFECTS")
+      .onValueChanged.add([&scene](bool on) { controller(scene).onSoundEnabledToggle(on); });
   playerControls(group, 0, -50);
   playerControls(group, 1, -100);
   button(
