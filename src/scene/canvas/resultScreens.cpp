@@ -33,8 +33,8 @@ void pause(GameObject& canvas) {
       b, "RestartBtn", at(140, 40, 240, 50), "RESTART", [](G& g) { g.askRestartGame(); },
       palette::kSecondary);
   button(
-      b, "SettingsBtn", at(-140, -25, 240, 50), "SETTINGS",
-      [](G& g) { g.goToSettings(); }, palette::kSecondary);
+      b, "SettingsBtn", at(-140, -25, 240, 50), "SETTINGS", [](G& g) { g.goToSettings(); },
+      palette::kSecondary);
   button(
       b, "RulesBtn", at(140, -25, 240, 50), "RULES", [](G& g) { g.switchScreen("Rules"); },
       palette::kSecondary);
