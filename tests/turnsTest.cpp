@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -313,6 +314,76 @@ TEST_F(Turns, AClearedColourEndsTheMatchForItsOwnerUnlessTheQueenIsStillOnTheBoa
     ASSERT_TRUE(world.runUntil([&] { return game.bGameOver; }, 6.0, kDt));
     EXPECT_EQ(game.gameWinner, c.winner);
   }
+}
+
+// ---- Real shots ---------------------------------------------------------------------------
+
+// White coin 1 alone on the board, 2.5 short of a pocket, and the striker lined up behind it.
+struct RealShot : Turns {
+  const Vec3 pocket{13.06f, 3.6f, 13.06f};
+  const Vec3 strikerAt{-6.0f, 3.6f, -9.5f};
+
+  void lineUp(mainScript::GAME_MODE mode, mainScript::MODE_TYPE type) {
+    play(mode, type);
+    for (int i = 1; i < mainScript::TOTAL_BALLS_COUNT; ++i)
+      game.ballsArray[size_t(i)]->setActive(false);
+    const Vec3 aim = glm::normalize(pocket - strikerAt);
+    game.placePiece(0, pocket - 2.5f * aim);
+    game.thisTransform->setPosition(strikerAt);
+    game.cueParentObj->transform().setPosition(strikerAt);
+    game.cueParentObj->transform().setEulerAngles(
+        {0.0f, glm::degrees(std::atan2(aim.x, aim.z)), 0.0f});
+    game.predictContact();
+  }
+  // Strikes and runs the frames until the rest detection has settled the shot.
+  void strikeAndWait(float power) {
+    game.hitTheBall(power);
+    bool solidWhileRolling = true;
+    ASSERT_TRUE(world.runUntil(
+        [&] {
+          if (!mainScript::ballIsStanding)
+            solidWhileRolling = solidWhileRolling && !game.thisColliderComp->isTrigger();
+          return mainScript::ballIsStanding;
+        },
+        40.0, kDt));
+    EXPECT_TRUE(solidWhileRolling);
+    EXPECT_TRUE(game.thisColliderComp->isTrigger()) << "a trigger again at rest";
+  }
+};
+
+TEST_F(RealShot, APocketedOwnCoinKeepsTheTurnAndAMissPassesIt) {
+  struct Case {
+    const char* what;
+    float power;
+    bool pocketed;
+    TURN turn;
+    Vec3 home;
+  };
+  const Case cases[] = {
+      {"the coin drops", 0.4f, true, PLAYER_1, kBaseline1},
+      {"too soft to reach the pocket", 0.2f, false, PLAYER_2, kBaseline2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    lineUp(mainScript::CLASSIC, mainScript::TWO_PLAYER);
+    strikeAndWait(c.power);
+    EXPECT_EQ(active(0), !c.pocketed);
+    EXPECT_EQ(game.ballsPottedArray[0], c.pocketed ? 1 : 0);
+    EXPECT_EQ(mainScript::currentTurn, c.turn);
+    EXPECT_TRUE(near(game.thisTransform->position(), c.home));
+    EXPECT_TRUE(near(game.cueParentObj->transform().position(), c.home));
+  }
+}
+
+TEST_F(RealShot, ATimeTrialPocketScoresAndBuysTimeOnARealShot) {
+  lineUp(mainScript::TIME_TRIAL, mainScript::SOLO);
+  strikeAndWait(0.4f);
+  EXPECT_FALSE(active(0));
+  EXPECT_EQ(game.scoreValue, 250);
+  EXPECT_EQ(game.ttCurrentTime, 250);
+  EXPECT_EQ(game.ttBackToBackPots, 1);
+  EXPECT_EQ(sprite(0), game.guiBallSprite(0));
+  EXPECT_TRUE(near(game.thisTransform->position(), kBaseline1));
 }
 
 // ---- Classic: hand-over between players ----------------------------------------------------
