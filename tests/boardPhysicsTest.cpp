@@ -137,14 +137,15 @@ struct BoardPhysics : ::testing::Test {
 TEST_F(BoardPhysics, DampingTakesTwoOrSixPercentPerStepAndStopsSlowBodies) {
   struct Row {
     float powder, speed, expected;
+    float onHit;  // the striker's speed at the strike is damped alongside, but never zeroed
   };
   const Row rows[] = {
-      {0.0f, 50.0f, 49.0f},  {0.0f, 4.001f, 4.001f * 0.98f},
-      {0.0f, 4.0f, 3.76f},  // exactly 4 takes the slow factor
-      {0.0f, 2.0f, 1.88f},   {0.0f, 0.107f, 0.10058f},
-      {0.0f, 0.106f, 0.0f},  // 0.09964 after the step: stopped dead
-      {0.01f, 50.0f, 49.5f}, {0.01f, 3.0f, 2.85f},
-      {-0.04f, 10.0f, 9.4f},
+      {0.0f, 50.0f, 49.0f, 49.0f},    {0.0f, 4.001f, 4.001f * 0.98f, 4.001f * 0.98f},
+      {0.0f, 4.0f, 3.76f, 3.76f},  // exactly 4 takes the slow factor
+      {0.0f, 2.0f, 1.88f, 1.88f},     {0.0f, 0.107f, 0.10058f, 0.10058f},
+      {0.0f, 0.106f, 0.0f, 0.09964f},  // below 0.1 after the step: stopped dead
+      {0.01f, 50.0f, 49.5f, 49.5f},   {0.01f, 3.0f, 2.85f, 2.85f},
+      {-0.04f, 10.0f, 9.4f, 9.4f},
   };
   const Vec3 dir = glm::normalize(Vec3(3, 0, 4));
   for (const Row& row : rows) {
@@ -157,9 +158,7 @@ TEST_F(BoardPhysics, DampingTakesTwoOrSixPercentPerStepAndStopsSlowBodies) {
     const float tolerance = 1e-5f * row.speed;
     EXPECT_NEAR(strikerSpeed(), row.expected, tolerance);
     EXPECT_NEAR(glm::length(pieceBody(0).velocity()), row.expected, tolerance);
-    // The striker's speed at the strike is damped alongside it, but never zeroed.
-    const float factor = (row.speed > 4.0f ? 0.98f : 0.94f) + row.powder;
-    EXPECT_NEAR(game.velocityOnHit, row.speed * factor, tolerance);
+    EXPECT_NEAR(game.velocityOnHit, row.onHit, tolerance);
   }
 }
 
@@ -374,6 +373,39 @@ TEST_F(BoardPhysics, RailAimedShotIsSnappedAtItsFirstRailContactOnly) {
   EXPECT_GT(glm::distance(game.thisTransform->position(), predicted), 10.0f);
   EXPECT_NEAR(game.thisTransform->position().z, wall, 0.5f);
   EXPECT_LT(game.thisRigidbody->velocity().x, 0.0f);
+}
+
+TEST_F(BoardPhysics, PieceAimedShotThatMeetsARailFirstIsSnappedThenPlaysItsContact) {
+  // Along the +x rail, a little towards it; the predicted contact lies beyond the rail contact.
+  const Vec3 from(12.6f, kY, -8.0f), predicted(12.9f, kY, 5.0f), target(11.9f, kY, 5.8f);
+  const Vec3 lineOfCentres = glm::normalize(target - predicted);
+  const Vec3 rebound = glm::normalize(Vec3(-lineOfCentres.z, 0, lineOfCentres.x));
+  putPiece(6, target);
+  putStriker(from, yawDirection(3) * 20.0f);
+  game.velocityOnHit = 20.0f;
+  game.cueBallPosOnHit = from;
+  game.aimColRingPosOnHit = predicted;
+  game.cueBallToAimColRingDistanceOnHit = glm::distance(from, predicted);
+  game.lastTargetVector = lineOfCentres;
+  game.cueBallReboundVector = rebound;
+  game.angleOnHit = 30.0f;
+  game.firstTargetBallToHit = game.ballsArray[6];
+  game.checkFixedUpdateBallTouch = true;
+  game.firstBallTouched = false;
+  game.collidedWithSide = false;
+  game.strikeCount = 2;
+
+  ASSERT_TRUE(world.runUntil([&] { return game.collidedWithSide; }, 2.0, kStep));
+  EXPECT_EQ(game.thisTransform->position(), predicted);
+  EXPECT_LT(engine::angleBetween(game.thisRigidbody->velocity(), rebound), 0.01f);
+  EXPECT_TRUE(game.checkFixedUpdateBallTouch);
+  EXPECT_FALSE(game.firstBallTouched);
+  EXPECT_EQ(pieceBody(6).velocity(), Vec3(0.0f));
+  step();
+  EXPECT_TRUE(game.firstBallTouched);
+  const float v = game.velocityOnHit;
+  EXPECT_TRUE(near(pieceBody(6).velocity(), lineOfCentres * v * (2.0f / 3.0f), 1e-3f * v));
+  EXPECT_TRUE(near(game.thisRigidbody->velocity(), rebound * v / 3.0f, 1e-3f * v));
 }
 
 TEST_F(BoardPhysics, StrikerRailContactIsIgnoredBelowTheBoardOrAfterGameOver) {
