@@ -12,6 +12,7 @@
 #include "support/gameWorld.h"
 #include "ui/messageBoxScript.h"
 #include "ui/notificationScript.h"
+#include "ui/uiAnimator.h"
 
 namespace {
 
@@ -54,12 +55,10 @@ struct Turns : ::testing::Test {
     ASSERT_TRUE(world.runUntil([&] { return game.tossDone; }, 10.0, kDt));
     ASSERT_TRUE(mainScript::ballIsStanding);
   }
-  // What a strike leaves behind: the shot is under way and has pocketed nothing yet.
+  // A strike without power: the shot is under way and has pocketed nothing yet.
   void strike() {
-    game.strikeCount += 1;
-    game.ballPottedInThisTurn = false;
-    game.cueBallPotted = false;
-    mainScript::ballIsStanding = false;
+    game.hitTheBall(0.0f);
+    ASSERT_FALSE(mainScript::ballIsStanding);
   }
   void pocket(int number) {
     if (number == kStriker) {
@@ -81,6 +80,12 @@ struct Turns : ::testing::Test {
   Vec3 position(int index) const { return game.ballsArray[size_t(index)]->transform().position(); }
   std::string sprite(int slot) const { return game.ttBallsDisplayImgs[size_t(slot)]->sprite; }
   std::string empty() const { return game.guiBallSprite(mainScript::GUI_BALL_EMPTY); }
+  // The default guide (the full line), the power meter sliding in and the player's cue.
+  bool humanControlsShown() const {
+    const auto* cue = game.cuesObjArray[size_t(game.selectedCue[size_t(mainScript::currentTurn)])];
+    return game.guideFullLine->activeSelf() && uiAnimatorPowerMeter::animTarget == 0.0f &&
+           cue->activeInHierarchy();
+  }
 };
 
 // ---- Classic: the queen, fouls and winners -------------------------------------------------
@@ -453,6 +458,7 @@ TEST_F(Turns, AgainstTheComputerItsTurnKeepsTheScreenOnAndTheHumansTurnIsAnnounc
   EXPECT_EQ(game.aiBallsPottedInThisTurn, 0);
   EXPECT_FALSE(world.app.screenSleepAllowed());
   EXPECT_FLOAT_EQ(game.strikerVerticalAnimTarget, 0.8f);
+  EXPECT_FALSE(humanControlsShown()) << "the computer needs no guide or power meter";
 
   game.aiPlaying = true;
   shot({});
@@ -460,6 +466,15 @@ TEST_F(Turns, AgainstTheComputerItsTurnKeepsTheScreenOnAndTheHumansTurnIsAnnounc
   EXPECT_EQ(notificationScript::notifText, "Adam to Play");
   EXPECT_TRUE(world.app.screenSleepAllowed());
   EXPECT_FALSE(game.aiPlaying);
+  EXPECT_TRUE(humanControlsShown());
+}
+
+TEST_F(Turns, EveryHumanTurnOfATwoPlayerMatchGetsTheControlsBack) {
+  play(mainScript::CLASSIC, mainScript::TWO_PLAYER);
+  for (const auto& s : Shots{{}, {10}, {}}) {
+    shot(s);
+    EXPECT_TRUE(humanControlsShown()) << "turn " << int(mainScript::currentTurn);
+  }
 }
 
 TEST_F(Turns, TheComputersKeepingPocketsCountAfterItsBreakAndNeverInTheStatistics) {
