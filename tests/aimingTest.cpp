@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/gestures.h"
 #include "platform/ui/ui.h"
 #include "scene/sceneNames.h"
 #include "support/gameWorld.h"
@@ -694,6 +695,86 @@ TEST_F(Aiming, TheCueLiftsOverWhatIsBehindAndIsDrawnBackByThePower) {
   game.cueParentObj->transform().setEulerAngles({0.0f, 200.0f, 0.0f});
   drag(kAimAt + Vec2(0, -50), {6.0f, 0.0f}, 5);
   EXPECT_NEAR(game.cueParentObj->transform().eulerAngles().y, 200.0f, 1e-3f);
+}
+
+// ---- The automation's gestures ------------------------------------------------------------
+
+struct ScriptedFinger : Aiming {
+  // Plays the gestures as a script does, frame by frame; the striker's speed when it is struck.
+  float play(const automation::Planned& plan) {
+    EXPECT_EQ(plan.error, "");
+    const int strikes = game.strikeCount;
+    float struck = -1.0f;
+    engine::InputQueue queue;
+    for (const automation::Gesture& g : plan.gestures) {
+      automation::GesturePlayer player(g);
+      bool lifted = false;
+      for (int frame = 0; !lifted && frame < 2000; ++frame) {
+        lifted = player.step(world.scene.time().unscaledTime(), queue);
+        touch(queue.takeFrame(kDt).events);
+        if (struck < 0 && game.strikeCount > strikes) struck = strikerSpeed();
+      }
+    }
+    hold(2);
+    EXPECT_EQ(game.strikeCount, strikes + (struck >= 0 ? 1 : 0)) << "one shot at most";
+    return struck;
+  }
+};
+
+TEST_F(ScriptedFinger, AShotOfAPowerPlaysEachSchemeAsAFingerWould) {
+  Aiming::play();
+  struct Case {
+    mainScript::CONTROLS scheme;
+    float power;
+    float speed;
+  };
+  const Case cases[] = {{mainScript::SET_POWER, 0.5f, kStrikeSpeed * 1.4f * 0.5f},
+                        {mainScript::POWER_FLICK, 0.5f, kStrikeSpeed * 0.5f},
+                        {mainScript::POWER_FLICK, 0.9f, kStrikeSpeed * 0.9f},
+                        {mainScript::DRAG_CUE, 0.5f, kStrikeSpeed * 0.5f},
+                        {mainScript::DRAG_CUE, 1.0f, kStrikeSpeed}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.scheme) << " at " << c.power);
+    useScheme(c.scheme);
+    readyToShoot();
+    EXPECT_NEAR(play(automation::shootWith(world.scene, c.power)), c.speed, 0.5f);
+  }
+}
+
+TEST_F(ScriptedFinger, AnAimTurnsByItsDegrees) {
+  Aiming::play();
+  for (const float degrees : {10.0f, -25.0f, 3.0f}) {
+    SCOPED_TRACE(degrees);
+    const float before = game.inputToRotTarget.x;
+    play(automation::aimBy(world.scene, degrees));
+    EXPECT_NEAR(game.inputToRotTarget.x - before, degrees, 0.1f);
+    EXPECT_FALSE(game.camEasingActive) << "a slow drag leaves no fling";
+  }
+}
+
+// An out-and-back stroke is seen at its far end, back at its start, then lifts there.
+TEST(ScriptedGesture, AnOutAndBackStrokeReturnsBeforeItLifts) {
+  automation::Gesture stroke = automation::dragBetween({0, 0}, {0, -80}, 0.25);
+  stroke.backSeconds = 0.0;
+  automation::GesturePlayer player(stroke);
+  engine::InputQueue queue;
+  std::vector<engine::InputFrame> frames;
+  double now = 0.0;
+  for (bool lifted = false; !lifted && frames.size() < 20; now += 0.125) {
+    lifted = player.step(now, queue);
+    frames.push_back(queue.takeFrame(0.125));
+  }
+  ASSERT_EQ(frames.size(), 5u) << "down, half way, the far end, back, lift";
+  auto only = [&](size_t i) {
+    EXPECT_EQ(frames[i].events.size(), 1u) << i;
+    return frames[i].events.front();
+  };
+  EXPECT_EQ(only(0).type, T::PointerDown);
+  EXPECT_EQ(only(2).position, Vec2(0, -80));
+  EXPECT_EQ(only(3).type, T::PointerMove);
+  EXPECT_EQ(only(3).position, Vec2(0, 0));
+  EXPECT_EQ(only(4).type, T::PointerUp);
+  EXPECT_EQ(only(4).position, Vec2(0, 0));
 }
 
 }  // namespace

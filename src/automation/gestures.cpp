@@ -47,7 +47,9 @@ Planned slide(const engine::Scene& scene, const std::string& path, float fromT, 
   const auto from = elementPoint(scene, path, fromT);
   const auto to = elementPoint(scene, path, float(power));
   if (!from || !to) return failed(missing(path, scene));
-  return {{dragBetween(*from, *to, kSlideSeconds)}, ""};
+  Gesture drag = dragBetween(*from, *to, kSlideSeconds);
+  drag.restAtEnd = true;  // the slider sees its last value before the finger lifts
+  return {{drag}, ""};
 }
 
 const std::string kSetPower = "Canvas/InGame/PowerMeters/Parent/SetPower";
@@ -59,6 +61,10 @@ double GesturePlayer::progress(double now, double since, double seconds) {
 }
 
 bool GesturePlayer::step(double now, engine::InputQueue& queue) {
+  if (liftAt_) {
+    pushAll(queue, Type::PointerUp, *liftAt_);
+    return true;
+  }
   if (back_) return stepBack(now, queue);
   if (!start_) {
     start_ = now;
@@ -72,6 +78,10 @@ bool GesturePlayer::step(double now, engine::InputQueue& queue) {
     back_ = true;
     return false;
   }
+  if (gesture_.restAtEnd) {
+    liftAt_ = 1.0;
+    return false;
+  }
   pushAll(queue, Type::PointerUp, 1.0);
   return true;
 }
@@ -79,14 +89,10 @@ bool GesturePlayer::step(double now, engine::InputQueue& queue) {
 // The return leg: the fingers move from `to` back to `from`, are seen there for a frame, then
 // lift.
 bool GesturePlayer::stepBack(double now, engine::InputQueue& queue) {
-  if (lifting_) {
-    pushAll(queue, Type::PointerUp, 0.0);
-    return true;
-  }
   if (!backStart_) backStart_ = now;
   const double t = progress(now, *backStart_, *gesture_.backSeconds);
   pushAll(queue, Type::PointerMove, 1.0 - t);
-  lifting_ = t >= 1.0;
+  if (t >= 1.0) liftAt_ = 0.0;
   return false;
 }
 
@@ -95,15 +101,15 @@ void GesturePlayer::pushAll(engine::InputQueue& queue, Type type, double t) cons
     queue.push({type, s.finger, s.from + (s.to - s.from) * float(t), 0.0f, ""});
 }
 
-Gesture tapAt(Vec2 at) { return {{{0, at, at}}, 0.0, std::nullopt}; }
+Gesture tapAt(Vec2 at) { return {{{0, at, at}}, 0.0, std::nullopt, false}; }
 
 Gesture dragBetween(Vec2 from, Vec2 to, double seconds) {
-  return {{{0, from, to}}, seconds, std::nullopt};
+  return {{{0, from, to}}, seconds, std::nullopt, false};
 }
 
 Gesture pinchAround(Vec2 centre, double from, double to, double seconds) {
   const Vec2 a(float(from / 2), 0.0f), b(float(to / 2), 0.0f);
-  return {{{0, centre - a, centre - b}, {1, centre + a, centre + b}}, seconds, std::nullopt};
+  return {{{0, centre - a, centre - b}, {1, centre + a, centre + b}}, seconds, std::nullopt, false};
 }
 
 double aimDragPixels(double degrees, double sensitivity, double screenMul) {

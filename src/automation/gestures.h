@@ -24,6 +24,7 @@ struct Gesture {
   // Out and back: once at `to`, the fingers return to `from` over this time (0: in one frame)
   // and lift on the frame after.
   std::optional<double> backSeconds;
+  bool restAtEnd = false;  // seen still at `to` for a frame before lifting
 };
 
 // Plays one gesture frame by frame on the unscaled game clock.
@@ -40,7 +41,8 @@ class GesturePlayer {
   bool stepBack(double now, engine::InputQueue& queue);
   Gesture gesture_;
   std::optional<double> start_, backStart_;
-  bool back_ = false, lifting_ = false;
+  std::optional<double> liftAt_;  // lifts next frame where the stroke is at this fraction
+  bool back_ = false;
 };
 
 Gesture tapAt(engine::Vec2 at);
