@@ -77,7 +77,7 @@ void setPowerGroup(GameObject& parent) {
 // Pushed up to the power, flicked back down; it springs back to 0 when let go.
 void powerFlick(GameObject& parent) {
   const engine::Scene& scene = parent.scene();
-  ui::Slider& flick = uprightSlider(parent, "PowerFlick", at(0, 0, 290, 56));
+  ui::Slider& flick = uprightSlider(parent, "PowerFlick", at(0, 0, 240, 48));
   flick.onValueChanged.add(
       [&scene](float v) { controller(scene).setStrikePowerVal_PowerFlick(v); });
   flick.onPointerDown.add([&scene] { controller(scene).powerFlickOnPointerDown(); });
@@ -85,7 +85,7 @@ void powerFlick(GameObject& parent) {
     controller(scene).powerFlickOnPointerUp();
     flick.setValueWithoutNotify(0.0f);
   });
-  label(flick.gameObject(), "Hint", at(0, 0, 200, 56), "FLICK", 22.0f, TextAnchor::MiddleCenter,
+  label(flick.gameObject(), "Hint", at(0, 0, 160, 48), "FLICK", 22.0f, TextAnchor::MiddleCenter,
         palette::kDarkText);
   flick.gameObject().setActive(false);
 }
