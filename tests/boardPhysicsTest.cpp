@@ -648,6 +648,23 @@ TEST_F(Pockets, FreedBodyOutsideAHoleComesToRestUnderThePlaneInsteadOfSinking) {
   }
 }
 
+TEST_F(Pockets, BodyFlungUpOutOfAPocketStaysUnderTheLidAndOnTheBoard) {
+  putPiece(12, Vec3(11, kY, 1));
+  pieceBody(12).setConstraints(engine::kFreezeNone);
+  pieceBody(12).setVelocity({25, 30, 5});  // as a fast pull into a cup's rim can send it
+  float highest = 0.0f;
+  ASSERT_TRUE(world.runUntil(
+      [&] {
+        highest = std::max(highest, piecePos(12).y);
+        return glm::length(pieceBody(12).velocity()) == 0.0f;
+      },
+      10.0, kStep));
+  EXPECT_LT(highest, 4.4f - sizes::kCoinRadius + 0.01f);
+  const Vec3 rest = piecePos(12);
+  EXPECT_LT(std::max(std::abs(rest.x), std::abs(rest.z)), sizes::kBoardHalfSize);
+  EXPECT_GT(rest.y, 3.3f);
+}
+
 TEST_F(Pockets, StrikerInAPocketIsNoPieceReport) {
   launchAtPocket(*game.thisRigidbody, 0, 20.0f);
   step(100);

@@ -59,20 +59,26 @@ void buildRails(engine::Scene& scene, GameObject& board, const char* name, int l
   }
 }
 
-// Below the surface, flush with the cup walls and open over the holes: out of reach of bodies
-// held to the pieces' plane, it catches one that a pocket's pull freed but that bounced back
-// out, so nothing sinks through the board.
-void buildCatchFloor(engine::Scene& scene, GameObject& board) {
+// Bodies held to the pieces' plane never reach these. One that a pocket's pull freed but that
+// bounced back out lands on the floor (below the surface, flush with the cup walls and open over
+// the holes) instead of sinking through the board, and the lid over the whole board (as high as
+// the rims) keeps it from flying over a rail.
+void buildCatchFloorAndLid(engine::Scene& scene, GameObject& board) {
   constexpr float kThickness = 0.5f;
   const float hole = kBoardHalfSize - 2.0f * kPocketRadius;  // inner edge of the corner squares
-  const float y = kCupWallTop - kThickness * 0.5f;
-  GameObject& floor = placeOnLayer(scene, "catchFloor", &board, Vec3(0, y, 0), layers::kPocketCups);
   const float halfGap = (kBoardHalfSize - hole) * 0.5f;
+  const float half = kThickness * 0.5f;
+  GameObject& floor = placeOnLayer(scene, "catchFloor", &board, Vec3(0, kCupWallTop - half, 0),
+                                   layers::kPocketCups);
   addCollider(floor,
-              {boxPart(Vec3(hole, kThickness * 0.5f, kBoardHalfSize)),
-               boxPart(Vec3(halfGap, kThickness * 0.5f, hole), Vec3(hole + halfGap, 0, 0)),
-               boxPart(Vec3(halfGap, kThickness * 0.5f, hole), Vec3(-hole - halfGap, 0, 0))},
+              {boxPart(Vec3(hole, half, kBoardHalfSize)),
+               boxPart(Vec3(halfGap, half, hole), Vec3(hole + halfGap, 0, 0)),
+               boxPart(Vec3(halfGap, half, hole), Vec3(-hole - halfGap, 0, 0))},
               tuning::kCupMaterial, false);
+  GameObject& lid =
+      placeOnLayer(scene, "catchLid", &board, Vec3(0, kRimTop + half, 0), layers::kPocketCups);
+  addCollider(lid, {boxPart(Vec3(kBoardHalfSize, half, kBoardHalfSize))}, tuning::kCupMaterial,
+              false);
 }
 
 // Walls round the hole below the surface and a bottom, each part its own object.
@@ -140,7 +146,7 @@ void buildBoard(engine::Scene& scene) {
 
   buildRails(scene, board, "rails", layers::kRails, tuning::kRailMaterial);
   buildRails(scene, board, "strikerRails", layers::kStrikerRails, tuning::kStrikerRailMaterial);
-  buildCatchFloor(scene, board);
+  buildCatchFloorAndLid(scene, board);
 
   GameObject& pockets = place(scene, paths::kPockets, nullptr, Vec3(0.0f));
   GameObject& poses = place(scene, paths::kHolePoses, nullptr, Vec3(0.0f));
