@@ -223,6 +223,13 @@ class mainScript : public engine::Behaviour<mainScript> {
   void updatePlacement();
   void updateStrikerModelGlide();
   void updateErrorMarker();
+  void pickUpStriker();
+  void putDownStriker();
+  void moveIndicatorUnderStriker();
+  void showStrikerPlaceable(bool placeable);  // the error marker, power meter and warning
+  // A ray from the camera through the pointer, 100 long, meets the object named `objectName`
+  // on the layers of `layerMask` (the striker's and the rack's touch areas).
+  bool pointerRayHits(unsigned layerMask, const char* objectName) const;
 
   // ---- Shooting (shooting/) ---------------------------------------------------------------
   engine::Vec2 inputValues{0.0f};

@@ -4,7 +4,6 @@
 
 #include "game/challengeArrays.h"
 #include "game/mainScript.h"
-#include "platform/camera.h"
 #include "scene/sceneNames.h"
 #include "ui/coinsComingAnim.h"
 
@@ -20,7 +19,6 @@ constexpr float kTossDelay = 2.0f;
 constexpr float kMeshFlyInY = 4.1f;
 constexpr int kMeshFlyInMin = 5, kMeshFlyInMax = 10;
 constexpr float kMeshGlideInterval = 0.05f;
-constexpr float kRackTouchReach = 100.0f;
 constexpr const char* kCpuTag = "[ CPU ]";
 
 bool isBlank(const std::string& text) {
@@ -245,14 +243,7 @@ void mainScript::coinsComingStartAnimInvoke() {
 void mainScript::updateRackRotation() {
   const engine::Input& input = scene().input();
   if (input.pointerPressed()) {
-    const engine::Camera* camera = scene().mainCamera();
-    if (!camera) return;
-    const engine::Ray ray =
-        camera->screenPointToRay(input.pointerPosition(), scene().app().screenSize());
-    engine::RaycastHit hit;
-    if (scene().physics().raycast(ray.origin, ray.direction, kRackTouchReach,
-                                  scene::masks::kRackRotateTouchTriggerLayer, hit) &&
-        hit.collider->gameObject().name() == scene::paths::kRackTouch)
+    if (pointerRayHits(scene::masks::kRackRotateTouchTriggerLayer, scene::paths::kRackTouch))
       bRotatingRack = true;
   } else if (input.pointerReleased()) {
     bRotatingRack = false;
