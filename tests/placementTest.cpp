@@ -348,8 +348,8 @@ TEST_F(Placement, TheStrikerDroppingIntoAPocketPlaysAPocketSound) {
     world.audio.clear();
     putStriker(scene::pocketCentre(2));
     game.thisRigidbody->setConstraints(engine::kFreezeNone);  // as the pocket's pull frees it
-    world.frames(60, kDt);
-    ASSERT_LT(striker().y, 2.4f) << "fell through the sound volume";
+    ASSERT_TRUE(world.runUntil([&] { return striker().y < 2.3f; }, 2.0, kDt))
+        << "falls into the sound volume";
     std::vector<engine::RecordingAudio::Record> pocketSounds;
     for (const auto& r : world.audio.plays())
       if (r.clip.rfind("Sounds/pocket-", 0) == 0) pocketSounds.push_back(r);

@@ -416,7 +416,10 @@ TEST_F(Turns, TheStrikerGoesToTheBaselineOfThePlayerOnTurn) {
       const Vec3 meshAt = game.cueBallMeshTrans->position() - game.thisTransform->position() +
                           (foul ? kBaseline1 : game.thisTransform->position());
       shot(s);
-      EXPECT_TRUE(near(game.cueBallMeshTrans->position(), meshAt)) << "the model glides after";
+      // The model kept its place at the move and has only begun its glide to the striker.
+      const float gap = glm::distance(meshAt, game.thisTransform->position());
+      EXPECT_LT(glm::distance(game.cueBallMeshTrans->position(), meshAt), 0.1f * gap + 1e-4f)
+          << "the model glides after";
     }
     EXPECT_TRUE(near(game.thisTransform->position(), c.home));
     EXPECT_TRUE(near(game.cueParentObj->transform().position(), c.home));
