@@ -11,6 +11,7 @@
 #include "platform/camera.h"
 #include "scene/sceneNames.h"
 #include "support/gameWorld.h"
+#include "ui/uiAnimator.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ struct Placement : ::testing::Test {
     EXPECT_EQ(game.strikerPlaceble, placeable);
     EXPECT_EQ(errorShown(), !placeable);
     EXPECT_EQ(warningShown(), !placeable);
+    EXPECT_EQ(uiAnimatorPowerMeter::animTarget, placeable ? 0.0f : 1.0f) << "the power meter";
   }
 };
 
@@ -194,6 +196,37 @@ TEST_F(Placement, AVerticalFingerMovesTheStrikerSidewaysOnlyAsFarAsTheAimIsTurne
   aimAt(0.0f);
   for (int frame = 0; frame < 20; ++frame) slide(0.0f, frame % 2 ? -7.0f : 9.0f);
   EXPECT_EQ(striker(), mainScript::CUEBALL_START_POS) << "straight ahead nothing moves";
+}
+
+TEST_F(Placement, AFingerDraggedFromTheStrikerSlidesItAlongTheBaselineOnly) {
+  play();
+  engine::Vec2 finger = screenPointOf(touchArea());
+  pointer(Type::PointerDown, finger);
+  ASSERT_TRUE(game.bBallInHand);
+  const auto drag = [&](engine::Vec2 by, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      finger += by;
+      pointer(Type::PointerMove, finger);
+      ASSERT_EQ(striker().z, -9.5f);
+    }
+  };
+  const float startX = striker().x;
+  drag({0.0f, 30.0f}, 10);  // up the screen, straight along the aim
+  EXPECT_EQ(striker().x, startX);
+  float previous = striker().x;
+  for (int i = 0; i < 40 && striker().x < 8.4f; ++i) {
+    drag({30.0f, 0.0f}, 1);
+    ASSERT_GT(striker().x, previous) << "right on the screen is right along the baseline";
+    previous = striker().x;
+  }
+  drag({30.0f, 0.0f}, 5);
+  EXPECT_EQ(striker().x, 8.4f);
+  drag({-60.0f, -10.0f}, 60);
+  EXPECT_EQ(striker().x, -8.4f);
+  pointer(Type::PointerUp, finger);
+  EXPECT_FALSE(game.bBallInHand);
+  world.frames(5, kDt);
+  EXPECT_EQ(striker(), Vec3(-8.4f, 3.6f, -9.5f)) << "it stays where it was put down";
 }
 
 TEST_F(Placement, ThePlacementRingPulsesAroundTheHeldStriker) {
@@ -372,7 +405,9 @@ TEST_F(Placement, ConfirmingPutsTheStrikerDownAndReleasesThePieces) {
     game.okBtnObj->setActive(true);
     game.showBottomBlinkingText("Don't Touch The Coins");
     game.setAllBallKinematic(true, mainScript::NO_EXCEPTION);
+    game.showPowerMeter(false);
     game.onClickPlaceCueOkBtn();
+    EXPECT_EQ(uiAnimatorPowerMeter::animTarget, 0.0f) << "the power meter slides in";
     EXPECT_FALSE(game.bBallInHand);
     EXPECT_FALSE(game.ballInHandIndicatorObj->activeSelf());
     for (auto* body : game.ballsRigidbodyArray) EXPECT_FALSE(body->isKinematic());
@@ -391,7 +426,9 @@ TEST_F(Placement, ConfirmingAfterTheMatchEndedDoesNothing) {
   game.okBtnObj->setActive(true);
   game.showBottomBlinkingText("Don't Touch The Coins");
   game.setAllBallKinematic(true, mainScript::NO_EXCEPTION);
+  game.showPowerMeter(false);
   game.onClickPlaceCueOkBtn();
+  EXPECT_EQ(uiAnimatorPowerMeter::animTarget, 1.0f);
   EXPECT_TRUE(game.bBallInHand);
   EXPECT_TRUE(game.ballInHandIndicatorObj->activeSelf());
   EXPECT_FALSE(game.guiBallDisplayObj->activeSelf());
