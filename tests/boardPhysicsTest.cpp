@@ -670,7 +670,8 @@ TEST_F(Pockets, StrikerInAPocketIsNoPieceReport) {
   step(100);
   EXPECT_LT(game.thisTransform->position().y, 3.0f);  // it fell
   EXPECT_EQ(volume<holesTrigger>(0, paths::kHolesTrigger).reportsMade, 0);
-  EXPECT_TRUE(plays("Sounds/pocket-").empty());
+  // The striker's own trigger handler plays its pocket sound; the pocket adds none.
+  EXPECT_EQ(plays("Sounds/pocket-").size(), 1u);
 }
 
 // ---- feel ---------------------------------------------------------------------------------
