@@ -26,3 +26,17 @@ void eachHolesForce::onTriggerEnter(engine::Collider& other) {
   const float k = std::clamp(glm::length(body->velocity()), kMinPull, kMaxPull);
   body->setVelocity({d.x * k, -kFallSpeed, d.z * k});
 }
+
+void eachHolesForce::onTriggerExit(engine::Collider& other) {
+  engine::Rigidbody* body = other.attachedRigidbody();
+  if (!body || !qualifies(other.gameObject())) return;
+  engine::Vec3 at = body->transform().position();
+  const engine::Vec2 offset(at.x - thisPosition.x, at.z - thisPosition.z);
+  if (glm::length(offset) < scene::sizes::kPocketRadius) return;  // over the hole: falling in
+  at.y = scene::sizes::kPieceY;
+  body->transform().setPosition(at);
+  engine::Vec3 v = body->velocity();
+  v.y = 0.0f;
+  body->setVelocity(v);
+  body->setConstraints(body->constraints() | engine::kFreezePositionY);
+}

@@ -11,6 +11,9 @@ class eachHolesForce : public engine::Behaviour<eachHolesForce> {
 
   void start() override;
   void onTriggerEnter(engine::Collider& other) override;
+  // A body that leaves without dropping into the hole is back on the board: held to its plane
+  // again, or it would slide under the surface or climb the rails.
+  void onTriggerExit(engine::Collider& other) override;
 
  private:
   bool qualifies(const engine::GameObject& entering) const;

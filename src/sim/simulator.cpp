@@ -20,6 +20,7 @@ constexpr double kTossTimeout = 30.0;
 // Off the board: past the outer frame, or sunk below the surface while still in play.
 constexpr float kOffBoard = scene::sizes::kOuterHalfSize;
 constexpr float kLowestInPlay = scene::sizes::kSurfaceY - 0.5f;
+constexpr float kLowestInPocket = 0.5f;  // the cups' bottoms are at 1.2
 constexpr float kMaxPower = 1.4f;
 
 bool finite(const engine::Vec3& v) {
@@ -32,11 +33,18 @@ std::string problemAt(const std::string& what, const engine::Vec3& p) {
   return out.str();
 }
 
-std::string offBoard(const std::string& what, const engine::Vec3& p) {
+// `lowest` is how far down the body may be: the surface in play, a cup's bottom in a pocket.
+std::string offBoard(const std::string& what, const engine::Vec3& p, float lowest) {
   if (!finite(p)) return problemAt(what + " is not a number", p);
-  if (std::abs(p.x) > kOffBoard || std::abs(p.z) > kOffBoard || p.y < kLowestInPlay)
+  if (std::abs(p.x) > kOffBoard || std::abs(p.z) > kOffBoard || p.y < lowest)
     return problemAt(what + " left the board", p);
   return "";
+}
+
+// While a shot rolls, a body a pocket has freed may be on its way down; at rest none may be.
+float lowestAllowed(const engine::Rigidbody& body, bool rolling) {
+  const bool freed = !(body.constraints() & engine::kFreezePositionY);
+  return rolling && freed ? kLowestInPocket : kLowestInPlay;
 }
 
 }  // namespace
@@ -130,7 +138,8 @@ ShotReport Simulator::playShot() {
 
   for (; !restingOrOver(); shot.rollSeconds += kFrame, ++shot.physicsSteps) {
     if (shot.rollSeconds > options_.restTimeout) {
-      shot.problem = "still rolling after " + std::to_string(int(options_.restTimeout)) + " s";
+      shot.problem = "still rolling after " + std::to_string(int(options_.restTimeout)) +
+                     " s: " + movingBodies();
       break;
     }
     frame();
@@ -148,21 +157,38 @@ ShotReport Simulator::playShot() {
   return shot;
 }
 
+std::string Simulator::movingBodies() const {
+  const mainScript& g = *game_;
+  std::string out;
+  const auto note = [&](const std::string& what, const engine::Rigidbody& body) {
+    const float speed = glm::length(body.velocity());
+    if (speed >= mainScript::BALL_STANDING_VEL)
+      out += problemAt(what + " at speed " + std::to_string(speed), body.transform().position()) +
+             "; ";
+  };
+  note("the striker", *g.thisRigidbody);
+  for (int i = 0; i < mainScript::TOTAL_BALLS_COUNT; ++i)
+    if (g.ballsArray[size_t(i)]->activeSelf())
+      note("piece " + std::to_string(i + 1), *g.ballsRigidbodyArray[size_t(i)]);
+  return out;
+}
+
 std::string Simulator::boardProblem(bool rolling) const {
   const mainScript& g = *game_;
   if (!g.cueBallPotted && !g.bGameOver) {
-    if (std::string p = offBoard("the striker", g.thisTransform->position()); !p.empty()) return p;
+    const engine::Rigidbody& striker = *g.thisRigidbody;
+    if (std::string p = offBoard("the striker", striker.transform().position(),
+                                 lowestAllowed(striker, rolling));
+        !p.empty())
+      return p;
   }
   for (int i = 0; i < mainScript::TOTAL_BALLS_COUNT; ++i) {
-    const engine::GameObject& piece = *g.ballsArray[size_t(i)];
-    if (!piece.activeSelf()) continue;
-    const engine::Vec3 p = piece.transform().position();
-    // A piece on its way down a pocket stays active until its report; at rest none may be there.
-    const bool freed =
-        !(g.ballsRigidbodyArray[size_t(i)]->constraints() & engine::kFreezePositionY);
-    if (rolling && freed) continue;
-    if (std::string problem = offBoard("piece " + std::to_string(i + 1), p); !problem.empty())
-      return problem;
+    if (!g.ballsArray[size_t(i)]->activeSelf()) continue;
+    const engine::Rigidbody& body = *g.ballsRigidbodyArray[size_t(i)];
+    if (std::string p = offBoard("piece " + std::to_string(i + 1), body.transform().position(),
+                                 lowestAllowed(body, rolling));
+        !p.empty())
+      return p;
   }
   return "";
 }

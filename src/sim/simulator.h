@@ -56,6 +56,7 @@ class Simulator {
   bool readyToShoot() const;
   bool restingOrOver() const;
   void placeAndAim(ShotReport& shot);
+  std::string movingBodies() const;
 
   Options options_;
   std::unique_ptr<World> world_;
