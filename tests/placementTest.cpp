@@ -372,6 +372,30 @@ TEST_F(CoinOverlap, ACoinMeetingAMovingStrikerRaisesNoError) {
   expectPlaceable(true);
 }
 
+TEST_F(Placement, AStrikerSentHomeOntoACoinShowsTheErrorUntilItIsSlidOff) {
+  play(mainScript::PRACTICE, mainScript::SOLO);
+  putPiece(0, mainScript::CUEBALL_START_POS + Vec3(0.3f, 0.0f, 0.0f));
+  // A shot has ended away from the baseline; the rest handling sends the striker home.
+  game.strikeCount = 1;
+  mainScript::ballIsStanding = false;
+  putStriker({3.0f, 3.6f, 2.0f});
+  ASSERT_TRUE(world.runUntil([] { return mainScript::ballIsStanding; }, 1.0, kDt));
+  ASSERT_EQ(striker(), mainScript::CUEBALL_START_POS);
+  step();
+  expectPlaceable(false);
+
+  engine::Vec2 finger = screenPointOf(touchArea());
+  pointer(Type::PointerDown, finger);
+  ASSERT_TRUE(game.bBallInHand);
+  for (int i = 0; i < 60 && striker().x > -1.5f; ++i) {
+    finger.x -= 20.0f;
+    pointer(Type::PointerMove, finger);
+  }
+  step();
+  expectPlaceable(true);
+  pointer(Type::PointerUp, finger);
+}
+
 TEST_F(Placement, TheStrikerDroppingIntoAPocketPlaysAPocketSound) {
   for (bool over : {false, true}) {
     SCOPED_TRACE(over ? "game over" : "in play");
