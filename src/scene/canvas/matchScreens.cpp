@@ -16,6 +16,7 @@ namespace {
 // Home of the power meter's left edge from the right screen edge; away it sits past the edge.
 // The hand layout moves it to the other edge.
 constexpr float kPowerMeterHomeX = -130.0f;
+constexpr const char* kFlickPath = "Canvas/InGame/PowerMeters/Parent/PowerFlick";
 
 void notification(GameObject& s) {
   GameObject& holder = element(s, "NotificationParent", anchored({0.5f, 1.0f}, 0, 0, 520, 0));
@@ -81,9 +82,10 @@ void powerFlick(GameObject& parent) {
   flick.onValueChanged.add(
       [&scene](float v) { controller(scene).setStrikePowerVal_PowerFlick(v); });
   flick.onPointerDown.add([&scene] { controller(scene).powerFlickOnPointerDown(); });
-  flick.onPointerUp.add([&scene, &flick] {
+  flick.onPointerUp.add([&scene] {
     controller(scene).powerFlickOnPointerUp();
-    flick.setValueWithoutNotify(0.0f);
+    ui::Slider& self = *scene.find(kFlickPath)->getComponent<ui::Slider>();
+    self.setValueWithoutNotify(0.0f);
   });
   label(flick.gameObject(), "Hint", at(0, 0, 160, 48), "FLICK", 22.0f, TextAnchor::MiddleCenter,
         palette::kDarkText);
