@@ -246,6 +246,24 @@ TEST_F(Turns, ACoinAndTheQueenReturnedTogetherAreBothPlacedAndOnlyTheQueenIsPush
   }
 }
 
+// The queen is the one piece left free to move while she is placed: whatever clears the overlap,
+// the physics step or the placement passes, moves her and never the coin.
+TEST_F(Turns, AQueenReturnedOntoTheCoinReturnedWithHerIsMovedOffItAndTheCoinStays) {
+  play(mainScript::CLASSIC, mainScript::TWO_PLAYER);
+  for (int i = 1; i < kQueen; ++i) game.ballsArray[size_t(i)]->setActive(false);
+  shot({1});
+  shot({19, kStriker});
+  ASSERT_TRUE(near(position(0), kCentre));
+  // As if no free spot had been drawn: the queen half on the coin.
+  const Vec3 overlapping = kCentre + Vec3(0.5f, 0.0f, 0.0f);
+  game.ballsArray[kQueen]->transform().setPosition(overlapping);
+  world.runUntil([&] { return !game.isInvoking("checkBallPlacementCollision"); }, 1.0, 0.01);
+  EXPECT_TRUE(near(position(0), kCentre, 1e-3f)) << "the coin stays";
+  EXPECT_GE(glm::distance(position(kQueen), kCentre), 1.0f - 1e-3f);
+  EXPECT_NEAR(position(kQueen).z, 0.0f, 1e-3f) << "along the line between the centres";
+  for (int i : {0, kQueen}) EXPECT_FALSE(game.ballsRigidbodyArray[size_t(i)]->isKinematic());
+}
+
 TEST_F(Turns, AReturnedPieceTakesTheCentreOrTheFirstFreeRandomSpotOrElseTheEleventh) {
   play(mainScript::PRACTICE, mainScript::SOLO);
   for (int i = 0; i < mainScript::TOTAL_BALLS_COUNT; ++i)
@@ -332,8 +350,12 @@ struct RealShot : Turns {
     play(mode, type);
     for (int i = 1; i < mainScript::TOTAL_BALLS_COUNT; ++i)
       game.ballsArray[size_t(i)]->setActive(false);
+    game.placePiece(0, pocket - 2.5f * glm::normalize(pocket - strikerAt));
+    aimAtPocket();
+  }
+  // The striker slid along player 1's baseline to its spot, aimed straight at the pocket.
+  void aimAtPocket() {
     const Vec3 aim = glm::normalize(pocket - strikerAt);
-    game.placePiece(0, pocket - 2.5f * aim);
     game.thisTransform->setPosition(strikerAt);
     game.cueParentObj->transform().setPosition(strikerAt);
     game.cueParentObj->transform().setEulerAngles(
@@ -378,6 +400,25 @@ TEST_F(RealShot, APocketedOwnCoinKeepsTheTurnAndAMissPassesIt) {
     EXPECT_TRUE(near(game.thisTransform->position(), c.home));
     EXPECT_TRUE(near(game.cueParentObj->transform().position(), c.home));
   }
+}
+
+TEST_F(RealShot, TheStrikerFollowingTheCoinIntoThePocketBringsTheCoinBack) {
+  lineUp(mainScript::CLASSIC, mainScript::TWO_PLAYER);
+  strikeAndWait(0.4f);
+  ASSERT_FALSE(active(0));
+  ASSERT_EQ(mainScript::currentTurn, PLAYER_1);
+
+  aimAtPocket();
+  strikeAndWait(0.5f);  // nothing on the way: the striker drops
+  EXPECT_TRUE(active(0));
+  EXPECT_TRUE(near(position(0), kCentre)) << "the only piece, back on the free centre";
+  EXPECT_EQ(game.ballsPottedArray[0], 0);
+  EXPECT_EQ(game.ballsPottedCount, 1);
+  EXPECT_EQ(mainScript::currentTurn, PLAYER_2);
+  EXPECT_EQ(notificationScript::notifText, "Kali to Play");
+  EXPECT_TRUE(near(game.thisTransform->position(), kBaseline2)) << "out of the pocket";
+  EXPECT_EQ(game.thisRigidbody->constraints(), unsigned(engine::kFreezePositionY));
+  EXPECT_FALSE(game.cueBallPotted);
 }
 
 TEST_F(RealShot, ATimeTrialPocketScoresAndBuysTimeOnARealShot) {
