@@ -550,9 +550,20 @@ TEST_F(Aiming, EachHandPutsTheControlsAtItsEdgeOnWideAndFourByThreeScreens) {
       SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y << " hand " << int(hand));
       g.handMode[0] = hand;
       g.switchControls();
+      g.camCanRotate = false;
       g.showPowerMeter(true);
+      EXPECT_TRUE(g.camCanRotate);
       w.frames(90);
       expectLayout(w, hand);
+      // Out, it slides past its edge, on real time even while the game is paused.
+      g.bGamePaused = true;
+      w.scene.time().setTimeScale(0.0f);
+      g.showPowerMeter(false);
+      w.frames(90);
+      const ui::Rect away = g.powerMetersParentRectTrans->screenRect();
+      EXPECT_TRUE(hand == Right ? away.min.x >= screen.x : away.max().x <= 0.0f);
+      g.bGamePaused = false;
+      w.scene.time().setTimeScale(1.0f);
     }
   }
 }
