@@ -1,0 +1,70 @@
+// The headless simulator: seeded random shots all come to rest on the board, and the same seed
+// plays the same game.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "sim/simulator.h"
+
+namespace {
+
+std::vector<engine::Vec3> positions(sim::Simulator& simulator) {
+  std::vector<engine::Vec3> out;
+  for (engine::GameObject* piece : simulator.game().ballsArray)
+    out.push_back(piece->transform().position());
+  out.push_back(simulator.game().thisTransform->position());
+  return out;
+}
+
+TEST(Simulator, SeededShotsInEveryModeComeToRestOnTheBoard) {
+  for (auto mode : {mainScript::CLASSIC, mainScript::CHALLENGES, mainScript::TIME_TRIAL,
+                    mainScript::PRACTICE}) {
+    SCOPED_TRACE(int(mode));
+    sim::Options options;
+    options.mode = mode;
+    options.level = 3;
+    options.seed = 11;
+    sim::Simulator simulator(options);
+    simulator.startMatch();
+    int rolled = 0;
+    for (int shot = 0; shot < 25 && !simulator.matchFinished(); ++shot) {
+      const sim::ShotReport report = simulator.playShot();
+      EXPECT_EQ(report.problem, "") << "shot " << shot;
+      rolled += report.physicsSteps > 0 ? 1 : 0;
+    }
+    EXPECT_GT(rolled, 0);
+  }
+}
+
+struct Played {
+  std::vector<std::vector<int>> pocketed;
+  std::vector<int> steps;
+  std::vector<engine::Vec3> end;
+};
+
+// One game after the other: the controller keeps some state process-wide.
+Played playSeeded(std::uint32_t seed) {
+  sim::Options options;
+  options.mode = mainScript::CLASSIC;
+  options.seed = seed;
+  sim::Simulator simulator(options);
+  simulator.startMatch();
+  Played played;
+  for (int shot = 0; shot < 4; ++shot) {
+    const sim::ShotReport report = simulator.playShot();
+    played.pocketed.push_back(report.pocketed);
+    played.steps.push_back(report.physicsSteps);
+  }
+  played.end = positions(simulator);
+  return played;
+}
+
+TEST(Simulator, TheSameSeedPlaysTheSameShots) {
+  const Played a = playSeeded(5), b = playSeeded(5), other = playSeeded(6);
+  EXPECT_EQ(a.pocketed, b.pocketed);
+  EXPECT_EQ(a.steps, b.steps);
+  EXPECT_EQ(a.end, b.end);
+  EXPECT_NE(a.end, other.end);
+}
+
+}  // namespace
