@@ -455,6 +455,14 @@ class mainScript : public engine::Behaviour<mainScript> {
   std::array<const engine::Texture*, 4> guiBallsTex{};
   std::array<std::array<engine::GameObject*, 10>, 3> strikerDesignSets{};  // in play, solo, two
 
+  // ---- Control-scheme selection (ui/controlSelection.cpp) -----------------------------------
+  void onClickControlSelection(int player);
+  void onClickHandModeSelect(int player);
+  void goToIndivisualControlSelection();
+  void onClickSelControlBtns(int scheme);
+  void onClickSelControlContinue();
+  void markControlsChosen();  // the first choice of a scheme is remembered
+
   // ---- User interface: messages, notifications, prompts (ui/messages.cpp) -----------------
   void messageBoxOk(const std::string& msg, const std::string& callback1);
   void messageBoxCancelYes(const std::string& msg, const std::string& callback1,

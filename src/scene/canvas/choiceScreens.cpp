@@ -90,12 +90,12 @@ void selectControl(GameObject& canvas) {
   for (int v = 0; v < res::kControlCount; ++v) {
     ui::Image& pic = image(options, "Control" + std::to_string(v),
                            at(float(v - 1) * 210.0f, 20, 180, 180), res::control(v));
-    pic.gameObject().addComponent<ui::Button>();
+    clickable(pic.gameObject(), [v](G& g) { g.onClickSelControlBtns(v); });
     animate(pic.gameObject(), kPop);
     label(pic.gameObject(), "Name", anchored({0.5f, 0.0f}, 0, -34, 220, 28), names[v], 20.0f);
   }
-  ui::Button& go =
-      button(s, "ContinueBtn", anchored({0.5f, 0.0f}, 0, 24, 240, 50), "CONTINUE", nullptr);
+  ui::Button& go = button(s, "ContinueBtn", anchored({0.5f, 0.0f}, 0, 24, 240, 50), "CONTINUE",
+                          [](G& g) { g.onClickSelControlContinue(); });
   animate(go.gameObject(), kPop);
 }
 

@@ -27,13 +27,15 @@ void playerControls(GameObject& group, int player, float y) {
   const auto p = size_t(player);
   label(group, "Player" + std::to_string(player + 1) + "Label", at(-215, y, 170, 30),
         "PLAYER " + std::to_string(player + 1), 20.0f, TextAnchor::MiddleLeft);
-  ui::Button& scheme = button(group, "ControlBtn" + std::to_string(player), at(0, y, 190, 40), "",
-                              nullptr, palette::kSecondary);
+  ui::Button& scheme = button(
+      group, "ControlBtn" + std::to_string(player), at(0, y, 190, 40), "",
+      [player](G& g) { g.onClickControlSelection(player); }, palette::kSecondary);
   scheme.gameObject().find("Text")->addComponent<liveText>().source = [p](const G& g) {
     return std::string(g.controlNames[size_t(g.controlMode[p])]);
   };
-  ui::Button& hand = button(group, "HandBtn" + std::to_string(player), at(190, y, 170, 40), "",
-                            nullptr, palette::kSecondary);
+  ui::Button& hand = button(
+      group, "HandBtn" + std::to_string(player), at(190, y, 170, 40), "",
+      [player](G& g) { g.onClickHandModeSelect(player); }, palette::kSecondary);
   hand.gameObject().find("Text")->addComponent<liveText>().source = [p](const G& g) {
     return std::string(g.handMode[p] == Right ? "RIGHT HAND" : "LEFT HAND");
   };

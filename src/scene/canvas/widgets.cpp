@@ -65,7 +65,9 @@ ui::Text& caption(GameObject& parent, const std::string& text, float fontSize,
   return t;
 }
 
-ui::Button& bound(GameObject& object, Action action) {
+}  // namespace
+
+ui::Button& clickable(GameObject& object, Action action) {
   ui::Button& b = object.addComponent<ui::Button>();
   if (!action) return b;
   const engine::Scene& scene = object.scene();
@@ -77,15 +79,13 @@ ui::Button& bound(GameObject& object, Action action) {
   return b;
 }
 
-}  // namespace
-
 ui::Button& button(GameObject& parent, const std::string& name, const Box& box,
                    const std::string& text, Action action, const Colour& colour) {
   ui::Image& face = image(parent, name, box, res::kButton, colour);
   const bool light = colour == palette::kButton;
   caption(face.gameObject(), text, std::min(22.0f, box.size.y * 0.42f),
           light ? palette::kDarkText : palette::kText);
-  return bound(face.gameObject(), std::move(action));
+  return clickable(face.gameObject(), std::move(action));
 }
 
 ui::Button& iconButton(GameObject& parent, const std::string& name, const Box& box,
@@ -94,7 +94,7 @@ ui::Button& iconButton(GameObject& parent, const std::string& name, const Box& b
   if (!icon.empty())
     image(face.gameObject(), "Icon", at(0, 0, box.size.x * 0.6f, box.size.y * 0.6f), icon)
         .raycastTarget = false;
-  return bound(face.gameObject(), std::move(action));
+  return clickable(face.gameObject(), std::move(action));
 }
 
 ui::Slider& slider(GameObject& parent, const std::string& name, const Box& box, float minValue,

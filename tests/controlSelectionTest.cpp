@@ -1,0 +1,117 @@
+// Choosing the control schemes and hands by tapping the settings screen's player buttons and the
+// control-choice screen, as a player does: what changes, what is stored and where it leads.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/mainScript.h"
+#include "platform/ui/ui.h"
+#include "support/gameWorld.h"
+
+namespace {
+
+using engine::InputEvent;
+using T = InputEvent::Type;
+using C = mainScript::CONTROLS;
+
+constexpr double kFrame = 1.0 / 60.0;
+
+struct ControlSelection : ::testing::Test, testing_support::GameWorld {
+  mainScript& g = *game;
+
+  ControlSelection() {
+    mainScript::btnAnimValue = 1.0f;
+    mainScript::curScreen = "MainMenu";
+    frames(60);
+    settle();
+  }
+  void settle() {
+    EXPECT_TRUE(runUntil([&] { return mainScript::btnAnimValue == g.btnAnimTarget; }, 3.0));
+  }
+  void open(const std::string& screen) {
+    g.switchScreen(screen);
+    settle();
+    ASSERT_EQ(mainScript::curScreen, screen);
+  }
+  void tap(const std::string& path) {
+    const auto at = engine::ui::screenCentreOf(scene, path);
+    ASSERT_TRUE(at.has_value()) << path;
+    frame(kFrame, {{T::PointerDown, 0, *at, 0.0f, ""}, {T::PointerUp, 0, *at, 0.0f, ""}});
+    frame(kFrame);
+  }
+  void back() {
+    frame(kFrame, {{T::BackDown, 0, {}, 0.0f, ""}});
+    frame(kFrame, {{T::BackUp, 0, {}, 0.0f, ""}});
+    settle();
+  }
+  int stored(const std::string& key) { return g.store().getInt(key, -1); }
+  std::string caption(const std::string& button) {
+    const auto* text = scene.find("Canvas/Settings/BG/Group0/" + button + "/Text");
+    return text ? text->getComponent<engine::ui::Text>()->text : "";
+  }
+};
+
+TEST_F(ControlSelection, EachPlayersSchemeButtonCyclesThroughTheThreeAndStoresIt) {
+  open("Settings");
+  const std::string button = "Canvas/Settings/BG/Group0/ControlBtn1";
+  const struct {
+    C scheme;
+    const char* caption;
+  } cycle[] = {
+      {C::POWER_FLICK, "POWER FLICK"}, {C::DRAG_CUE, "HIT WITH CUE"}, {C::SET_POWER, "SET POWER"}};
+  for (const auto& step : cycle) {
+    SCOPED_TRACE(step.caption);
+    tap(button);
+    EXPECT_EQ(g.controlMode[1], step.scheme);
+    EXPECT_EQ(stored("controlMode1"), step.scheme);
+    EXPECT_EQ(caption("ControlBtn1"), step.caption);
+    EXPECT_EQ(g.controlMode[0], C::SET_POWER) << "the other player keeps theirs";
+  }
+  EXPECT_TRUE(g.userSelControlDone);
+  EXPECT_EQ(stored("userSelControlDone"), 1);
+}
+
+TEST_F(ControlSelection, TheHandButtonFlipsThatPlayersHandAndStoresIt) {
+  open("Settings");
+  tap("Canvas/Settings/BG/Group0/HandBtn0");
+  EXPECT_EQ(g.handMode[0], Left);
+  EXPECT_EQ(stored("handMode0"), Left);
+  EXPECT_EQ(caption("HandBtn0"), "LEFT HAND");
+  EXPECT_EQ(g.handMode[1], Right);
+  tap("Canvas/Settings/BG/Group0/HandBtn0");
+  EXPECT_EQ(g.handMode[0], Right);
+  EXPECT_EQ(stored("handMode0"), Right);
+  EXPECT_FALSE(g.userSelControlDone) << "a hand is no choice of scheme";
+}
+
+TEST_F(ControlSelection, TheChoiceScreenSetsBothPlayersAndStoresOnlyOnContinue) {
+  open("SelectControl");
+  const int storedBefore = stored("controlMode0");
+  tap("Canvas/SelectControl/Controls/Control2");
+  EXPECT_EQ(g.controlMode[0], C::DRAG_CUE);
+  EXPECT_EQ(g.controlMode[1], C::DRAG_CUE);
+  EXPECT_EQ(stored("controlMode0"), storedBefore) << "not stored before CONTINUE";
+  EXPECT_FALSE(g.userSelControlDone);
+
+  tap("Canvas/SelectControl/ContinueBtn");
+  EXPECT_EQ(stored("controlMode0"), C::DRAG_CUE);
+  EXPECT_EQ(stored("controlMode1"), C::DRAG_CUE);
+  EXPECT_EQ(stored("userSelControlDone"), 1);
+  EXPECT_EQ(g.screenToGoAfterMenuAnim, "Help");
+}
+
+TEST_F(ControlSelection, SettingsOpenedFromTheNameEntryGoBackThere) {
+  open("EnterName");
+  g.goToIndivisualControlSelection();
+  settle();
+  EXPECT_EQ(mainScript::curScreen, "Settings");
+  back();
+  EXPECT_EQ(mainScript::curScreen, "EnterName");
+  // Opened from the main menu, they go back to it.
+  open("MainMenu");
+  open("Settings");
+  back();
+  EXPECT_EQ(mainScript::curScreen, "MainMenu");
+}
+
+}  // namespace
