@@ -231,13 +231,14 @@ TEST(AutomationState, TheStateLineHoldsTheMatchAndTheScreen) {
   EXPECT_EQ(line.find('\n'), std::string::npos);
   for (const char* part :
        {"\"screen\":\"MainMenu\"", "\"turn\":0", "\"pocketed\":[3,1]", "\"score\":42",
-        "\"tossDone\":false", "\"bGamePaused\":false", "\"aiPlaying\":false", "\"texts\":["})
+        "\"tossDone\":false", "\"bGamePaused\":false", "\"timeScale\":1", "\"aiPlaying\":false",
+        "\"striker\":{\"name\":\"gola\"", "\"texts\":["})
     EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
   size_t pieces = 0;
   for (size_t at = line.find("\"active\":"); at != std::string::npos;
        at = line.find("\"active\":", at + 1))
     ++pieces;
-  EXPECT_EQ(pieces, size_t(mainScript::TOTAL_BALLS_COUNT));
+  EXPECT_EQ(pieces, size_t(mainScript::TOTAL_BALLS_COUNT) + 1) << "and the striker";
 }
 
 // ---- Conditions on a live game -----------------------------------------------------------

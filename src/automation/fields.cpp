@@ -50,6 +50,7 @@ const std::vector<Field>& fields() {
       {"tossDone", [](G g) { return flag(g.tossDone); }},
       {"bGameOver", [](G g) { return flag(g.bGameOver); }},
       {"bGamePaused", [](G g) { return flag(g.bGamePaused); }},
+      {"timeScale", [](G g) { return number(g.scene().time().timeScale()); }},
       {"aiPlaying", [](G g) { return flag(g.aiPlaying); }},
       {"gameWinner", [](G g) { return number(g.gameWinner); }},
       {"totalGamesPlayed", [](G) { return number(mainScript::totalGamesPlayed); }},

@@ -88,20 +88,21 @@ std::string number(double v) {
   return s;
 }
 
+void piece(JsonWriter& json, const engine::GameObject& piece) {
+  const engine::Vec3 p = piece.transform().position();
+  json.beginObject().key("name").value(piece.name()).key("active").value(piece.activeInHierarchy());
+  json.key("x").value(double(p.x)).key("y").value(double(p.y)).key("z").value(double(p.z));
+  json.endObject();
+}
+
+// The coins and the queen, then the striker.
 void pieces(JsonWriter& json, const mainScript& game) {
   json.key("pieces").beginArray();
-  for (const engine::GameObject* piece : game.ballsArray) {
-    if (!piece) continue;
-    const engine::Vec3 p = piece->transform().position();
-    json.beginObject()
-        .key("name")
-        .value(piece->name())
-        .key("active")
-        .value(piece->activeInHierarchy());
-    json.key("x").value(double(p.x)).key("y").value(double(p.y)).key("z").value(double(p.z));
-    json.endObject();
-  }
+  for (const engine::GameObject* coin : game.ballsArray)
+    if (coin) piece(json, *coin);
   json.endArray();
+  json.key("striker");
+  piece(json, game.gameObject());
 }
 
 }  // namespace
@@ -190,6 +191,7 @@ std::string stateJson(const engine::Scene& scene) {
   json.key("tossDone").value(game.tossDone);
   json.key("bGameOver").value(game.bGameOver);
   json.key("bGamePaused").value(game.bGamePaused);
+  json.key("timeScale").value(double(game.scene().time().timeScale()));
   json.key("aiPlaying").value(game.aiPlaying);
   pieces(json, game);
   json.key("texts").beginArray();
