@@ -86,10 +86,15 @@ ScriptRunner::Progress ScriptRunner::start(const Command& c, engine::Scene& scen
     case Kind::TapPoint:
       plan({{tapAt(toPixels(c.points[0], size))}, ""});
       break;
-    case Kind::Drag:
-      plan({{dragBetween(toPixels(c.points[0], size), toPixels(c.points[1], size), c.numbers[0])},
-            ""});
+    case Kind::Drag: {
+      // The finger is seen at the end before it lifts, however long the frames are: a slow
+      // frame must not fold the last move into the lift.
+      Gesture drag =
+          dragBetween(toPixels(c.points[0], size), toPixels(c.points[1], size), c.numbers[0]);
+      drag.restAtEnd = true;
+      plan({{drag}, ""});
       break;
+    }
     case Kind::Pinch:
       plan({{pinchAround(toPixels(c.points[0], size), c.numbers[0], c.numbers[1], c.numbers[2])},
             ""});
