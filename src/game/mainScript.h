@@ -509,6 +509,10 @@ class mainScript : public engine::Behaviour<mainScript> {
   void onPowderAmountSliderValueChange(float val);
   void switchRulesGroup(int val);
 
+  // ---- Start-up and advertising (startup/) -------------------------------------------------
+  // Asks the interstitial advertisement manager for an advertisement at a break in play.
+  void requestInterstitialAdvertisement();
+
   // ---- Saved data (save/savedData.cpp) ----------------------------------------------------
   int timeAlreadySaved = 0;
   void loadSavedData();

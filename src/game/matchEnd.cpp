@@ -9,9 +9,6 @@ constexpr float kSoloWinSoundDelay = 0.3f;
 constexpr float kMatchWinSoundDelay = 0.7f;
 constexpr int kLastChallengeLevel = mainScript::TOTAL_CHALLENGE_LEVELS - 1;
 
-// Where the interstitial advertisement manager's show request goes; there is no manager yet.
-void requestInterstitialAdvertisement() {}
-
 struct SoloResult {
   std::string score, best;
   bool effect, playAgain, nextLevel;

@@ -34,9 +34,6 @@ int guiBallOf(int ballName) {
 
 TURN otherPlayer(TURN turn) { return turn == PLAYER_1 ? PLAYER_2 : PLAYER_1; }
 
-// The advertisement manager is not built yet; a challenge lost by a foul asks it for an ad here.
-void requestInterstitialAdvertisement() {}
-
 }  // namespace
 
 void mainScript::holesTriggerOnEnter(int ballName) {

@@ -65,6 +65,7 @@ void mainScript::askResetStats() {
 }
 
 void mainScript::askRestartGame() {
+  requestInterstitialAdvertisement();
   messageBoxCancelYes("ARE YOU SURE YOU WANT TO RESTART THE GAME? GAME PROGRESS WILL BE LOST.", "",
                       "callbackRestart", kCancelYes);
 }
