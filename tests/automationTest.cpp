@@ -376,16 +376,15 @@ TEST(AutomationGestures, AShotUsesTheCurrentPlayersControls) {
   if (w.game->cueObj) w.game->cueObj->setActive(false);
   EXPECT_EQ(automation::shootWith(w.scene, 0.5).error, "the cue is not in play");
 
-  const automation::Planned striker = automation::strikerTo(w.scene, 3.0);
-  ASSERT_EQ(striker.error, "");
-  const automation::Stroke along = striker.gestures.at(0).strokes.at(0);
-  // Cast back through the camera, the finger ends over board x 3 on the striker's own line.
-  const engine::Vec3 start = w.scene.find("gola/golaTouchTrigger")->transform().position();
-  const engine::Ray ray = w.scene.mainCamera()->screenPointToRay(along.to, w.app.screenSize());
-  const engine::Vec3 hit =
-      ray.origin + ray.direction * ((start.y - ray.origin.y) / ray.direction.y);
-  EXPECT_NEAR(hit.x, 3.0f, 0.05f);
-  EXPECT_NEAR(hit.z, start.z, 0.05f);
+  // The striker follows the finger's movement, not its place: played, the slide ends where it
+  // was asked to, and past an end of the baseline it stops at that end.
+  for (const auto& [target, end] : {std::pair{3.0, 3.0}, {-20.0, -8.4}, {-2.5, -2.5}}) {
+    SCOPED_TRACE(target);
+    ASSERT_EQ(w.run("striker " + std::to_string(target) + "\n"), 0) << w.err.str();
+    EXPECT_NEAR(w.game->transform().position().x, end, 0.05);
+    EXPECT_NEAR(w.game->transform().position().z, -9.5, 1e-4) << "on player 1's baseline";
+    EXPECT_FALSE(w.game->bBallInHand) << "put down again";
+  }
 }
 
 // ---- Scripts against the game ------------------------------------------------------------

@@ -46,6 +46,7 @@ const std::vector<Field>& fields() {
       {"scoreValue", [](G g) { return number(g.scoreValue); }},
       {"ttScoreMultiplier", [](G g) { return number(g.ttScoreMultiplier); }},
       {"ttCurrentTime", [](G g) { return number(g.ttCurrentTime); }},
+      {"strikerX", [](G g) { return number(g.transform().position().x); }},
       {"ballIsStanding", [](G) { return flag(mainScript::ballIsStanding); }},
       {"tossDone", [](G g) { return flag(g.tossDone); }},
       {"bGameOver", [](G g) { return flag(g.bGameOver); }},

@@ -8,6 +8,7 @@
 #include "platform/camera.h"
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
+#include "scene/sceneNames.h"
 
 namespace automation {
 
@@ -123,14 +124,28 @@ Planned tapElement(const engine::Scene& scene, const std::string& path) {
   return {{tapAt(*at)}, ""};
 }
 
-// Picks the striker up on its touch area and slides it along its baseline.
+// Picks the striker up on its touch area and slides it sideways to `boardX`: the striker moves
+// by the finger's movement, as the aim turns, a kPlacementDivisor-th of a degree per unit. The
+// ends of the baseline are pushed against, as a finger does.
 Planned strikerTo(const engine::Scene& scene, double boardX) {
   const engine::GameObject* touch = scene.find("gola/golaTouchTrigger");
   if (!touch || !touch->activeInHierarchy() || !scene.mainCamera())
     return failed("the striker's touch area is not in play");
-  const engine::Vec3 now = touch->transform().position();
-  const engine::Vec3 target(float(boardX), now.y, now.z);
-  return {{dragBetween(project(scene, now), project(scene, target), kSlideSeconds)}, ""};
+  const mainScript& game = controller(scene);
+  const double sideways = game.cueParentObj->transform().right().x;
+  if (std::abs(sideways) < 0.5)
+    return failed("the striker's baseline does not run across the view");
+  const double end = scene::sizes::kBaselineHalfLength;
+  const double target = std::abs(boardX) >= end ? std::copysign(end + 1.0, boardX) : boardX;
+  const double units = (target - touch->transform().position().x) / sideways;
+  const double pixels = units * kPlacementDivisor *
+                        aimDragPixels(1.0, game.sensitivityValue, game.screenMul) /
+                        (placementDragSpeed / aimDragSpeed);
+  const Vec2 from = project(scene, touch->transform().position());
+  Gesture slide =
+      dragBetween(from, from + Vec2(float(pixels), 0.0f), std::abs(pixels) / placementDragSpeed);
+  slide.restAtEnd = true;
+  return {{slide}, ""};
 }
 
 // A drag above the board, clear of the rack and the striker, at the speed that turns the aim
@@ -141,9 +156,11 @@ Planned aimBy(const engine::Scene& scene, double degrees) {
   const double pixels = aimDragPixels(degrees, game.sensitivityValue, game.screenMul);
   const float half = float(pixels / 2);
   const Vec2 centre(size.x * 0.5f, size.y * 0.92f);
-  return {{dragBetween(centre - Vec2(half, 0.0f), centre + Vec2(half, 0.0f),
-                       std::abs(pixels) / aimDragSpeed)},
-          ""};
+  Gesture drag = dragBetween(centre - Vec2(half, 0.0f), centre + Vec2(half, 0.0f),
+                             std::abs(pixels) / aimDragSpeed);
+  // Held still before the lift: on a slow frame the last move is long enough to fling the aim.
+  drag.restAtEnd = true;
+  return {{drag}, ""};
 }
 
 // Every scheme as a finger plays it: the set-power slider pulled to the power and the strike

@@ -55,6 +55,11 @@ Gesture pinchAround(engine::Vec2 centre, double from, double to, double seconds)
 // degrees per pixel, whatever the frame rate.
 double aimDragPixels(double degrees, double sensitivity, double screenMul);
 inline constexpr double aimDragSpeed = 120.0;  // pixels per second
+// A striker in hand moves a kPlacementDivisor-th of a board unit for each degree such a drag
+// would turn the aim; its drag goes faster, for more board per pixel, still inside the game's
+// per-frame limit on the slowest frames.
+inline constexpr double kPlacementDivisor = 4.0;
+inline constexpr double placementDragSpeed = 240.0;  // pixels per second
 
 // Gestures that need the scene: each fails with a message when what it touches is missing.
 struct Planned {
