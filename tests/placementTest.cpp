@@ -531,4 +531,22 @@ TEST_F(Placement, TheRackAndTheStrikerAnswerOnlyToTheirOwnTouchAreas) {
   EXPECT_FALSE(game.bRotatingRack);
 }
 
+// With the cue pulled by hand the stick lies right behind the striker; a press on the striker's
+// touch area, even its edge next to the stick, must pick the striker up, not take the cue.
+TEST_F(Placement, WithTheDragCueAPressOnTheStrikerTakesTheStrikerAndOneOnTheStickTheCue) {
+  game.controlMode = {mainScript::DRAG_CUE, mainScript::DRAG_CUE};
+  play();
+  for (float behind : {0.0f, 1.3f}) {
+    SCOPED_TRACE(behind);
+    pointer(Type::PointerDown, screenPointOf(touchArea() - Vec3(0.0f, 0.0f, behind)));
+    EXPECT_TRUE(game.bBallInHand);
+    EXPECT_FALSE(game.settingPowerNow);
+    drop();
+  }
+  const Vec3 onStick = game.cueObj->transform().transformPoint({0.0f, 0.0f, -3.6f});
+  pointer(Type::PointerDown, screenPointOf(onStick));
+  EXPECT_TRUE(game.settingPowerNow);
+  EXPECT_FALSE(game.bBallInHand);
+}
+
 }  // namespace

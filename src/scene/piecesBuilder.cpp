@@ -90,7 +90,7 @@ void buildStriker(engine::Scene& scene) {
   // Touch area: wider and taller than the striker, so a finger finds it from any tilt.
   GameObject& touch =
       placeOnLayer(scene, "golaTouchTrigger", &striker, Vec3(0.0f), layers::kStrikerTouch);
-  addCollider(touch, {cylinderPart(kStrikerRadius * 2.2f, 0.8f)}, tuning::kStaticMaterial, true);
+  addCollider(touch, {cylinderPart(kStrikerTouchRadius, 0.8f)}, tuning::kStaticMaterial, true);
 }
 
 }  // namespace scene

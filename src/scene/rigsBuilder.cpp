@@ -65,9 +65,11 @@ void buildCameras(engine::Scene& scene) {
 void buildCue(engine::Scene& scene) {
   GameObject& aim = place(scene, paths::kCueParent, nullptr, kStrikerSpot);
   GameObject& cue = placeOnLayer(scene, "cueObj", &aim, Vec3(0.0f), layers::kCue);
-  // What a finger must hit to pull the cue: the whole stick, generously thick.
-  const float halfLength = kCueLength * 0.5f;
-  addCollider(cue, {boxPart(Vec3(0.8f, 0.8f, halfLength), Vec3(0, 0, -(kCueGap + halfLength)))},
+  // What a finger must hit to pull the cue: the stick, generously wide, from just past the
+  // striker's touch area, so a press meant to pick the striker up never takes the cue too.
+  const float start = kStrikerTouchRadius + 0.2f;
+  const float halfLength = (kCueGap + kCueLength - start) * 0.5f;
+  addCollider(cue, {boxPart(Vec3(0.8f, 0.4f, halfLength), Vec3(0, 0, -(start + halfLength)))},
               tuning::kStaticMaterial, true);
   GameObject& group = place(scene, "group", &cue, Vec3(0, 0, -kCueGap));
   GameObject& moving = place(scene, "setPos", &group, Vec3(0.0f));

@@ -57,6 +57,7 @@ inline constexpr float kCoinRadius = 0.5f;
 inline constexpr float kCoinThickness = 0.32f;
 inline constexpr float kStrikerRadius = 0.69f;
 inline constexpr float kStrikerThickness = 0.36f;
+inline constexpr float kStrikerTouchRadius = kStrikerRadius * 2.2f;  // a fingertip's reach
 // The coins lie on the surface; their collision spheres reach below it.
 inline constexpr float kSurfaceY = kPieceY - kCoinThickness * 0.5f;
 inline constexpr float kBoardHalfSize = 13.9f;  // inner rail faces
