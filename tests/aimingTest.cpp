@@ -10,7 +10,10 @@
 #include "platform/ui/ui.h"
 #include "scene/sceneNames.h"
 #include "support/gameWorld.h"
+#include "support/vectors.h"
 #include "ui/uiAnimator.h"
+
+using testing_support::expectVec;
 
 namespace {
 
@@ -615,12 +618,6 @@ TEST_F(Aiming, InATwoPlayerMatchTheControlsFollowTheTurn) {
 }
 
 // ---- The cue ----------------------------------------------------------------------------
-
-void expectVec(const Vec3& a, const Vec3& b, float tol) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
 
 // Aimed straight up the board from player 1's spot, the aim line enters the board's box at
 // its near face; the cue is held there, 1 to the side while aiming and 4 when put away.

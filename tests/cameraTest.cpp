@@ -9,6 +9,9 @@
 #include "platform/camera.h"
 #include "scene/sceneNames.h"
 #include "support/gameWorld.h"
+#include "support/vectors.h"
+
+using testing_support::expectVec;
 
 namespace {
 
@@ -17,12 +20,6 @@ using engine::Vec3;
 using testing_support::GameWorld;
 
 constexpr double kDt = 1.0 / 60.0;
-
-void expectVec(const Vec3& a, const Vec3& b, float tol = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
 
 float largestDifference(const Mat4& a, const Mat4& b) {
   float d = 0.0f;

@@ -1,18 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "support/gameWorld.h"
+#include "support/vectors.h"
 
 using testing_support::GameWorld;
 
-namespace {
+using testing_support::expectVec;
 
-void expectVec(const engine::Vec3& a, const engine::Vec3& b, float tol = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(Controller, SceneStartPreparesTheMenus) {
   GameWorld w;

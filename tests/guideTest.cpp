@@ -10,6 +10,9 @@
 
 #include "scene/sceneNames.h"
 #include "support/gameWorld.h"
+#include "support/vectors.h"
+
+using testing_support::expectVec;
 
 namespace {
 
@@ -23,12 +26,6 @@ const Vec3 kStrikerSpot(0.0f, 3.6f, -9.5f);
 const Vec3 kBoardCentre(0.0f, 3.6f, 0.0f);
 constexpr float kAtQueen = 0.0f, kAtRightSide = 90.0f;  // aim yaws from the striker spot
 constexpr float kContactGap = 0.5f + 0.69f;             // coin radius + striker radius
-
-void expectVec(const Vec3& a, const Vec3& b, float tol = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
 
 // A practice rack at rest after the toss, on the human's turn.
 struct Guide : ::testing::Test {

@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "platform/maths.h"
+#include "support/vectors.h"
 
 using namespace engine;
 
 namespace {
-void expectVec(const Vec3& actual, const Vec3& expected, float tol = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tol);
-  EXPECT_NEAR(actual.y, expected.y, tol);
-  EXPECT_NEAR(actual.z, expected.z, tol);
+// Tighter than the shared default: these are exact constructions.
+void expectVec(const Vec3& a, const Vec3& b, float tol = 1e-4f) {
+  testing_support::expectVec(a, b, tol);
 }
+
 }  // namespace
 
 TEST(Maths, EulerAxesFollowTheWorldConventions) {

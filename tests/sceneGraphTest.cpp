@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "support/headlessWorld.h"
+#include "support/vectors.h"
 
 using namespace engine;
 using testing_support::HeadlessWorld;
@@ -35,10 +36,9 @@ int count(const std::vector<std::string>& log, const std::string& entry) {
   return int(std::count(log.begin(), log.end(), entry));
 }
 
+// Tighter than the shared default: these are exact constructions.
 void expectVec(const Vec3& a, const Vec3& b, float tol = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
+  testing_support::expectVec(a, b, tol);
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 
 #include "scene/sceneNames.h"
 #include "support/gameWorld.h"
+#include "support/vectors.h"
+
+using testing_support::expectVec;
 
 namespace {
 
@@ -20,12 +23,6 @@ constexpr float kTouch = mainScript::sCastRadiusStriker + scene::sizes::kCoinRad
 Vec3 yawDir(float degrees) {
   const float r = glm::radians(degrees);
   return {std::sin(r), 0.0f, std::cos(r)};
-}
-
-void expectVec(const Vec3& actual, const Vec3& expected, float tol = 1e-3f) {
-  EXPECT_NEAR(actual.x, expected.x, tol);
-  EXPECT_NEAR(actual.y, expected.y, tol);
-  EXPECT_NEAR(actual.z, expected.z, tol);
 }
 
 // Scene started; every piece is off the board until a test places it.
