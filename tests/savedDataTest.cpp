@@ -10,26 +10,15 @@
 #include "scene/canvas/canvasBuilder.h"
 #include "support/gameWorld.h"
 #include "support/headlessWorld.h"
+#include "support/tempStoreFile.h"
 #include "ui/messages.h"
 
 namespace fs = std::filesystem;
 using engine::SettingsStore;
 
-namespace {
+using testing_support::TempStoreFile;
 
-// A settings file of its own for each test, gone afterwards.
-struct TempStoreFile {
-  fs::path dir;
-  TempStoreFile() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() /
-          ("carrom-saved-" + std::string(test->name()) + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  ~TempStoreFile() { fs::remove_all(dir); }
-  std::string path() const { return (dir / "settings.db").string(); }
-};
+namespace {
 
 SettingsStore openStore(const std::string& path) {
   SettingsStore::OpenResult opened = SettingsStore::open(path);

@@ -10,29 +10,18 @@
 #include "platform/ui/ui.h"
 #include "scene/content/resourcePaths.h"
 #include "support/gameWorld.h"
+#include "support/tempStoreFile.h"
 
 using namespace engine;
 using T = InputEvent::Type;
 namespace fs = std::filesystem;
 
+using testing_support::TempStoreFile;
+
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 const std::string kGroup = "Canvas/Settings/BG/Group0/";
-
-// A settings file of its own for each test, gone afterwards.
-struct TempStoreFile {
-  fs::path dir;
-  TempStoreFile() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() /
-          ("carrom-settings-" + std::string(test->name()) + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  ~TempStoreFile() { fs::remove_all(dir); }
-  std::string path() const { return (dir / "settings.db").string(); }
-};
 
 // The whole game resting on its main menu, on an in-memory store or on a real store file, in a
 // fresh process's interface state.
