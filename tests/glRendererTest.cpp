@@ -453,7 +453,8 @@ TEST_F(GlRendererTest, ShadowsFollowMovingCastersAndTheLightRedrawingOnlyWhatCha
   EXPECT_FALSE(shadowed(frame, Vec3(3, 0, 3)));
 
   // Moving every frame: the first move redraws the still casters without it (plane and
-  // the other box), then only the mover is drawn, over a copy of them.
+  // the other box), then only the mover is drawn, over the still casters copied back where
+  // it was.
   for (int step = 1; step <= 6; ++step) {
     SCOPED_TRACE(step);
     mover.transform().setPosition(Vec3(-3 + step, 3, 0));
@@ -461,6 +462,10 @@ TEST_F(GlRendererTest, ShadowsFollowMovingCastersAndTheLightRedrawingOnlyWhatCha
     EXPECT_EQ(r.shadowCastersDrawn(), step == 1 ? 3u : 1u);
     EXPECT_TRUE(shadowed(frame, Vec3(-3 + step, 0, 3)));
     EXPECT_TRUE(shadowed(frame, Vec3(0, 0, -2)));
+    // Where it was two steps ago is lit again: the old shadow does not linger.
+    if (step >= 2) {
+      EXPECT_FALSE(shadowed(frame, Vec3(-5 + step, 0, 3)));
+    }
   }
   EXPECT_FALSE(shadowed(frame, Vec3(-3, 0, 3)));
 

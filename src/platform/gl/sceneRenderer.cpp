@@ -1,8 +1,10 @@
 #include "platform/gl/sceneRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <optional>
 
 #include "platform/camera.h"
 #include "platform/scene.h"
@@ -161,14 +163,43 @@ std::vector<float> interleaved(const Mesh& mesh) {
   return v;
 }
 
-Vec3 boundsCentre(const Mesh& mesh) {
-  if (mesh.positions.empty()) return Vec3(0.0f);
-  Vec3 lo = mesh.positions[0], hi = lo;
+struct Bounds {
+  Vec3 lo{0.0f}, hi{0.0f};
+};
+
+Bounds boundsOf(const Mesh& mesh) {
+  if (mesh.positions.empty()) return {};
+  Bounds b{mesh.positions[0], mesh.positions[0]};
   for (const Vec3& p : mesh.positions) {
-    lo = glm::min(lo, p);
-    hi = glm::max(hi, p);
+    b.lo = glm::min(b.lo, p);
+    b.hi = glm::max(b.hi, p);
   }
-  return (lo + hi) * 0.5f;
+  return b;
+}
+
+// Shadow map texels, x0..x1 by y0..y1 (exclusive ends).
+struct TexelRect {
+  GLint x0, y0, x1, y1;
+};
+
+// The texels a box covers in the shadow map of `toClip` (orthographic), with a texel's margin
+// for the filtering; nothing when it is off the map.
+std::optional<TexelRect> footprint(const Mat4& toClip, const Bounds& box) {
+  Vec2 lo(1e9f), hi(-1e9f);
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 p((corner & 1) ? box.hi.x : box.lo.x, (corner & 2) ? box.hi.y : box.lo.y,
+                 (corner & 4) ? box.hi.z : box.lo.z);
+    const Vec2 texel = (Vec2(toClip * Vec4(p, 1.0f)) * 0.5f + 0.5f) * float(kShadowMapSize);
+    lo = glm::min(lo, texel);
+    hi = glm::max(hi, texel);
+  }
+  constexpr GLint kMargin = 2;
+  const TexelRect r{std::max(GLint(std::floor(lo.x)) - kMargin, 0),
+                    std::max(GLint(std::floor(lo.y)) - kMargin, 0),
+                    std::min(GLint(std::ceil(hi.x)) + kMargin, kShadowMapSize),
+                    std::min(GLint(std::ceil(hi.y)) + kMargin, kShadowMapSize)};
+  if (r.x0 >= r.x1 || r.y0 >= r.y1) return std::nullopt;
+  return r;
 }
 
 // World to the light's clip space for a light along `direction`, covering a square of half
@@ -208,7 +239,8 @@ struct SceneRenderer::GpuMesh {
   unsigned serial = 0;
   GLsizei count = 0;
   bool hasUvs = false;
-  Vec3 centre{0.0f};
+  Bounds bounds;
+  Vec3 centre() const { return (bounds.lo + bounds.hi) * 0.5f; }
 };
 
 struct SceneRenderer::Shading {
@@ -230,8 +262,9 @@ struct SceneRenderer::Shading {
 
 // Depth seen from the light, in two layers. Casters that have stood still for a while are
 // drawn into a map of their own, redrawn only when that set or the light changes; the
-// casters moving this frame are drawn over a copy of it. A break moves the pieces, never
-// the board, frame or room, which fill most of the map.
+// casters moving this frame are drawn over a copy of it, and only the texels they covered
+// last frame are copied back. A break moves the pieces, never the board, frame or room,
+// which fill most of the map.
 struct SceneRenderer::ShadowMap {
   struct Layer {
     Layer() {
@@ -265,14 +298,26 @@ struct SceneRenderer::ShadowMap {
       stillDrawn = still;
       stillLight = light;
       valid = true;
+      frameLayerStale = true;
     }
     if (moving.empty()) return stillLayer.texture.id();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillLayer.framebuffer.id());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameLayer.framebuffer.id());
-    glBlitFramebuffer(0, 0, kShadowMapSize, kShadowMapSize, 0, 0, kShadowMapSize, kShadowMapSize,
-                      GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    if (frameLayerStale)
+      copyStill({0, 0, kShadowMapSize, kShadowMapSize});
+    else
+      std::for_each(movedOver.begin(), movedOver.end(), [this](auto r) { copyStill(r); });
+    frameLayerStale = false;
+    movedOver.clear();
+    for (const Caster& c : moving)
+      if (auto r = footprint(light * c.model, c.mesh->bounds)) movedOver.push_back(*r);
     draw(frameLayer, light, moving, false);
     return frameLayer.texture.id();
+  }
+
+  void copyStill(const TexelRect& r) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillLayer.framebuffer.id());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameLayer.framebuffer.id());
+    glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
   }
 
   // A caster is still once it has matched the previous frame's caster in its place for a
@@ -316,6 +361,8 @@ struct SceneRenderer::ShadowMap {
   std::vector<Caster> previous, current, still, moving, stillDrawn;  // storage kept
   Mat4 stillLight{0.0f};
   bool valid = false;
+  bool frameLayerStale = true;       // the frame layer needs the whole still layer again
+  std::vector<TexelRect> movedOver;  // where the frame layer differs from the still one
   size_t drawnLastFrame = 0;
 };
 
@@ -393,7 +440,7 @@ void SceneRenderer::addRenderer(const MeshRenderer& renderer, const Mat4& view) 
   const GpuMesh* mesh = renderer.mesh ? meshOf(renderer.mesh) : nullptr;
   if (!mesh || mesh->count == 0) return;
   const Mat4 model = renderer.transform().localToWorld();
-  const float depth = (view * model * Vec4(mesh->centre, 1.0f)).z;
+  const float depth = (view * model * Vec4(mesh->centre(), 1.0f)).z;
   const bool transparent = renderer.material.transparent;
   (transparent ? transparent_ : opaque_).push_back({&renderer, mesh, model, depth, 0, 0});
   if (!transparent && renderer.castShadows)
@@ -450,7 +497,7 @@ const SceneRenderer::GpuMesh* SceneRenderer::meshOf(const std::shared_ptr<const 
   glBindVertexArray(0);
   slot->count = GLsizei(slot->indexed ? mesh->indices.size() : mesh->positions.size());
   slot->hasUvs = mesh->uvs.size() >= mesh->positions.size();
-  slot->centre = boundsCentre(*mesh);
+  slot->bounds = boundsOf(*mesh);
   return slot.get();
 }
 
