@@ -64,6 +64,7 @@ Mesh lathe(const Profile& profile, int segments, LatheUv uv) {
   Builder b;
   for (const auto& run : profile) {
     std::vector<uint32_t> previous;
+    float previousR = 0.0f;
     for (const ProfilePoint& p : run) {
       std::vector<uint32_t> ring;
       for (int s = 0; s <= segments; ++s) {
@@ -76,10 +77,19 @@ Mesh lathe(const Profile& profile, int segments, LatheUv uv) {
                                : Vec2((p.y - minY) / spanY, f);
         ring.push_back(b.vertex(pos, normal, texel));
       }
+      // A ring on the axis closes a cap: one triangle a segment, not a quad of which one
+      // half has no area.
       if (!previous.empty())
-        for (int s = 0; s < segments; ++s)
-          b.quad(previous[s], previous[s + 1], ring[s + 1], ring[s]);
+        for (int s = 0; s < segments; ++s) {
+          if (previousR == 0.0f)
+            b.triangle(previous[s], ring[s + 1], ring[s]);
+          else if (p.r == 0.0f)
+            b.triangle(previous[s], previous[s + 1], ring[s]);
+          else
+            b.quad(previous[s], previous[s + 1], ring[s + 1], ring[s]);
+        }
       previous = std::move(ring);
+      previousR = p.r;
     }
   }
   return b.take();
@@ -88,7 +98,7 @@ Mesh lathe(const Profile& profile, int segments, LatheUv uv) {
 Mesh disc(float radius, float thickness, float bevel, int segments) {
   const float h = thickness * 0.5f;
   std::vector<ProfilePoint> side{{radius, -h, {1, 0}}};
-  constexpr int kBevelSteps = 4;
+  constexpr int kBevelSteps = 2;
   for (int i = 0; i <= kBevelSteps; ++i) {
     const float a = float(i) / kBevelSteps * kTau * 0.25f;
     const Vec2 n(std::cos(a), std::sin(a));
@@ -183,7 +193,7 @@ std::vector<Vec2> squareBorder(const std::vector<float>& lines, int firstX, int 
 }  // namespace
 
 Mesh boardSurface(float half, float pocketCentre, float pocketRadius) {
-  constexpr int kCornerCells = 8, kMiddleCells = 24;
+  constexpr int kCornerCells = 8, kMiddleCells = 2;
   const float span = 2 * (half - pocketCentre);  // the hole touches both rails
   const std::vector<float> lines = surfaceLines(half, span, kCornerCells, kMiddleCells);
   const int n = int(lines.size()) - 1;
