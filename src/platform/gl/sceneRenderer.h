@@ -17,7 +17,7 @@ class Camera;
 
 namespace engine::gl {
 
-inline constexpr int kShadowMapSize = 2048;
+inline constexpr int kShadowMapSize = 1024;
 
 class SceneRenderer {
  public:
