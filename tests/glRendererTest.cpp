@@ -452,14 +452,14 @@ TEST_F(GlRendererTest, ShadowsFollowMovingCastersAndTheLightRedrawingOnlyWhatCha
   EXPECT_TRUE(shadowed(frame, Vec3(0, 0, -2)));
   EXPECT_FALSE(shadowed(frame, Vec3(3, 0, 3)));
 
-  // Moving every frame: the first move redraws the still casters without it (plane and
-  // the other box), then only the mover is drawn, over the still casters copied back where
-  // it was.
+  // Moving every frame: the first move redraws what lies under where it stood (the plane,
+  // not the other box), then only the mover is drawn, over the still casters copied back
+  // where it was.
   for (int step = 1; step <= 6; ++step) {
     SCOPED_TRACE(step);
     mover.transform().setPosition(Vec3(-3 + step, 3, 0));
     frame = draw(scene_);
-    EXPECT_EQ(r.shadowCastersDrawn(), step == 1 ? 3u : 1u);
+    EXPECT_EQ(r.shadowCastersDrawn(), step == 1 ? 2u : 1u);
     EXPECT_TRUE(shadowed(frame, Vec3(-3 + step, 0, 3)));
     EXPECT_TRUE(shadowed(frame, Vec3(0, 0, -2)));
     // Where it was two steps ago is lit again: the old shadow does not linger.
@@ -468,6 +468,24 @@ TEST_F(GlRendererTest, ShadowsFollowMovingCastersAndTheLightRedrawingOnlyWhatCha
     }
   }
   EXPECT_FALSE(shadowed(frame, Vec3(-3, 0, 3)));
+
+  // Coming to rest, it joins the still casters without redrawing them.
+  for (int i = 0; i < 20; ++i) {
+    frame = draw(scene_);
+    EXPECT_LE(r.shadowCastersDrawn(), 1u);
+  }
+  EXPECT_EQ(r.shadowCastersDrawn(), 0u);
+  EXPECT_TRUE(shadowed(frame, Vec3(3, 0, 3)));
+  EXPECT_TRUE(shadowed(frame, Vec3(0, 0, -2)));
+  EXPECT_FALSE(shadowed(frame, Vec3(1, 0, 3)));
+
+  // Switched off, it leaves: its texels are redrawn from the plane alone.
+  mover.setEnabled(false);
+  frame = draw(scene_);
+  EXPECT_EQ(r.shadowCastersDrawn(), 1u);
+  EXPECT_FALSE(shadowed(frame, Vec3(3, 0, 3)));
+  EXPECT_TRUE(shadowed(frame, Vec3(0, 0, -2)));
+  mover.setEnabled(true);
 
   settle();
   light.transform().setEulerAngles(Vec3(45, 180, 0));  // now along -z

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
-#include <optional>
 
 #include "platform/camera.h"
 #include "platform/scene.h"
@@ -13,13 +12,10 @@ namespace engine::gl {
 
 namespace {
 
-constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2;
-constexpr int kFloatsPerVertex = 8;
 constexpr GLint kMaterialUnit = 0, kShadowUnit = 1;
 // Shadow lookups start this many shadow texels out along the surface normal, which keeps
 // lit faces free of acne without lifting the shadow off the contact point.
 constexpr float kNormalOffsetTexels = 1.5f;
-constexpr float kSlopeBias = 1.5f, kConstantBias = 2.0f;  // glPolygonOffset of the depth pass
 constexpr unsigned kMeshSweepFrames = 256;
 
 // Shader variants, so that no pixel pays for what its material does not use: a software
@@ -123,17 +119,6 @@ void main() {
 }
 )";
 
-const char* kDepthVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
-uniform mat4 uLightClip;
-void main() { gl_Position = uLightClip * uModel * vec4(aPosition, 1.0); }
-)";
-
-const char* kDepthFragment = R"(#version 300 es
-void main() {}
-)";
-
 std::string variantSource(const char* body, unsigned variant) {
   auto flag = [variant](const char* name, unsigned bit) {
     return std::string("#define ") + name + ((variant & bit) ? " 1\n" : " 0\n");
@@ -151,57 +136,6 @@ std::string variantName(unsigned variant) {
 
 bool usedVariant(unsigned variant) { return !(variant & kShadowed) || (variant & kLit); }
 
-std::vector<float> interleaved(const Mesh& mesh) {
-  std::vector<float> v;
-  v.reserve(mesh.positions.size() * kFloatsPerVertex);
-  for (size_t i = 0; i < mesh.positions.size(); ++i) {
-    const Vec3 p = mesh.positions[i];
-    const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : kUp;
-    const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0.0f);
-    v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
-  }
-  return v;
-}
-
-struct Bounds {
-  Vec3 lo{0.0f}, hi{0.0f};
-};
-
-Bounds boundsOf(const Mesh& mesh) {
-  if (mesh.positions.empty()) return {};
-  Bounds b{mesh.positions[0], mesh.positions[0]};
-  for (const Vec3& p : mesh.positions) {
-    b.lo = glm::min(b.lo, p);
-    b.hi = glm::max(b.hi, p);
-  }
-  return b;
-}
-
-// Shadow map texels, x0..x1 by y0..y1 (exclusive ends).
-struct TexelRect {
-  GLint x0, y0, x1, y1;
-};
-
-// The texels a box covers in the shadow map of `toClip` (orthographic), with a texel's margin
-// for the filtering; nothing when it is off the map.
-std::optional<TexelRect> footprint(const Mat4& toClip, const Bounds& box) {
-  Vec2 lo(1e9f), hi(-1e9f);
-  for (int corner = 0; corner < 8; ++corner) {
-    const Vec3 p((corner & 1) ? box.hi.x : box.lo.x, (corner & 2) ? box.hi.y : box.lo.y,
-                 (corner & 4) ? box.hi.z : box.lo.z);
-    const Vec2 texel = (Vec2(toClip * Vec4(p, 1.0f)) * 0.5f + 0.5f) * float(kShadowMapSize);
-    lo = glm::min(lo, texel);
-    hi = glm::max(hi, texel);
-  }
-  constexpr GLint kMargin = 2;
-  const TexelRect r{std::max(GLint(std::floor(lo.x)) - kMargin, 0),
-                    std::max(GLint(std::floor(lo.y)) - kMargin, 0),
-                    std::min(GLint(std::ceil(hi.x)) + kMargin, kShadowMapSize),
-                    std::min(GLint(std::ceil(hi.y)) + kMargin, kShadowMapSize)};
-  if (r.x0 >= r.x1 || r.y0 >= r.y1) return std::nullopt;
-  return r;
-}
-
 // World to the light's clip space for a light along `direction`, covering a square of half
 // size `extent` around the origin and deep enough for a room.
 Mat4 lightClip(const Vec3& direction, float extent) {
@@ -216,32 +150,6 @@ const Mat4 kClipToTexture =
     glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
 
 }  // namespace
-
-struct SceneRenderer::GpuMesh {
-  explicit GpuMesh(bool indexedMesh)
-      : array({{kPosition, 3, GL_FLOAT, false, 0},
-               {kNormal, 3, GL_FLOAT, false, 3 * sizeof(float)},
-               {kUv, 2, GL_FLOAT, false, 6 * sizeof(float)}},
-              kFloatsPerVertex * sizeof(float), indexedMesh),
-        indexed(indexedMesh) {}
-
-  void draw() const {
-    array.bind();
-    if (indexed)
-      glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
-    else
-      glDrawArrays(GL_TRIANGLES, 0, count);
-  }
-
-  VertexArray array;
-  bool indexed;
-  std::weak_ptr<const Mesh> owner;  // expired: the address may now hold another mesh
-  unsigned serial = 0;
-  GLsizei count = 0;
-  bool hasUvs = false;
-  Bounds bounds;
-  Vec3 centre() const { return (bounds.lo + bounds.hi) * 0.5f; }
-};
 
 struct SceneRenderer::Shading {
   explicit Shading(Program p) : program(std::move(p)) {}
@@ -260,112 +168,6 @@ struct SceneRenderer::Shading {
   GLint ground = program.uniform("uGround");
 };
 
-// Depth seen from the light, in two layers. Casters that have stood still for a while are
-// drawn into a map of their own, redrawn only when that set or the light changes; the
-// casters moving this frame are drawn over a copy of it, and only the texels they covered
-// last frame are copied back. A break moves the pieces, never the board, frame or room,
-// which fill most of the map.
-struct SceneRenderer::ShadowMap {
-  struct Layer {
-    Layer() {
-      glBindTexture(GL_TEXTURE_2D, texture.id());
-      glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize);
-      for (auto [name, value] : {std::pair{GL_TEXTURE_MIN_FILTER, GL_LINEAR},
-                                 {GL_TEXTURE_MAG_FILTER, GL_LINEAR},
-                                 {GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE},
-                                 {GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE},
-                                 {GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE},
-                                 {GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL}})
-        glTexParameteri(GL_TEXTURE_2D, name, value);
-      glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.id());
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture.id(), 0);
-      const GLenum none = GL_NONE;
-      glDrawBuffers(1, &none);
-      glReadBuffer(GL_NONE);
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
-    GlName texture = makeTexture(), framebuffer = makeFramebuffer();
-  };
-
-  explicit ShadowMap(Program depth) : program(std::move(depth)) {}
-
-  // The layer to sample this frame. May leave a shadow framebuffer bound.
-  GLuint update(const Mat4& light, const std::vector<Caster>& casters) {
-    sort(casters);
-    drawnLastFrame = 0;
-    if (!valid || light != stillLight || still != stillDrawn) {
-      draw(stillLayer, light, still);
-      stillDrawn = still;
-      stillLight = light;
-      valid = true;
-      frameLayerStale = true;
-    }
-    if (moving.empty()) return stillLayer.texture.id();
-    if (frameLayerStale)
-      copyStill({0, 0, kShadowMapSize, kShadowMapSize});
-    else
-      std::for_each(movedOver.begin(), movedOver.end(), [this](auto r) { copyStill(r); });
-    frameLayerStale = false;
-    movedOver.clear();
-    for (const Caster& c : moving)
-      if (auto r = footprint(light * c.model, c.mesh->bounds)) movedOver.push_back(*r);
-    draw(frameLayer, light, moving, false);
-    return frameLayer.texture.id();
-  }
-
-  void copyStill(const TexelRect& r) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillLayer.framebuffer.id());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameLayer.framebuffer.id());
-    glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_DEPTH_BUFFER_BIT,
-                      GL_NEAREST);
-  }
-
-  // A caster is still once it has matched the previous frame's caster in its place for a
-  // while, so a piece slowing to a stop does not redraw the still layer every frame.
-  void sort(const std::vector<Caster>& casters) {
-    still.clear();
-    moving.clear();
-    current = casters;
-    for (size_t i = 0; i < current.size(); ++i) {
-      Caster& c = current[i];
-      const bool same =
-          i < previous.size() && previous[i].renderer == c.renderer && previous[i] == c;
-      c.stillFrames = same ? previous[i].stillFrames + 1 : 0;
-      (c.stillFrames >= kStillFrames ? still : moving).push_back(c);
-    }
-    std::swap(previous, current);
-  }
-
-  void draw(const Layer& layer, const Mat4& light, const std::vector<Caster>& casters,
-            bool clear = true) {
-    glBindFramebuffer(GL_FRAMEBUFFER, layer.framebuffer.id());
-    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
-    if (clear) glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(kSlopeBias, kConstantBias);
-    program.use();
-    setUniform(lightClipUniform, light);
-    for (const Caster& c : casters) {
-      setUniform(modelUniform, c.model);
-      c.mesh->draw();
-    }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    drawnLastFrame += casters.size();
-  }
-
-  static constexpr unsigned kStillFrames = 10;
-  Program program;
-  GLint modelUniform = program.uniform("uModel");
-  GLint lightClipUniform = program.uniform("uLightClip");
-  Layer stillLayer, frameLayer;
-  std::vector<Caster> previous, current, still, moving, stillDrawn;  // storage kept
-  Mat4 stillLight{0.0f};
-  bool valid = false;
-  bool frameLayerStale = true;       // the frame layer needs the whole still layer again
-  std::vector<TexelRect> movedOver;  // where the frame layer differs from the still one
-  size_t drawnLastFrame = 0;
-};
-
 std::unique_ptr<SceneRenderer> SceneRenderer::create(TextureCache& textures, std::string& error) {
   std::array<std::unique_ptr<Shading>, kVariants> shadings;
   for (unsigned v = 0; v < kVariants; ++v) {
@@ -375,10 +177,10 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(TextureCache& textures, std
     if (!program) return nullptr;
     shadings[v] = std::make_unique<Shading>(std::move(*program));
   }
-  auto depth = Program::build("shadow shader", kDepthVertex, kDepthFragment, error);
-  if (!depth) return nullptr;
-  return std::unique_ptr<SceneRenderer>(new SceneRenderer(
-      textures, std::move(shadings), std::make_unique<ShadowMap>(std::move(*depth))));
+  auto shadowMap = ShadowMap::create(error);
+  if (!shadowMap) return nullptr;
+  return std::unique_ptr<SceneRenderer>(
+      new SceneRenderer(textures, std::move(shadings), std::move(shadowMap)));
 }
 
 SceneRenderer::SceneRenderer(TextureCache& textures,
@@ -388,7 +190,7 @@ SceneRenderer::SceneRenderer(TextureCache& textures,
 
 SceneRenderer::~SceneRenderer() = default;
 
-size_t SceneRenderer::shadowCastersDrawn() const { return shadowMap_->drawnLastFrame; }
+size_t SceneRenderer::shadowCastersDrawn() const { return shadowMap_->castersDrawn(); }
 
 void SceneRenderer::render(Scene& scene, Vec2 size) {
   prepare(scene, size);
@@ -440,11 +242,11 @@ void SceneRenderer::addRenderer(const MeshRenderer& renderer, const Mat4& view) 
   const GpuMesh* mesh = renderer.mesh ? meshOf(renderer.mesh) : nullptr;
   if (!mesh || mesh->count == 0) return;
   const Mat4 model = renderer.transform().localToWorld();
-  const float depth = (view * model * Vec4(mesh->centre(), 1.0f)).z;
+  const float depth = (view * model * Vec4(mesh->bounds.centre(), 1.0f)).z;
   const bool transparent = renderer.material.transparent;
   (transparent ? transparent_ : opaque_).push_back({&renderer, mesh, model, depth, 0, 0});
   if (!transparent && renderer.castShadows)
-    casters_.push_back({&renderer, mesh, mesh->serial, model, 0});
+    casters_.push_back({&renderer, mesh, mesh->serial, model});
 }
 
 void SceneRenderer::setLight(const Light* light) {
@@ -484,25 +286,14 @@ void SceneRenderer::sortItems() {
   });
 }
 
-const SceneRenderer::GpuMesh* SceneRenderer::meshOf(const std::shared_ptr<const Mesh>& mesh) {
+const GpuMesh* SceneRenderer::meshOf(const std::shared_ptr<const Mesh>& mesh) {
   auto& slot = meshes_[mesh.get()];
-  if (slot && !slot->owner.expired()) return slot.get();
-  slot = std::make_unique<GpuMesh>(!mesh->indices.empty());
-  slot->owner = mesh;
-  slot->serial = ++meshSerial_;
-  const std::vector<float> vertices = interleaved(*mesh);
-  slot->array.setVertices(vertices.data(), vertices.size() * sizeof(float));
-  if (slot->indexed)
-    slot->array.setIndices(mesh->indices.data(), mesh->indices.size() * sizeof(uint32_t));
-  glBindVertexArray(0);
-  slot->count = GLsizei(slot->indexed ? mesh->indices.size() : mesh->positions.size());
-  slot->hasUvs = mesh->uvs.size() >= mesh->positions.size();
-  slot->bounds = boundsOf(*mesh);
+  if (!slot || slot->expired()) slot = std::make_unique<GpuMesh>(mesh, ++meshSerial_);
   return slot.get();
 }
 
 void SceneRenderer::dropExpiredMeshes() {
-  std::erase_if(meshes_, [](const auto& entry) { return entry.second->owner.expired(); });
+  std::erase_if(meshes_, [](const auto& entry) { return entry.second->expired(); });
 }
 
 // ---- draw ------------------------------------------------------------------

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/gl/glCommon.h"
+#include "platform/gl/gpuMesh.h"
+#include "platform/gl/shadowMap.h"
 #include "platform/graphics.h"
 
 namespace engine {
@@ -16,8 +18,6 @@ class Camera;
 }  // namespace engine
 
 namespace engine::gl {
-
-inline constexpr int kShadowMapSize = 1024;
 
 class SceneRenderer {
  public:
@@ -45,9 +45,7 @@ class SceneRenderer {
   size_t shadowCastersDrawn() const;
 
  private:
-  struct GpuMesh;
   struct Shading;
-  struct ShadowMap;
   struct Item {
     const MeshRenderer* renderer;
     const GpuMesh* mesh;
@@ -55,16 +53,6 @@ class SceneRenderer {
     float depth;  // view depth of the mesh's centre
     unsigned variant;
     GLuint texture;  // 0: untextured
-  };
-  struct Caster {
-    const MeshRenderer* renderer;
-    const GpuMesh* mesh;
-    unsigned meshSerial;  // tells a re-uploaded mesh at a reused address from the old one
-    Mat4 model;
-    unsigned stillFrames;  // frames in a row it has not changed
-    bool operator==(const Caster& other) const {
-      return meshSerial == other.meshSerial && model == other.model;
-    }
   };
   struct FrameState {
     Vec3 clearColor{0.0f};
@@ -109,7 +97,7 @@ class SceneRenderer {
   FrameState frameState_;
   const Light* light_ = nullptr;
   std::vector<Item> opaque_, transparent_;
-  std::vector<Caster> casters_;
+  std::vector<ShadowCaster> casters_;
 };
 
 }  // namespace engine::gl
