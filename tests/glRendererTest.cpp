@@ -175,13 +175,13 @@ class GlRendererTest : public ::testing::Test {
     std::string error;
     window_ = sdl::SdlWindow::open({kWidth, kHeight, false, true}, error);
     if (!window_) GTEST_SKIP() << "no offscreen GLES 3 context: " << error;
-    renderer_ = makeRenderer(kDefaultSamples);
+    renderer_ = makeRenderer({});
     ASSERT_TRUE(renderer_);
   }
 
-  std::unique_ptr<GlRenderer> makeRenderer(int samples) {
+  std::unique_ptr<GlRenderer> makeRenderer(const Quality& quality) {
     std::string error;
-    auto r = GlRenderer::create([] { return kScreen; }, error, samples);
+    auto r = GlRenderer::create([] { return kScreen; }, error, quality);
     EXPECT_TRUE(r) << error;
     return r;
   }
@@ -400,35 +400,39 @@ TEST_F(GlRendererTest, ShadowsDarkenThePlaneBelowACasterUnlessSwitchedOff) {
   // Light falls at 60 degrees toward +z, so a shadow lies 1 / tan 60 of the height beyond.
   const float run = 1.0f / std::tan(glm::radians(60.0f));
   const Vec3 sky(0.2f), lightOn(0.2f + 0.8f * std::sin(glm::radians(60.0f)));
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    HeadlessApp app(kScreen);
-    Scene scene(Services{nullptr, &app});
-    Camera& camera = cameraLookingDown(scene);
-    setAmbient(scene, sky, Vec3(0.1f), Vec3(0.1f));
-    Light& light = addLight(scene, Vec3(60, 0, 0), 0.8f);
-    light.shadows = c.lightShadows;
-    MeshRenderer& plane = addMesh(scene, ::plane(20.0f), lit(Vec4(1)), Vec3(0.0f));
-    plane.material.receiveShadows = c.receives;
-    // A floating box and one resting on the plane, whose shadow must touch its base.
-    MeshRenderer& floating =
-        addMesh(scene, box(Vec3(0.5f)), lit(Vec4(1, 0, 0, 1)), Vec3(-3, 3, -2));
-    MeshRenderer& resting =
-        addMesh(scene, box(Vec3(0.5f)), lit(Vec4(1, 0, 0, 1)), Vec3(3, 0.5f, -2));
-    floating.castShadows = resting.castShadows = c.casts;
-    const Frame frame = draw(scene);
+  auto oneTap = makeRenderer({kDefaultSamples, ShadowFilter::OneTap});
+  ASSERT_TRUE(oneTap);
+  for (GlRenderer* renderer : {renderer_.get(), oneTap.get()})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      SCOPED_TRACE(renderer == oneTap.get() ? "one tap" : "four taps");
+      HeadlessApp app(kScreen);
+      Scene scene(Services{nullptr, &app});
+      Camera& camera = cameraLookingDown(scene);
+      setAmbient(scene, sky, Vec3(0.1f), Vec3(0.1f));
+      Light& light = addLight(scene, Vec3(60, 0, 0), 0.8f);
+      light.shadows = c.lightShadows;
+      MeshRenderer& plane = addMesh(scene, ::plane(20.0f), lit(Vec4(1)), Vec3(0.0f));
+      plane.material.receiveShadows = c.receives;
+      // A floating box and one resting on the plane, whose shadow must touch its base.
+      MeshRenderer& floating =
+          addMesh(scene, box(Vec3(0.5f)), lit(Vec4(1, 0, 0, 1)), Vec3(-3, 3, -2));
+      MeshRenderer& resting =
+          addMesh(scene, box(Vec3(0.5f)), lit(Vec4(1, 0, 0, 1)), Vec3(3, 0.5f, -2));
+      floating.castShadows = resting.castShadows = c.casts;
+      const Frame frame = draw(scene, *renderer);
 
-    const bool shadowed = c.casts && c.receives && c.lightShadows;
-    const Vec3 dark = rgb255(shadowed ? sky : lightOn);
-    EXPECT_COLOUR(frame.atWorld(camera, Vec3(-3, 0, -2 + 3.0f * run)), dark);  // floating
-    EXPECT_COLOUR(frame.atWorld(camera, Vec3(3, 0, -2 + 0.5f + 0.1f)), dark);  // at contact
-    EXPECT_COLOUR(frame.atWorld(camera, Vec3(3, 0, -2 + 0.5f + run - 0.1f)), dark);
-    // Lit plane everywhere else: no speckles of self-shadowing anywhere on a grid.
-    for (float x = -5; x <= 5; x += 1.25f)
-      for (float z = 1; z <= 3; z += 0.5f)
-        EXPECT_COLOUR(frame.atWorld(camera, Vec3(x, 0, z)), rgb255(lightOn)) << x << ", " << z;
-    EXPECT_COLOUR(frame.atWorld(camera, Vec3(3, 0, -2 - 1.0f)), rgb255(lightOn));  // light side
-  }
+      const bool shadowed = c.casts && c.receives && c.lightShadows;
+      const Vec3 dark = rgb255(shadowed ? sky : lightOn);
+      EXPECT_COLOUR(frame.atWorld(camera, Vec3(-3, 0, -2 + 3.0f * run)), dark);  // floating
+      EXPECT_COLOUR(frame.atWorld(camera, Vec3(3, 0, -2 + 0.5f + 0.1f)), dark);  // at contact
+      EXPECT_COLOUR(frame.atWorld(camera, Vec3(3, 0, -2 + 0.5f + run - 0.1f)), dark);
+      // Lit plane everywhere else: no speckles of self-shadowing anywhere on a grid.
+      for (float x = -5; x <= 5; x += 1.25f)
+        for (float z = 1; z <= 3; z += 0.5f)
+          EXPECT_COLOUR(frame.atWorld(camera, Vec3(x, 0, z)), rgb255(lightOn)) << x << ", " << z;
+      EXPECT_COLOUR(frame.atWorld(camera, Vec3(3, 0, -2 - 1.0f)), rgb255(lightOn));  // light side
+    }
 }
 
 TEST_F(GlRendererTest, ShadowsFollowMovingCastersAndTheLightRedrawingOnlyWhatChanged) {
@@ -534,7 +538,7 @@ TEST_F(GlRendererTest, FramesAreMultisampledInAFramebufferOfTheirOwnOffscreen) {
   };
   for (const Case c : {Case{kDefaultSamples, true}, Case{1, false}}) {
     SCOPED_TRACE(c.samples);
-    auto renderer = makeRenderer(c.samples);
+    auto renderer = makeRenderer(Quality{c.samples});
     ASSERT_TRUE(renderer);
     EXPECT_EQ(renderer->target().ownFramebuffer(), c.blended);
     EXPECT_EQ(renderer->target().samples(), c.samples);

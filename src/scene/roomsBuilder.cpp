@@ -52,9 +52,10 @@ void addWalls(engine::Scene& scene, GameObject& room, float half,
 
 void buildPlainRoom(engine::Scene& scene) {
   GameObject& room = place(scene, paths::kRoom0, nullptr, Vec3(0.0f));
-  addPart(scene, "floor", room, meshes::plane(160, 160, 0.05f),
-          textured(scene, content::paths::kRoom0Floor, Vec4(0.3f, 0.29f, 0.28f, 1)),
-          Vec3(0, kFloorY, 0));
+  engine::Material carpet =
+      textured(scene, content::paths::kRoom0Floor, Vec4(0.3f, 0.29f, 0.28f, 1));
+  carpet.specular = 0.0f;
+  addPart(scene, "floor", room, meshes::plane(160, 160, 0.05f), carpet, Vec3(0, kFloorY, 0));
   const float slab = sizes::kOuterHalfSize + 0.5f;
   addPart(scene, "stand", room,
           meshes::merged({boxAt(Vec3(slab, 0.4f, slab), Vec3(0, kBoardUnderside - 0.4f, 0)),

@@ -184,7 +184,7 @@ bool TextureCache::current(const Entry& e, const Texture& t) {
          e.repeat == t.repeat && e.smooth == t.smooth;
 }
 
-void TextureCache::upload(Entry& e, const Texture& t) {
+void TextureCache::upload(Entry& e, const Texture& t) const {
   if (!e.name) e.name = makeTexture();
   glBindTexture(GL_TEXTURE_2D, e.name.id());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -193,8 +193,9 @@ void TextureCache::upload(Entry& e, const Texture& t) {
   const GLint wrap = t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                  t.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+  const GLint minify =
+      mipmaps_ == MipmapBlend::Blended ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t.smooth ? minify : GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.smooth ? GL_LINEAR : GL_NEAREST);
   if (t.smooth) glGenerateMipmap(GL_TEXTURE_2D);
   e.pixels = t.rgba.data();

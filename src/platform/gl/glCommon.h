@@ -102,10 +102,15 @@ class VertexArray {
   size_t vertexCapacity_ = 0, indexCapacity_ = 0;
 };
 
+// How a smooth texture seen smaller than its pixels mixes its mipmap levels: between the two
+// nearest, or from the nearer alone (half the texel reads).
+enum class MipmapBlend { Blended, Nearest };
+
 // GL textures of engine textures, uploaded on first use. A texture replaced in place (same
 // address, see Textures::add) is noticed by its new pixel buffer or size and uploaded again.
 class TextureCache {
  public:
+  explicit TextureCache(MipmapBlend mipmaps = MipmapBlend::Blended) : mipmaps_(mipmaps) {}
   // 0 for a texture without pixels.
   GLuint get(const Texture& texture);
   // A 1x1 opaque white texture, for materials without one.
@@ -119,8 +124,9 @@ class TextureCache {
     bool repeat = false, smooth = false;
   };
   static bool current(const Entry& entry, const Texture& texture);
-  static void upload(Entry& entry, const Texture& texture);
+  void upload(Entry& entry, const Texture& texture) const;
 
+  MipmapBlend mipmaps_;
   std::unordered_map<const Texture*, Entry> entries_;
   GlName white_;
 };

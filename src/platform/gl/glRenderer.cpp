@@ -90,16 +90,23 @@ void FrameTarget::finish() {
 
 // ---- GlRenderer ------------------------------------------------------------
 
+Quality qualityFor(bool softwareRasterizer) {
+  if (!softwareRasterizer) return {};
+  return {1, ShadowFilter::OneTap, MipmapBlend::Nearest};
+}
+
 std::unique_ptr<GlRenderer> GlRenderer::create(SizeSource drawableSize, std::string& error,
-                                               int samples) {
-  std::unique_ptr<GlRenderer> r(new GlRenderer(std::move(drawableSize), samples));
-  r->scene_ = SceneRenderer::create(r->textures_, error);
+                                               const Quality& quality) {
+  std::unique_ptr<GlRenderer> r(new GlRenderer(std::move(drawableSize), quality));
+  r->scene_ = SceneRenderer::create(r->textures_, quality.shadows, error);
   if (!r->scene_ || !r->canvas_.init(error)) return nullptr;
   return r;
 }
 
-GlRenderer::GlRenderer(SizeSource drawableSize, int samples)
-    : drawableSize_(std::move(drawableSize)), target_(samples) {}
+GlRenderer::GlRenderer(SizeSource drawableSize, const Quality& quality)
+    : drawableSize_(std::move(drawableSize)),
+      textures_(quality.mipmaps),
+      target_(quality.samples) {}
 
 void GlRenderer::render(Scene& scene) { drawFrame(scene); }
 

@@ -15,6 +15,16 @@ namespace engine::gl {
 
 inline constexpr int kDefaultSamples = 4;
 
+// What a frame spends on its looks. A software rasteriser pays for every sample and texel
+// on the CPU, so there a frame has no multisampling, one filtered shadow lookup instead of
+// four and the nearer mipmap level only.
+struct Quality {
+  int samples = kDefaultSamples;
+  ShadowFilter shadows = ShadowFilter::FourTaps;
+  MipmapBlend mipmaps = MipmapBlend::Blended;
+};
+Quality qualityFor(bool softwareRasterizer);
+
 // Where a frame is drawn: the default framebuffer when it is multisampled itself (or no
 // samples are wanted), else a multisampled framebuffer of our own, resolved into it.
 class FrameTarget {
@@ -48,7 +58,7 @@ class GlRenderer : public Renderer {
   // `drawableSize` gives the default framebuffer's pixels (high-DPI aware). Null with one
   // line in `error` when the shaders do not build or the UI font is missing.
   static std::unique_ptr<GlRenderer> create(SizeSource drawableSize, std::string& error,
-                                            int samples = kDefaultSamples);
+                                            const Quality& quality = {});
 
   void render(Scene& scene) override;
   // Draws `frames` frames, each waited for with glFinish, and says how long each took.
@@ -58,11 +68,11 @@ class GlRenderer : public Renderer {
   const FrameTarget& target() const { return target_; }
 
  private:
-  GlRenderer(SizeSource drawableSize, int samples);
+  GlRenderer(SizeSource drawableSize, const Quality& quality);
   double drawFrame(Scene& scene);  // returns the CPU seconds of preparing it
 
   SizeSource drawableSize_;
-  TextureCache textures_;
+  TextureCache textures_;  // before the renderers that share it
   std::unique_ptr<SceneRenderer> scene_;
   CanvasRenderer canvas_{textures_};
   FrameTarget target_;

@@ -20,7 +20,7 @@ constexpr unsigned kMeshSweepFrames = 256;
 
 // Shader variants, so that no pixel pays for what its material does not use: a software
 // rasteriser runs both sides of every branch.
-constexpr unsigned kTextured = 1, kLit = 2, kShadowed = 4;
+constexpr unsigned kTextured = 1, kLit = 2, kShadowed = 4, kSpecular = 8;
 
 const char* kVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
@@ -81,15 +81,19 @@ uniform vec3 uGround;
 in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
-// Four filtered comparisons half a texel off the centre weigh the 3x3 texels around it
-// 1-2-1 in each direction: soft edges for the price of four lookups.
 float lightReaching() {
   if (any(lessThan(vShadow, vec3(0.0))) || any(greaterThan(vShadow, vec3(1.0)))) return 1.0;
+#if SHADOW_TAPS == 4
+  // Four filtered comparisons half a texel off the centre weigh the 3x3 texels around it
+  // 1-2-1 in each direction: soft edges for the price of four lookups.
   vec2 d = 0.5 * uShadowTexel;
   return 0.25 * (textureLod(uShadowMap, vec3(vShadow.xy + vec2(-d.x, -d.y), vShadow.z), 0.0) +
                  textureLod(uShadowMap, vec3(vShadow.xy + vec2(d.x, -d.y), vShadow.z), 0.0) +
                  textureLod(uShadowMap, vec3(vShadow.xy + vec2(-d.x, d.y), vShadow.z), 0.0) +
                  textureLod(uShadowMap, vec3(vShadow.xy + vec2(d.x, d.y), vShadow.z), 0.0));
+#else
+  return textureLod(uShadowMap, vShadow, 0.0);
+#endif
 }
 #endif
 void main() {
@@ -104,9 +108,13 @@ void main() {
   float up = vFacing.x * side;
   vec3 ambient = up >= 0.0 ? mix(uEquator, uSky, up) : mix(uEquator, uGround, -up);
   float diffuse = max(vFacing.y * side, 0.0);
+#if SPECULAR
   vec3 n = normalize(vNormal) * side;
   vec3 halfway = normalize(normalize(uCameraPosition - vWorld) - uLightDirection);
   float highlight = diffuse > 0.0 ? uSpecular * pow(max(dot(n, halfway), 0.0), uShininess) : 0.0;
+#else
+  float highlight = 0.0;
+#endif
 #if SHADOWED
   vec3 light = uLightColor * lightReaching();
 #else
@@ -119,22 +127,28 @@ void main() {
 }
 )";
 
-std::string variantSource(const char* body, unsigned variant) {
+std::string variantSource(const char* body, unsigned variant, ShadowFilter shadows) {
   auto flag = [variant](const char* name, unsigned bit) {
     return std::string("#define ") + name + ((variant & bit) ? " 1\n" : " 0\n");
   };
+  const char* taps = shadows == ShadowFilter::FourTaps ? "4" : "1";
   return "#version 300 es\n" + flag("TEXTURED", kTextured) + flag("LIT", kLit) +
-         flag("SHADOWED", kShadowed) + body;
+         flag("SHADOWED", kShadowed) + flag("SPECULAR", kSpecular) + "#define SHADOW_TAPS " + taps +
+         "\n" + body;
 }
 
 std::string variantName(unsigned variant) {
   std::string name = (variant & kLit) ? "lit" : "unlit";
   if (variant & kShadowed) name += " shadowed";
+  if (variant & kSpecular) name += " glossy";
   if (variant & kTextured) name += " textured";
   return name + " scene shader";
 }
 
-bool usedVariant(unsigned variant) { return !(variant & kShadowed) || (variant & kLit); }
+// Shadows and highlights come with lighting only.
+bool usedVariant(unsigned variant) {
+  return (variant & kLit) || !(variant & (kShadowed | kSpecular));
+}
 
 // World to the light's clip space for a light along `direction`, covering a square of half
 // size `extent` around the origin and deep enough for a room.
@@ -168,12 +182,13 @@ struct SceneRenderer::Shading {
   GLint ground = program.uniform("uGround");
 };
 
-std::unique_ptr<SceneRenderer> SceneRenderer::create(TextureCache& textures, std::string& error) {
+std::unique_ptr<SceneRenderer> SceneRenderer::create(TextureCache& textures, ShadowFilter shadows,
+                                                     std::string& error) {
   std::array<std::unique_ptr<Shading>, kVariants> shadings;
   for (unsigned v = 0; v < kVariants; ++v) {
     if (!usedVariant(v)) continue;
-    auto program = Program::build(variantName(v), variantSource(kVertexBody, v).c_str(),
-                                  variantSource(kFragmentBody, v).c_str(), error);
+    auto program = Program::build(variantName(v), variantSource(kVertexBody, v, shadows).c_str(),
+                                  variantSource(kFragmentBody, v, shadows).c_str(), error);
     if (!program) return nullptr;
     shadings[v] = std::make_unique<Shading>(std::move(*program));
   }
@@ -264,8 +279,10 @@ void SceneRenderer::chooseShading() {
   auto choose = [this](Item& item) {
     const Material& m = item.renderer->material;
     item.texture = m.texture && item.mesh->hasUvs ? textures_.get(*m.texture) : 0;
-    item.variant = (item.texture ? kTextured : 0) | (m.unlit ? 0 : kLit) |
-                   (!m.unlit && m.receiveShadows && frameState_.shadows ? kShadowed : 0);
+    const bool lit = !m.unlit;
+    item.variant = (item.texture ? kTextured : 0) | (lit ? kLit : 0) |
+                   (lit && m.receiveShadows && frameState_.shadows ? kShadowed : 0) |
+                   (lit && m.specular > 0.0f ? kSpecular : 0);
   };
   std::for_each(opaque_.begin(), opaque_.end(), choose);
   std::for_each(transparent_.begin(), transparent_.end(), choose);
@@ -375,8 +392,8 @@ void SceneRenderer::drawItem(const Item& item, GLuint& boundTexture) {
   const Shading& s = *shadings_[item.variant];
   const Material& m = item.renderer->material;
   setUniform(s.model, item.model);
-  if (item.variant & kLit) {
-    setUniform(s.normalMatrix, glm::inverseTranspose(glm::mat3(item.model)));
+  if (item.variant & kLit) setUniform(s.normalMatrix, glm::inverseTranspose(glm::mat3(item.model)));
+  if (item.variant & kSpecular) {
     setUniform(s.specular, m.specular);
     setUniform(s.shininess, m.shininess);
   }

@@ -19,11 +19,16 @@ class Camera;
 
 namespace engine::gl {
 
+// How a pixel reads the shadow map: four filtered lookups around its place, which soften the
+// edge over three texels, or one, over two.
+enum class ShadowFilter { FourTaps, OneTap };
+
 class SceneRenderer {
  public:
   // Null with the reason when the shaders do not build. Textures are uploaded through
   // `textures`, shared with the canvas renderer.
-  static std::unique_ptr<SceneRenderer> create(TextureCache& textures, std::string& error);
+  static std::unique_ptr<SceneRenderer> create(TextureCache& textures, ShadowFilter shadows,
+                                               std::string& error);
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -68,7 +73,7 @@ class SceneRenderer {
     Mat4 lightClip{1.0f};  // world to the light's clip space
     float shadowTexelWorld = 0.0f;
   };
-  static constexpr size_t kVariants = 8;
+  static constexpr size_t kVariants = 16;
 
   SceneRenderer(TextureCache& textures, std::array<std::unique_ptr<Shading>, kVariants> shadings,
                 std::unique_ptr<ShadowMap> shadowMap);

@@ -90,9 +90,8 @@ std::unique_ptr<SdlBackends> SdlBackends::open(const RunConfig& config, std::str
     return nullptr;
   }
   std::unique_ptr<SdlBackends> b(new SdlBackends(std::move(window), config.online));
-  const int samples = gl::softwareRasterizer() ? 1 : gl::kDefaultSamples;
-  b->renderer =
-      gl::GlRenderer::create([w = b->window.get()] { return w->drawableSize(); }, error, samples);
+  b->renderer = gl::GlRenderer::create([w = b->window.get()] { return w->drawableSize(); }, error,
+                                       gl::qualityFor(gl::softwareRasterizer()));
   if (!b->renderer) {
     error = "cannot start the renderer: " + error;
     return nullptr;
