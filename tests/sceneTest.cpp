@@ -771,7 +771,8 @@ TEST(SceneMeshes, TrianglesFaceTheirNormalsAndClosedShapesFaceOut) {
     bool closed;  // every normal points away from the centre
   };
   const Row rows[] = {
-      {"coin", disc(0.5f, 0.32f, 0.06f), true},
+      {"coin", disc(0.5f, 0.32f, 0.06f, 24), true},
+      {"unbevelled disc", disc(0.5f, 0.32f, 0.0f, 12), true},
       {"box", box(Vec3(1, 2, 3)), true},
       {"cue", cue(14, 0.11f, 0.26f), true},
       {"board", boardSurface(13.9f, 13.06f, 0.84f), false},
@@ -781,7 +782,7 @@ TEST(SceneMeshes, TrianglesFaceTheirNormalsAndClosedShapesFaceOut) {
       {"arrow", arrow(0.1f, 0.3f, 0.2f), false},
       {"line", lineStrip(0.1f), false},
       {"shade", shade(2, 9, 7), false},
-      {"turned", transformed(disc(1, 1, 0.1f), glm::mat4_cast(quatFromEuler(Vec3(30, 40, 50)))),
+      {"turned", transformed(disc(1, 1, 0.1f, 32), glm::mat4_cast(quatFromEuler(Vec3(30, 40, 50)))),
        true},
   };
   for (const Row& row : rows) {

@@ -37,12 +37,15 @@ struct Material {
   float specular = 0.2f;
   float shininess = 32.0f;
   bool receiveShadows = true;
+  bool cullBackFaces = false;  // for closed meshes, whose back faces never show
 };
 
 // Draws its mesh at its object's transform. Disable it to switch the renderer off.
 class MeshRenderer : public Behaviour<MeshRenderer> {
  public:
   std::shared_ptr<const Mesh> mesh;
+  // A simpler stand-in that casts the shadow; none: the mesh casts its own.
+  std::shared_ptr<const Mesh> shadowMesh;
   Material material;
   bool castShadows = true;
   int drawOrder = 0;  // among transparent renderers: lower first

@@ -139,10 +139,12 @@ void buildBoard(engine::Scene& scene) {
               meshes::share(meshes::boardSurface(kBoardHalfSize, kPocketCentre, kPocketRadius)),
               textured(scene, content::paths::kBoard, Vec4(0.93f, 0.82f, 0.6f, 1.0f)));
   GameObject& frame = place(scene, "frame", &board, Vec3(0, kSurfaceY, 0));
+  engine::Material wood = textured(scene, content::paths::kFrame, Vec4(0.42f, 0.22f, 0.1f, 1.0f));
+  wood.cullBackFaces = true;
   addRenderer(
       frame,
       meshes::share(meshes::frame(kBoardHalfSize, kFrameWidth, kFrameHeight, kFrameDepth, 0.25f)),
-      textured(scene, content::paths::kFrame, Vec4(0.42f, 0.22f, 0.1f, 1.0f)));
+      wood);
 
   buildRails(scene, board, "rails", layers::kRails, tuning::kRailMaterial);
   buildRails(scene, board, "strikerRails", layers::kStrikerRails, tuning::kStrikerRailMaterial);

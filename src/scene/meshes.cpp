@@ -98,9 +98,9 @@ Mesh lathe(const Profile& profile, int segments, LatheUv uv) {
 Mesh disc(float radius, float thickness, float bevel, int segments) {
   const float h = thickness * 0.5f;
   std::vector<ProfilePoint> side{{radius, -h, {1, 0}}};
-  constexpr int kBevelSteps = 2;
-  for (int i = 0; i <= kBevelSteps; ++i) {
-    const float a = float(i) / kBevelSteps * kTau * 0.25f;
+  const int bevelSteps = bevel > 0.0f ? 2 : 0;  // without a bevel, one straight side
+  for (int i = 0; i <= bevelSteps; ++i) {
+    const float a = bevelSteps > 0 ? float(i) / float(bevelSteps) * kTau * 0.25f : 0.0f;
     const Vec2 n(std::cos(a), std::sin(a));
     side.push_back({radius - bevel + bevel * n.x, h - bevel + bevel * n.y, n});
   }

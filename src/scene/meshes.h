@@ -28,7 +28,7 @@ Mesh lathe(const Profile& profile, int segments, LatheUv uv);
 
 // Round piece standing on y = -thickness / 2, its top edge rounded by `bevel`; the top view
 // maps a texture's inscribed disc.
-Mesh disc(float radius, float thickness, float bevel, int segments = 32);
+Mesh disc(float radius, float thickness, float bevel, int segments);
 // uvPerUnit 0: each face spans the texture once; otherwise world units times uvPerUnit.
 Mesh box(const Vec3& halfExtents, float uvPerUnit = 0.0f);
 // Flat rectangle in the xz plane facing +y; uv as for box.

@@ -35,15 +35,32 @@ constexpr Vec4 kStrikerColours[kStrikerDesignCount] = {
     {0.55f, 0.9f, 0.88f, 1},  {0.95f, 0.7f, 0.85f, 1},  {0.75f, 0.75f, 0.78f, 1},
     {0.35f, 0.38f, 0.45f, 1}};
 
+// A round piece's mesh and the plainer one that casts its shadow: a coin spans some thirty
+// shadow map texels, where twelve straight sides look round.
+struct DiscModel {
+  meshes::MeshPtr mesh, shadow;
+};
+
+DiscModel discModel(float radius, float thickness, float bevel, int sides) {
+  constexpr int kShadowSides = 12;
+  return {meshes::share(meshes::disc(radius, thickness, bevel, sides)),
+          meshes::share(meshes::disc(radius, thickness, 0.0f, kShadowSides))};
+}
+
+void addDiscRenderer(GameObject& object, const DiscModel& model, engine::Material material) {
+  material.cullBackFaces = true;
+  addRenderer(object, model.mesh, material).shadowMesh = model.shadow;
+}
+
 void buildPiece(engine::Scene& scene, GameObject& parent, int index, const Vec3& at,
-                const meshes::MeshPtr& mesh) {
+                const DiscModel& coin) {
   GameObject& piece =
       placeOnLayer(scene, std::to_string(index + 1), &parent, at, layers::kPieces, tags::kBall);
   addBoardBody(piece, tuning::kCoinMass);
   addCollider(piece, {spherePart(kCoinRadius)}, tuning::kCoinMaterial, false);
   const PieceLook look = lookOf(index);
   GameObject& model = place(scene, paths::kPieceMesh, &piece, Vec3(0.0f));
-  addRenderer(model, mesh, textured(scene, look.texture, look.colour));
+  addDiscRenderer(model, coin, textured(scene, look.texture, look.colour));
 }
 
 }  // namespace
@@ -52,8 +69,7 @@ void buildPieces(engine::Scene& scene) {
   GameObject& parent = place(scene, paths::kPiecesParent, nullptr, Vec3(0.0f));
   // A coin is a dozen pixels across in play: 24 sides draw a round edge.
   constexpr int kCoinSides = 24;
-  const meshes::MeshPtr coin =
-      meshes::share(meshes::disc(kCoinRadius, kCoinThickness, kCoinBevel, kCoinSides));
+  const DiscModel coin = discModel(kCoinRadius, kCoinThickness, kCoinBevel, kCoinSides);
   const auto rack = openingRack();
   for (int i = 0; i < kPieceCount; ++i) buildPiece(scene, parent, i, rack[i], coin);
 
@@ -73,11 +89,11 @@ void buildStriker(engine::Scene& scene) {
   GameObject& model = place(scene, "ballMesh", &striker, Vec3(0.0f));
   GameObject& lift = place(scene, "strikers", &model, Vec3(0.0f));
   const float seat = kStrikerThickness * 0.5f - (kPieceY - kSurfaceY);  // bottom on the surface
-  const meshes::MeshPtr disc =
-      meshes::share(meshes::disc(kStrikerRadius, kStrikerThickness, kStrikerBevel));
+  constexpr int kStrikerSides = 32;
+  const DiscModel disc = discModel(kStrikerRadius, kStrikerThickness, kStrikerBevel, kStrikerSides);
   for (int d = 0; d < kStrikerDesignCount; ++d) {
     GameObject& design = place(scene, std::to_string(d), &lift, Vec3(0, seat, 0));
-    addRenderer(design, disc, textured(scene, content::paths::striker(d), kStrikerColours[d]));
+    addDiscRenderer(design, disc, textured(scene, content::paths::striker(d), kStrikerColours[d]));
     design.setActive(d == 0);
   }
 

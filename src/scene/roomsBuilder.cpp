@@ -61,7 +61,8 @@ void buildPlainRoom(engine::Scene& scene) {
           meshes::merged({boxAt(Vec3(slab, 0.4f, slab), Vec3(0, kBoardUnderside - 0.4f, 0)),
                           columnAt(4.0f, kFloorY + 1.0f, kBoardUnderside - 0.8f),
                           columnAt(10.0f, kFloorY, kFloorY + 1.0f)}),
-          plain(Vec4(0.2f, 0.2f, 0.22f, 1), 0.4f));
+          plain(Vec4(0.2f, 0.2f, 0.22f, 1), 0.4f))
+      .material.cullBackFaces = true;
   addWalls(scene, room, 160.0f, plain(Vec4(0.24f, 0.23f, 0.22f, 1), 0.0f));
 }
 
@@ -129,7 +130,7 @@ void buildFurnishedRoom(engine::Scene& scene) {
           plain(Vec4(0.85f, 0.78f, 0.55f, 1), 0.3f), Vec3(0, shadeTop, 0));
   engine::Material glow = plain(Vec4(1.0f, 0.95f, 0.8f, 1), 0.0f);
   glow.unlit = true;
-  addPart(scene, "lampBulb", room, meshes::disc(2.2f, 1.2f, 0.5f), glow,
+  addPart(scene, "lampBulb", room, meshes::disc(2.2f, 1.2f, 0.5f, 32), glow,
           Vec3(0, shadeTop - 5.0f, 0))
       .castShadows = false;
   addWalls(scene, room, 110.0f,

@@ -179,6 +179,19 @@ void VertexArray::setIndices(const void* data, size_t bytes, GLenum usage) {
   fill(GL_ELEMENT_ARRAY_BUFFER, data, bytes, usage, indexCapacity_);
 }
 
+BackFaceCulling::BackFaceCulling() {
+  glDisable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+}
+
+BackFaceCulling::~BackFaceCulling() { glDisable(GL_CULL_FACE); }
+
+void BackFaceCulling::set(bool cull) {
+  if (cull == on_) return;
+  (cull ? glEnable : glDisable)(GL_CULL_FACE);
+  on_ = cull;
+}
+
 bool TextureCache::current(const Entry& e, const Texture& t) {
   return e.pixels == t.rgba.data() && e.width == t.width && e.height == t.height &&
          e.repeat == t.repeat && e.smooth == t.smooth;

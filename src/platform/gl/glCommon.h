@@ -75,6 +75,20 @@ void setUniform(GLint location, const Vec4& value);
 void setUniform(GLint location, const glm::mat3& value);
 void setUniform(GLint location, const Mat4& value);
 
+// Switches back-face culling only when a draw wants it otherwise than the last; starts off.
+// Which faces are front is glFrontFace's, set by the caller.
+class BackFaceCulling {
+ public:
+  BackFaceCulling();
+  ~BackFaceCulling();  // leaves culling off
+  BackFaceCulling(const BackFaceCulling&) = delete;
+  BackFaceCulling& operator=(const BackFaceCulling&) = delete;
+  void set(bool cull);
+
+ private:
+  bool on_ = false;
+};
+
 // One vertex input of an interleaved buffer: `components` values of `type` at `offset` bytes.
 struct VertexAttribute {
   GLuint location;  // as the shader's layout(location = N)

@@ -260,8 +260,9 @@ void SceneRenderer::addRenderer(const MeshRenderer& renderer, const Mat4& view) 
   const float depth = (view * model * Vec4(mesh->bounds.centre(), 1.0f)).z;
   const bool transparent = renderer.material.transparent;
   (transparent ? transparent_ : opaque_).push_back({&renderer, mesh, model, depth, 0, 0});
-  if (!transparent && renderer.castShadows)
-    casters_.push_back({&renderer, mesh, mesh->serial, model});
+  if (transparent || !renderer.castShadows) return;
+  const GpuMesh* caster = renderer.shadowMesh ? meshOf(renderer.shadowMesh) : mesh;
+  casters_.push_back({&renderer, caster, caster->serial, model, renderer.material.cullBackFaces});
 }
 
 void SceneRenderer::setLight(const Light* light) {
@@ -344,7 +345,9 @@ void SceneRenderer::drawMain() {
   glActiveTexture(GL_TEXTURE0 + kMaterialUnit);
   unsigned current = kVariants, prepared = 0;
   GLuint boundTexture = 0;
+  BackFaceCulling culling;
   for (const Item& item : opaque_) {
+    culling.set(item.renderer->material.cullBackFaces);
     use(item.variant, current, prepared);
     drawItem(item, boundTexture);
   }
@@ -353,6 +356,7 @@ void SceneRenderer::drawMain() {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   for (const Item& item : transparent_) {
+    culling.set(item.renderer->material.cullBackFaces);
     use(item.variant, current, prepared);
     drawItem(item, boundTexture);
   }

@@ -199,14 +199,19 @@ void ShadowMap::begin(const Layer& layer, const Mat4& light) {
   glPolygonOffset(kSlopeBias, kConstantBias);
   program_.use();
   setUniform(lightClipUniform_, light);
+  culling_.emplace();
 }
 
 void ShadowMap::drawCaster(const ShadowCaster& caster) {
+  culling_->set(caster.cullBackFaces);
   setUniform(modelUniform_, caster.model);
   caster.mesh->draw();
   ++drawn_;
 }
 
-void ShadowMap::end() { glDisable(GL_POLYGON_OFFSET_FILL); }
+void ShadowMap::end() {
+  culling_.reset();
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
 
 }  // namespace engine::gl

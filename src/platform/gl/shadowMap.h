@@ -4,6 +4,7 @@
 // break, which moves the pieces and never the board, frame or room, redraws only the texels
 // the pieces cover.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct ShadowCaster {
   const GpuMesh* mesh;
   unsigned meshSerial;  // tells a re-uploaded mesh at a reused address from the old one
   Mat4 model;
+  bool cullBackFaces;
   unsigned stillFrames = 0;  // frames in a row it has not changed
   bool sameAs(const ShadowCaster& other) const {
     return owner == other.owner && meshSerial == other.meshSerial && model == other.model;
@@ -56,6 +58,8 @@ class ShadowMap {
   void begin(const Layer& layer, const Mat4& light);
   void drawCaster(const ShadowCaster& caster);
   void end();
+
+  std::optional<BackFaceCulling> culling_;  // while drawing a layer
 
   Program program_;
   GLint modelUniform_, lightClipUniform_;
