@@ -98,7 +98,8 @@ Mesh lathe(const Profile& profile, int segments, LatheUv uv) {
 Mesh disc(float radius, float thickness, float bevel, int segments) {
   const float h = thickness * 0.5f;
   std::vector<ProfilePoint> side{{radius, -h, {1, 0}}};
-  const int bevelSteps = bevel > 0.0f ? 2 : 0;  // without a bevel, one straight side
+  // One chamfer with its normals turning smoothly across it reads as a rounded edge.
+  const int bevelSteps = bevel > 0.0f ? 1 : 0;  // without a bevel, one straight side
   for (int i = 0; i <= bevelSteps; ++i) {
     const float a = bevelSteps > 0 ? float(i) / float(bevelSteps) * kTau * 0.25f : 0.0f;
     const Vec2 n(std::cos(a), std::sin(a));

@@ -41,7 +41,7 @@ Mesh boardSurface(float half, float pocketCentre, float pocketRadius);
 // height 0 and reaching `depth` below it, with rounded top edges and mitred corners.
 Mesh frame(float half, float width, float height, float depth, float uvPerUnit);
 // Open cup below a hole at height 0: wall and bottom, seen from inside.
-Mesh pocketCup(float radius, float depth, int segments = 32);
+Mesh pocketCup(float radius, float depth, int segments = 24);
 
 // Flat ring in the xz plane facing +y.
 Mesh annulus(float inner, float outer, int segments = 48);

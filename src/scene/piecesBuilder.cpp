@@ -67,8 +67,8 @@ void buildPiece(engine::Scene& scene, GameObject& parent, int index, const Vec3&
 
 void buildPieces(engine::Scene& scene) {
   GameObject& parent = place(scene, paths::kPiecesParent, nullptr, Vec3(0.0f));
-  // A coin is a dozen pixels across in play: 24 sides draw a round edge.
-  constexpr int kCoinSides = 24;
+  // A coin is a couple of dozen pixels across in play: 20 sides draw a round edge.
+  constexpr int kCoinSides = 20;
   const DiscModel coin = discModel(kCoinRadius, kCoinThickness, kCoinBevel, kCoinSides);
   const auto rack = openingRack();
   for (int i = 0; i < kPieceCount; ++i) buildPiece(scene, parent, i, rack[i], coin);
