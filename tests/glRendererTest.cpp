@@ -489,7 +489,15 @@ TEST_F(GlRendererTest, ShadowsFollowMovingCastersAndTheLightRedrawingOnlyWhatCha
   EXPECT_EQ(r.shadowCastersDrawn(), 1u);
   EXPECT_FALSE(shadowed(frame, Vec3(3, 0, 3)));
   EXPECT_TRUE(shadowed(frame, Vec3(0, 0, -2)));
+
+  // Switched on again, it joins the still casters at once, drawn over them alone.
   mover.setEnabled(true);
+  frame = draw(scene_);
+  EXPECT_EQ(r.shadowCastersDrawn(), 1u);
+  EXPECT_TRUE(shadowed(frame, Vec3(3, 0, 3)));
+  frame = draw(scene_);
+  EXPECT_EQ(r.shadowCastersDrawn(), 0u);
+  EXPECT_TRUE(shadowed(frame, Vec3(3, 0, 3)));
 
   settle();
   light.transform().setEulerAngles(Vec3(45, 180, 0));  // now along -z

@@ -129,13 +129,16 @@ void ShadowMap::sort(const std::vector<ShadowCaster>& casters) {
   moving_.clear();
   current_ = casters;
   // Both lists follow the scene's order, so a caster that came or went shifts the others
-  // without them counting as moved.
+  // without them counting as moved. One that has just come (the scene's first frame, a room
+  // switched on, a piece put back) counts as still until it moves.
   size_t next = 0;
   for (ShadowCaster& c : current_) {
     size_t k = next;
     while (k < previous_.size() && previous_[k].owner != c.owner) ++k;
-    const bool same = k < previous_.size() && previous_[k].sameAs(c);
-    c.stillFrames = same ? previous_[k].stillFrames + 1 : 0;
+    if (k == previous_.size())
+      c.stillFrames = kStillFrames;
+    else
+      c.stillFrames = previous_[k].sameAs(c) ? previous_[k].stillFrames + 1 : 0;
     if (k < previous_.size()) next = k + 1;
     (c.stillFrames >= kStillFrames ? still_ : moving_).push_back(c);
   }
