@@ -130,6 +130,24 @@ TEST(SettingsScreen, SlidersSnapToTheirNeutralValueOnlyInsideTheWindow) {
   mainScript::powderAmountVal = 0.0f;
 }
 
+// Whatever calls it, the powder stays inside the slider's range, where the damping still holds
+// the pieces back and every shot comes to rest.
+TEST(SettingsScreen, ThePowderSetterKeepsToTheSlidersRange) {
+  SettingsWorld w;
+  const ui::Slider& s = w.slider(kGroup + "PowderAmountSlider");
+  const struct {
+    float asked, held;
+  } cases[] = {{0.5f, s.maxValue}, {-1.0f, s.minValue}, {0.01f, 0.01f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.asked);
+    w.g().onPowderAmountSliderValueChange(c.asked);
+    EXPECT_EQ(mainScript::powderAmountVal, c.held);
+    EXPECT_EQ(w.settings.getFloat("powderAmountVal", -99.0f), c.held);
+  }
+  EXPECT_LT(0.98f + s.maxValue, 1.0f) << "the striker's damping factor stays below one";
+  mainScript::powderAmountVal = 0.0f;
+}
+
 TEST(SettingsScreen, FourPressesOfTheGuideButtonComeBackToTheStartingGuide) {
   SettingsWorld w;
   w.openScreen("Settings");
@@ -200,7 +218,7 @@ TEST(SettingsScreen, TheSoundToggleSilencesEffectsButNotTheMusic) {
   EXPECT_EQ(w.playsOf(content::paths::kWin), 0);
   EXPECT_TRUE(w.g().musicSource->isPlaying());
 
-  w.tap(kGroup + "SoundToggle/Background");
+  w.tap(kGroup + "SoundToggle/Label");
   EXPECT_TRUE(mainScript::soundEnabled);
   EXPECT_EQ(w.settings.getInt("soundEnabled", -1), 1);
   w.tap(kGroup + "GuideBtn");
@@ -269,6 +287,13 @@ TEST(RulesScreen, ATabShowsOnlyItsPageAndReplaysTheMarker) {
     EXPECT_EQ(g.rulesSelectedTabArrowTrans->parent(), g.rulesTabBtnsTransArray[size_t(tab)]);
     EXPECT_TRUE(g.rulesSelectedTabArrowTrans->gameObject().activeInHierarchy());
     EXPECT_EQ(marker.shown, shownBefore + 1) << "its appearing animation starts again";
+    const Transform& mark = *g.rulesSelectedTabArrowTrans;
+    const auto* fade = g.rulesGroupaArray[size_t(tab)]->getComponent<ui::FadeGroup>();
+    EXPECT_LT(mark.localScale().x, 0.5f) << "the marker widens from nothing";
+    EXPECT_LT(fade->alpha, 0.5f) << "the page fades in";
+    w.frames(60);  // the marker takes 0.1 s to settle, the page 0.3 s
+    EXPECT_NEAR(mark.localScale().x, 1.0f, 0.01f);
+    EXPECT_NEAR(fade->alpha, 1.0f, 0.02f);
   }
 }
 
@@ -295,7 +320,21 @@ TEST(SettingsScreen, ChoicesMadeOnTheControlsSurviveARestart) {
   EXPECT_NEAR(g.sensitivityValue, 1.6f, 0.02f);
   EXPECT_EQ(second.slider(kGroup + "SensitivitySlider").value(), g.sensitivityValue);
   EXPECT_FALSE(mainScript::soundEnabled);
-  EXPECT_FALSE(second.toggle(kGroup + "SoundToggle").isOn());
+  // Shown, the sound toggle reads the stored setting; its box shows only while it is off.
+  second.openScreen("Settings");
+  ui::Toggle& sound = second.toggle(kGroup + "SoundToggle");
+  GameObject& box = *second.scene.find(kGroup + "SoundToggle/Background");
+  EXPECT_FALSE(sound.isOn());
+  EXPECT_TRUE(box.activeSelf());
+  second.tap(kGroup + "SoundToggle/Label");
+  EXPECT_TRUE(sound.isOn());
+  EXPECT_FALSE(box.activeSelf());
+  second.settings.setInt("soundEnabled", 0);
+  second.openScreen("MainMenu");
+  second.openScreen("Settings");
+  EXPECT_FALSE(sound.isOn()) << "the stored setting wins each time the toggle shows";
+  EXPECT_TRUE(box.activeSelf());
+  second.openScreen("MainMenu");
   const float volume = second.settings.getFloat("musicVol", -1.0f);
   EXPECT_NEAR(volume, 0.3f, 0.01f);
   EXPECT_EQ(g.musicSource->volume, volume);

@@ -639,6 +639,62 @@ TEST(UiControls, InputFieldLosesFocusOnATapElsewhereOrWhenSwitchedOff) {
   EXPECT_EQ(f.text(), "abcd");
 }
 
+// A phone's field: focusing selects the text so typing replaces it, a second tap keeps it for
+// editing, the caret blinks past the last letter, and the edit ends trimmed.
+TEST(UiControls, InputFieldSelectsOnFocusShowsACaretAndEndsTrimmed) {
+  UiWorld w;
+  FieldRig rig(w);
+  InputField& f = *rig.field;
+  GameObject& caret = createElement(rig.shown->gameObject(), "Caret");
+  GameObject& selection = createElement(rig.shown->gameObject(), "Selection");
+  f.caretPath = "Text/Caret";
+  f.selectionPath = "Text/Selection";
+  f.selectAllOnFocus = f.trimOnEndEdit = true;
+  f.characterLimit = 0;
+  f.setText("Kali");
+  const Vec2 field = w.centreOf(f.gameObject());
+
+  w.tap(field);
+  EXPECT_TRUE(f.isSelected());
+  EXPECT_TRUE(selection.activeSelf());
+  EXPECT_FALSE(caret.activeSelf()) << "a selection shows no caret";
+  const float textWidth = rig.shown->layout().width();
+  EXPECT_GT(textWidth, 0.0f);
+  EXPECT_NEAR(RectTransform::of(selection)->sizeDelta.x, textWidth, 0.01f);
+  w.type("\r");
+  EXPECT_EQ(f.text(), "Kali") << "Enter alone keeps the selected text";
+
+  w.tap(field);
+  w.type("Alice");
+  EXPECT_EQ(f.text(), "Alice") << "typing replaces the selection";
+  EXPECT_FALSE(selection.activeSelf());
+  w.frame();
+  ASSERT_TRUE(caret.activeSelf()) << "the caret shows at once after typing";
+  const float end = RectTransform::of(caret)->anchoredPosition.x;
+  EXPECT_NEAR(end, rig.shown->layout().lines[0].runs[0].origin.x + rig.shown->layout().width(),
+              0.01f);
+  w.frames(36);  // 0.6 s
+  EXPECT_FALSE(caret.activeSelf()) << "it blinks";
+  w.frames(30);
+  EXPECT_TRUE(caret.activeSelf());
+
+  w.tap({50, 50});
+  EXPECT_FALSE(caret.activeSelf()) << "no caret without focus";
+  w.tap(field);
+  w.tap(field);
+  EXPECT_FALSE(f.isSelected()) << "a second tap puts the caret at the end";
+  w.type("  ");
+  EXPECT_EQ(f.text(), "Alice  ");
+  w.type("\n");
+  EXPECT_EQ(f.text(), "Alice") << "the edit ends trimmed";
+  EXPECT_EQ(rig.ends.back(), "Alice");
+
+  w.tap(field);
+  w.type("\b");
+  EXPECT_EQ(f.text(), "") << "a backspace clears the selection";
+  EXPECT_TRUE(rig.placeholder->gameObject().activeSelf());
+}
+
 // ---- Colour mark-up ----------------------------------------------------------------
 
 TEST(UiRichText, ColourMarkupParsesIntoRuns) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/mainScript.h"
+#include "platform/ui/utf8.h"
 
 namespace {
 
@@ -12,14 +13,9 @@ int storedIndex(const engine::SettingsStore& store, const std::string& key, int 
   return std::clamp(store.getInt(key, fallback), 0, count - 1);
 }
 
-std::string trimmed(const std::string& text) {
-  const char* blanks = " \t\n\r\f\v";
-  const size_t first = text.find_first_not_of(blanks);
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
 }  // namespace
+
+using engine::ui::trimmed;
 
 void mainScript::loadSavedData() {
   engine::SettingsStore& s = store();

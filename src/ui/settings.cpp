@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -80,7 +81,11 @@ void mainScript::onSensitivitySliderValueChange(float val) {
 }
 
 void mainScript::onPowderAmountSliderValueChange(float val) {
-  powderAmountVal = snapToNeutral(*settingsPowderAmountSlider, val, 0.0f, -0.0016f, 0.0016f);
+  engine::ui::Slider& slider = *settingsPowderAmountSlider;
+  // Past the slider's range the damping would stop holding the pieces back: shots never rest.
+  val = std::clamp(val, std::min(slider.minValue, slider.maxValue),
+                   std::max(slider.minValue, slider.maxValue));
+  powderAmountVal = snapToNeutral(slider, val, 0.0f, -0.0016f, 0.0016f);
   saveSettings();
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/gameObject.h"
+#include "platform/scene.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/utf8.h"
@@ -214,10 +215,7 @@ void InputField::apply(std::string text, bool notify) {
 void InputField::setText(std::string_view text) { apply(clipped(text), true); }
 void InputField::setTextWithoutNotify(std::string_view text) { apply(clipped(text), false); }
 
-void InputField::backspace() {
-  std::string shorter = text_;
-  if (popLastCodepoint(shorter)) apply(std::move(shorter), true);
-}
+void InputField::backspace() { textTyped("\b"); }
 
 void InputField::focus() {
   if (EventSystem* events = eventSystem(); events && takesFocus()) events->setFocus(this);
@@ -228,10 +226,29 @@ void InputField::unfocus() {
     events->setFocus(nullptr);
 }
 
+void InputField::focusGained() {
+  focused_ = true;
+  select(selectAllOnFocus && !text_.empty());
+  clickSelects_ = isPressed();
+}
+
 void InputField::focusLost() {
   if (!focused_) return;
   focused_ = false;
+  select(false);
+  if (trimOnEndEdit) apply(trimmed(text_), true);
   onEndEdit(text_);
+}
+
+// The tap that focused the field keeps the selection; a later one puts the caret at the end.
+void InputField::pointerClick(const PointerEvent&) {
+  if (!clickSelects_) select(false);
+  clickSelects_ = false;
+}
+
+void InputField::select(bool all) {
+  selected_ = all;
+  blinkStart_ = gameObject().scene().time().unscaledTime();
 }
 
 void InputField::textTyped(std::string_view typed) {
@@ -242,27 +259,62 @@ void InputField::textTyped(std::string_view typed) {
       enter = true;
       break;
     }
+    const bool printable = c >= 0x20 && c != 0x7F;
+    if (selected_ && (printable || c == U'\b')) {
+      edited.clear();  // the selection goes: a backspace takes it alone, a character replaces it
+      selected_ = false;
+      if (!printable) continue;
+    }
     if (c == U'\b') {
       popLastCodepoint(edited);
-    } else if (c >= 0x20 && c != 0x7F &&
-               (characterLimit == 0 || codepointCount(edited) < characterLimit)) {
+    } else if (printable && (characterLimit == 0 || codepointCount(edited) < characterLimit)) {
       appendUtf8(edited, c);
     }
   }
+  select(selected_);  // the caret shows at once after typing
   apply(std::move(edited), true);
   if (enter) unfocus();
 }
 
+GameObject* InputField::textPart(const std::string& path) const {
+  return path.empty() ? nullptr : gameObject().find(path);
+}
+
 void InputField::showText() {
-  if (!textPath.empty())
-    if (GameObject* object = gameObject().find(textPath))
-      if (auto* shown = object->getComponent<Text>()) {
-        shown->richText = false;
-        shown->text = text_;
-      }
-  if (!placeholderPath.empty())
-    if (GameObject* placeholder = gameObject().find(placeholderPath))
-      placeholder->setActive(text_.empty());
+  if (GameObject* object = textPart(textPath))
+    if (auto* shown = object->getComponent<Text>()) {
+      shown->richText = false;
+      shown->text = text_;
+    }
+  if (GameObject* placeholder = textPart(placeholderPath)) placeholder->setActive(text_.empty());
+}
+
+void InputField::showCaret() {
+  constexpr double kBlinkPeriod = 1.0;
+  GameObject* caret = textPart(caretPath);
+  GameObject* selection = textPart(selectionPath);
+  const GameObject* textObject = textPart(textPath);
+  const Text* shown = textObject ? textObject->getComponent<Text>() : nullptr;
+  if (!shown) return;
+  // The end of the first line in the text's own space; an empty text's caret sits at its pivot.
+  const TextLayout& layout = shown->layout();
+  float start = 0.0f, width = 0.0f;
+  if (!layout.lines.empty() && !layout.lines[0].runs.empty()) {
+    start = layout.lines[0].runs.front().origin.x;
+    width = layout.lines[0].width;
+  }
+  const double sinceEdit = gameObject().scene().time().unscaledTime() - blinkStart_;
+  const bool blinkOn = std::fmod(sinceEdit, kBlinkPeriod) < kBlinkPeriod / 2.0;
+  const auto place = [](GameObject* part, bool show, float x, float w) {
+    if (!part) return;
+    if (part->activeSelf() != show) part->setActive(show);
+    if (RectTransform* rect = RectTransform::of(*part); rect && show) {
+      rect->anchoredPosition.x = x;
+      if (w > 0.0f) rect->sizeDelta.x = w;
+    }
+  };
+  place(caret, focused_ && !selected_ && blinkOn, start + width, 0.0f);
+  place(selection, focused_ && selected_, start + width / 2.0f, width);
 }
 
 }  // namespace engine::ui

@@ -164,11 +164,18 @@ class Toggle : public Behaviour<Toggle, Selectable> {
 // that text is dropped), other control characters are ignored. backspace() does the same from
 // code. onValueChanged runs once per change; onEndEdit when focus goes (Enter, a tap elsewhere,
 // unfocus(), or the field switched off).
+// Like a phone's field, it can select its whole text when it gains focus: a typed character then
+// replaces it, a backspace clears it, a tap on the field puts the caret at the end instead.
 class InputField : public Behaviour<InputField, Selectable> {
  public:
   size_t characterLimit = 0;    // code points; 0 means none
   std::string textPath;         // a Text that shows the text, rich text off
   std::string placeholderPath;  // an object shown while the text is empty
+  // Children of the text object, placed in its space at the end of the first line: a caret
+  // that blinks while focused with nothing selected, and a highlight over a selected text.
+  std::string caretPath, selectionPath;
+  bool selectAllOnFocus = false;
+  bool trimOnEndEdit = false;  // leading and trailing spaces go when the edit ends
   Callbacks<const std::string&> onValueChanged;
   Callbacks<const std::string&> onEndEdit;
 
@@ -176,22 +183,30 @@ class InputField : public Behaviour<InputField, Selectable> {
   void setText(std::string_view text);  // cut to the limit
   void setTextWithoutNotify(std::string_view text);
   bool isFocused() const { return focused_; }
+  bool isSelected() const { return selected_; }  // the whole text, as typing would replace it
   void focus();
   void unfocus();
   void backspace();
 
   void start() override { showText(); }
+  void update() override { showCaret(); }
   bool takesFocus() const override { return isInteractable(); }
-  void focusGained() override { focused_ = true; }
+  void focusGained() override;
   void focusLost() override;
+  void pointerClick(const PointerEvent&) override;
   void textTyped(std::string_view typed) override;
 
  private:
   void apply(std::string text, bool notify);
   std::string clipped(std::string_view text) const;
   void showText();
+  void showCaret();
+  void select(bool all);
+  GameObject* textPart(const std::string& path) const;
   std::string text_;
-  bool focused_ = false;
+  bool focused_ = false, selected_ = false;
+  bool clickSelects_ = false;  // the click that ends the focusing press keeps the selection
+  double blinkStart_ = 0.0;    // the caret shows for the first half of each blink from here
 };
 
 }  // namespace engine::ui

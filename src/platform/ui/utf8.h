@@ -13,5 +13,7 @@ void appendUtf8(std::string& out, char32_t c);
 size_t codepointCount(std::string_view text);
 // Removes the last code point (all its bytes); false when the text was empty.
 bool popLastCodepoint(std::string& text);
+// Without leading and trailing ASCII white space.
+std::string trimmed(std::string_view text);
 
 }  // namespace engine::ui

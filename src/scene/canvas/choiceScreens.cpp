@@ -50,7 +50,8 @@ void selectAvatar(GameObject& canvas) {
     face.gameObject().addComponent<ui::Button>();
     animate(face.gameObject(), kPop);
     label(face.gameObject(), "Name", anchored({0.5f, 0.0f}, 0, -34, 180, 28),
-          G::avatarNames[size_t(v)], 20.0f);
+          G::avatarNames[size_t(v)], 20.0f)
+        .raycastTarget = true;  // a tap on the name chooses too
   }
 }
 
@@ -92,7 +93,8 @@ void selectControl(GameObject& canvas) {
                            at(float(v - 1) * 210.0f, 20, 180, 180), res::control(v));
     clickable(pic.gameObject(), [v](G& g) { g.onClickSelControlBtns(v); });
     animate(pic.gameObject(), kPop);
-    label(pic.gameObject(), "Name", anchored({0.5f, 0.0f}, 0, -34, 220, 28), names[v], 20.0f);
+    label(pic.gameObject(), "Name", anchored({0.5f, 0.0f}, 0, -34, 220, 28), names[v], 20.0f)
+        .raycastTarget = true;
   }
   ui::Button& go = button(s, "ContinueBtn", anchored({0.5f, 0.0f}, 0, 24, 240, 50), "CONTINUE",
                           [](G& g) { g.onClickSelControlContinue(); });

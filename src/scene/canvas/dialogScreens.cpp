@@ -3,6 +3,7 @@
 
 #include "scene/canvas/screens.h"
 #include "scene/content/resourcePaths.h"
+#include "ui/uiTabAnimate.h"
 
 namespace scene::canvas {
 
@@ -40,12 +41,17 @@ void buildRules(GameObject& canvas) {
         [i](G& g) { g.switchRulesGroup(int(i)); }, palette::kSecondary);
     GameObject& page = element(bg.gameObject(), "Group" + std::to_string(i), at(0, -30, 640, 270));
     label(page, "Text", at(0, 0, 620, 260), kRulePages[i], 20.0f);
+    // A page fades in when its tab is chosen.
+    page.addComponent<ui::FadeGroup>();
+    page.addComponent<uiTabAnimate>().forGroup = true;
     page.setActive(i == 0);
   }
-  // The marker under the chosen tab.
-  image(*tabs.find("TabBtn0"), "SelectedArrow", anchored({0.5f, 0.0f}, 0, -8, 180, 6),
-        content::paths::kSliderTrack, palette::kAccent)
-      .raycastTarget = false;
+  // The marker under the chosen tab; it widens from nothing each time it moves.
+  ui::Image& marker =
+      image(*tabs.find("TabBtn0"), "SelectedArrow", anchored({0.5f, 0.0f}, 0, -8, 180, 6),
+            content::paths::kSliderTrack, palette::kAccent);
+  marker.raycastTarget = false;
+  marker.gameObject().addComponent<uiTabAnimate>();
 }
 
 void buildMessageBox(GameObject& canvas) {

@@ -28,7 +28,8 @@ void strikerButton(GameObject& parent, const std::string& name, const Box& box) 
                               at(0, 0, box.size.x * 0.8f, box.size.y * 0.8f), res::striker(d));
     design.raycastTarget = false;
   }
-  label(b.gameObject(), "Caption", anchored({0.5f, 0.0f}, 0, -28, 160, 24), "STRIKER", 16.0f);
+  label(b.gameObject(), "Caption", anchored({0.5f, 0.0f}, 0, -28, 160, 24), "STRIKER", 16.0f)
+      .raycastTarget = true;  // a tap on the caption chooses too
 }
 
 void playButton(GameObject& parent, const Box& box) {

@@ -3,6 +3,7 @@
 #include "scene/canvas/canvasComponents.h"
 #include "scene/canvas/screens.h"
 #include "scene/content/resourcePaths.h"
+#include "ui/decorations.h"
 
 namespace scene::canvas {
 
@@ -71,6 +72,10 @@ void gameOver(GameObject& canvas) {
   GameObject& winner = element(group, "WinnerParent", at(0, 110, 160, 36));
   label(winner, "WinnerText", at(0, 0, 160, 36), "WINNER", 24.0f, TextAnchor::MiddleCenter,
         palette::kAccent);
+  // A star spinning like a tossed coin beside the word.
+  image(winner, "Star", at(-100, 0, 30, 30), res::kStar, palette::kAccent)
+      .gameObject()
+      .addComponent<Rotate>();
   button(s, "PlayAgainBtn", anchored({0.5f, 0.0f}, -130, 24, 220, 50), "PLAY AGAIN",
          [](G& g) { g.onClickPlayAgainBtn(); });
   menuButton(s, anchored({0.5f, 0.0f}, 130, 24, 220, 50));
@@ -85,10 +90,14 @@ void gameOverSolo(GameObject& canvas) {
   ui::Text& score = label(group, "ScoreText", at(0, 40, 500, 80), "", 44.0f,
                           TextAnchor::MiddleCenter, palette::kAccent);
   GameObject& stars = element(score.gameObject(), "ParticleStar", at(0, 0, 500, 120));
-  for (int i = 0; i < 5; ++i)
-    image(stars, "Star" + std::to_string(i),
-          at(float(i - 2) * 110.0f, i % 2 ? 54.0f : -54.0f, 28, 28), res::kStar, palette::kAccent)
-        .raycastTarget = false;
+  for (int i = 0; i < 5; ++i) {
+    ui::Image& star = image(stars, "Star" + std::to_string(i),
+                            at(float(i - 2) * 110.0f, i % 2 ? 54.0f : -54.0f, 28, 28), res::kStar,
+                            palette::kAccent);
+    star.raycastTarget = false;
+    // Neighbours turn opposite ways.
+    star.gameObject().addComponent<rotateObject>().rotationDir = {0.0f, 0.0f, i % 2 ? 9.0f : -9.0f};
+  }
   label(group, "ScoreBestText", at(0, -50, 500, 40), "", 24.0f);
   button(s, "PlayAgainBtn", anchored({0.5f, 0.0f}, -130, 24, 220, 50), "PLAY AGAIN",
          [](G& g) { g.onClickPlayAgainBtn(); });

@@ -3,6 +3,7 @@
 #include "scene/canvas/canvasComponents.h"
 #include "scene/canvas/screens.h"
 #include "scene/content/resourcePaths.h"
+#include "ui/toggleOnEnabled.h"
 
 namespace scene::canvas {
 
@@ -76,8 +77,9 @@ void buildSettings(GameObject& canvas) {
           [&scene](float v) { controller(scene).onPowderAmountSliderValueChange(v); });
   toggle(group, "RoomToggle", at(-150, 10, 260, 34), "DECORATED ROOM")
       .onValueChanged.add([&scene](bool on) { controller(scene).onRoomEnabledToggle(on); });
-  toggle(group, "SoundToggle", at(130, 10, 240, 34), "SOUND EFFECTS")
-      .onValueChanged.add([&scene](bool on) { controller(scene).onSoundEnabledToggle(on); });
+  ui::Toggle& sound = toggle(group, "SoundToggle", at(130, 10, 240, 34), "SOUND EFFECTS");
+  sound.onValueChanged.add([&scene](bool on) { controller(scene).onSoundEnabledToggle(on); });
+  sound.gameObject().addComponent<toggleOnEnabled>();
   playerControls(group, 0, -50);
   playerControls(group, 1, -100);
   button(

@@ -124,16 +124,29 @@ ui::InputField& nameField(GameObject& parent, const std::string& name, const Box
   ui::Text& hint = label(face.gameObject(), "Placeholder", {}, "Enter a name", 20.0f,
                          TextAnchor::MiddleCenter, Colour(0.4f, 0.4f, 0.4f, 0.8f));
   ui::RectTransform::of(hint.gameObject())->stretch();
+  // Over the text, as a phone shows a selection; the caret stands just past the last letter.
+  image(text.gameObject(), "Selection", at(0, 0, 0, 30), "", Colour(0.25f, 0.55f, 0.95f, 0.35f))
+      .raycastTarget = false;
+  image(text.gameObject(), "Caret", {Vec2(0.5f), {0, 0}, {2.5f, 28}}, "", palette::kDarkText)
+      .raycastTarget = false;
+  ui::RectTransform::of(*text.gameObject().find("Caret"))->pivot = {0.0f, 0.5f};
   ui::InputField& field = face.gameObject().addComponent<ui::InputField>();
   field.characterLimit = 14;
   field.textPath = "Text";
   field.placeholderPath = "Placeholder";
+  field.caretPath = "Text/Caret";
+  field.selectionPath = "Text/Selection";
+  // Focusing selects the name, so typing replaces it rather than adding to it.
+  field.selectAllOnFocus = true;
+  field.trimOnEndEdit = true;
   return field;
 }
 
 ui::Toggle& toggle(GameObject& parent, const std::string& name, const Box& box,
                    const std::string& text) {
   GameObject& object = element(parent, name, box);
+  // The whole control takes taps, box and caption alike, whichever of its parts shows.
+  object.addComponent<ui::Image>().colour = Colour(0.0f);
   const float side = box.size.y;
   const Box boxAtLeft = anchored({0.0f, 0.5f}, 0, 0, side, side);
   image(object, "Background", boxAtLeft, content::paths::kToggleBox, palette::kInset);
