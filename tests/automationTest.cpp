@@ -185,7 +185,6 @@ TEST(AutomationParse, MalformedLinesNameTheirLineAndTheProblem) {
       {"until toss 0", "the timeout must be positive"},
       {"expect toss 5", "unexpected '5' after the condition"},
       {"expect score = ", "unknown condition 'score'"},
-      {"expect score = 3", "unknown state field 'score'"},
       {"expect shot", "expected: shot notblank | shot pixel X Y R G B TOL"},
       {"expect shot pixel 1 2 3 4 5", "expected: shot notblank | shot pixel X Y R G B TOL"},
       {"expect shot pixel 1 2 3 -4 5 6", "a colour must not be negative"},

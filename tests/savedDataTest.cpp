@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "game/mainScript.h"
 #include "platform/settingsStore.h"
+#include "save/storedValues.h"
 #include "scene/canvas/canvasBuilder.h"
 #include "support/gameWorld.h"
 #include "support/headlessWorld.h"
@@ -133,34 +139,92 @@ TEST(SavedData, ASecondRunReadsTheFirstRunsSavesButStartsWithThePlainRoomAndNoPo
   EXPECT_FLOAT_EQ(second.settings.getFloat("powderAmountVal", -1.0f), 0.0f);
 }
 
+// Every key the game reads, at the ends of what the store can hold: each comes out in its range
+// (a counter with room to grow, an index the arrays have, a sensitivity an aim can use).
 TEST(SavedData, OutOfRangeValuesAreClampedToTheirRangeAtLoad) {
+  using G = const mainScript&;
+  constexpr int kMost = saved::kLargestCount;
   struct Case {
     const char* key;
-    int stored;
-    std::function<int(const mainScript&)> field;
-    int expected;
+    std::function<int(G)> field;
+    int fromLowest, fromHighest;  // from INT_MIN, from INT_MAX
   };
   const Case cases[] = {
-      {"guideType", 7, [](const mainScript& g) { return int(g.guideType); }, 3},
-      {"guideType", -2, [](const mainScript& g) { return int(g.guideType); }, 0},
-      {"chosenAvatar0", -1, [](const mainScript&) { return mainScript::chosenAvatar[0]; }, 0},
-      {"chosenAvatar1", 3, [](const mainScript&) { return mainScript::chosenAvatar[1]; }, 2},
-      {"controlMode1", 5, [](const mainScript& g) { return int(g.controlMode[1]); }, 2},
-      {"handMode0", 3, [](const mainScript& g) { return int(g.handMode[0]); }, 1},
-      {"selectedStriker", 12, [](const mainScript& g) { return g.selectedStriker; }, 9},
-      {"selectedCue0", 6, [](const mainScript& g) { return g.selectedCue[0]; }, 5},
-      {"curChallengeLevel", 40, [](const mainScript& g) { return g.curChallengeLevel; }, 29},
-      {"curChallengeLevel", 29, [](const mainScript& g) { return g.curChallengeLevel; }, 29},
-      {"selectedStriker", 9, [](const mainScript& g) { return g.selectedStriker; }, 9},
+      {"startupCounter", [](G) { return mainScript::startupCounter; }, 1, kMost + 1},
+      {"chosenAvatar0", [](G) { return mainScript::chosenAvatar[0]; }, 0, 2},
+      {"chosenAvatar1", [](G) { return mainScript::chosenAvatar[1]; }, 0, 2},
+      {"selectedCue0", [](G g) { return g.selectedCue[0]; }, 0, 5},
+      {"selectedCue1", [](G g) { return g.selectedCue[1]; }, 0, 5},
+      {"selectedStriker", [](G g) { return g.selectedStriker; }, 0, 9},
+      {"controlMode0", [](G g) { return int(g.controlMode[0]); }, 0, 2},
+      {"controlMode1", [](G g) { return int(g.controlMode[1]); }, 0, 2},
+      {"handMode0", [](G g) { return int(g.handMode[0]); }, 0, 1},
+      {"handMode1", [](G g) { return int(g.handMode[1]); }, 0, 1},
+      {"soundEnabled", [](G) { return int(mainScript::soundEnabled); }, 0, 1},
+      {"guideType", [](G g) { return int(g.guideType); }, 0, 3},
+      {"selectedTable", [](G g) { return g.selectedTable; }, 0, kMost},
+      {"selectedPattern", [](G g) { return g.selectedPattern; }, 0, kMost},
+      {"curChallengeLevel", [](G g) { return g.curChallengeLevel; }, 0, 29},
+      {"totalGamesWonSinglePlayer", [](G) { return mainScript::totalGamesWonSinglePlayer; }, 0,
+       kMost},
+      {"totalBallsPocketed", [](G) { return mainScript::totalBallsPocketed; }, 0, kMost},
+      {"totalTimePlayed", [](G) { return mainScript::totalTimePlayed; }, 0, kMost},
+      {"totalGamesPlayed", [](G) { return mainScript::totalGamesPlayed; }, 0, kMost},
+      {"ttBestScore", [](G) { return mainScript::ttBestScore; }, 0, kMost},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
+    for (const auto& [stored, expected] :
+         {std::pair{INT_MIN, c.fromLowest}, {INT_MAX, c.fromHighest}}) {
+      SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(stored));
+      TempStoreFile file;
+      ControllerOnFile run(file.path());
+      run.settings.setInt(c.key, stored);
+      run.game->loadSavedData();
+      EXPECT_EQ(c.field(*run.game), expected);
+    }
+  }
+  // Values inside their range are kept as they are.
+  TempStoreFile file;
+  ControllerOnFile run(file.path());
+  run.settings.setInt("curChallengeLevel", 29);
+  run.settings.setInt("selectedStriker", 4);
+  run.game->loadSavedData();
+  EXPECT_EQ(run.game->curChallengeLevel, 29);
+  EXPECT_EQ(run.game->selectedStriker, 4);
+}
+
+// Floats that are no number give the default; the rest are held to the slider's range.
+TEST(SavedData, StoredFloatsAreFiniteAndInTheirSlidersRange) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  const std::vector<std::pair<float, float>> sensitivity = {
+      {0.0f, 0.3f},  {-1.0f, 0.3f}, {1e30f, 2.0f},
+      {-kInf, 1.0f}, {kInf, 1.0f},  {std::numeric_limits<float>::quiet_NaN(), 1.0f},
+      {1.25f, 1.25f}};
+  for (const auto& [stored, expected] : sensitivity) {
+    SCOPED_TRACE(stored);
     TempStoreFile file;
     ControllerOnFile run(file.path());
-    run.settings.setInt(c.key, c.stored);
+    run.settings.setFloat("sensitivityValue", stored);
     run.game->loadSavedData();
-    EXPECT_EQ(c.field(*run.game), c.expected);
+    EXPECT_FLOAT_EQ(run.game->sensitivityValue, expected);
+    run.settings.setFloat("musicVol", stored);
+    EXPECT_FLOAT_EQ(saved::readFloat(run.settings, "musicVol", 0.7f),
+                    std::isfinite(stored) ? std::clamp(stored, 0.0f, 1.0f) : 0.7f);
   }
+}
+
+// A name longer than the name field takes is cut where the field would cut it, between whole
+// characters; both names, and the second again where the main menu re-reads it.
+TEST(SavedData, StoredNamesAreCutToTheNameFieldsLength) {
+  TempStoreFile file;
+  ControllerOnFile run(file.path());
+  run.settings.setString("playerNames0", "Ünïcødé pläyér ñame");
+  run.settings.setString("playerNames1", std::string(100000, 'x'));
+  run.game->loadSavedData();
+  EXPECT_EQ(run.game->playerNames[0], "Ünïcødé pläyér");
+  EXPECT_EQ(run.game->playerNames[1], std::string(14, 'x'));
+  EXPECT_EQ(saved::readName(run.settings, "playerNames1", ""), std::string(14, 'x'));
+  EXPECT_EQ(saved::readName(run.settings, "missing", "Adam"), "Adam");
 }
 
 TEST(SavedData, FormatTimeLeavesOutZeroParts) {

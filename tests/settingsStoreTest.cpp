@@ -228,6 +228,17 @@ TEST_F(SettingsStoreTest, UnreadableFileIsMovedAsideAndStartsFresh) {
          writeBytes(path, bytes);
        }},
       {"a text file", [](const std::string& path) { writeBytes(path, "music=0.5\nname=me\n"); }},
+      // SQLite alone would start an empty database over these, silently.
+      {"cut to 0 bytes",
+       [](const std::string& path) {
+         writeRealDatabase(path);
+         fs::resize_file(path, 0);
+       }},
+      {"cut to 1 byte",
+       [](const std::string& path) {
+         writeRealDatabase(path);
+         fs::resize_file(path, 1);
+       }},
       {"truncated inside the header",
        [](const std::string& path) {
          writeRealDatabase(path);
@@ -313,19 +324,6 @@ TEST_F(SettingsStoreTest, EarlierMovedAsideFileIsNeverOverwritten) {
   }
   EXPECT_EQ(readBytes(opened.movedAsidePath), "not a database at all, just words");
   EXPECT_EQ(corruptCopies(dir_).size(), 4u);
-}
-
-TEST_F(SettingsStoreTest, EmptyFileIsAdoptedAsNewDatabase) {
-  writeBytes(path_, "");
-  {
-    SettingsStore::OpenResult opened = openCapturing(path_);
-    EXPECT_EQ(opened.status, SettingsStore::Status::Opened);
-    opened.store.setFloat("music", 0.25f);
-  }
-  SettingsStore::OpenResult reopened = openCapturing(path_);
-  EXPECT_EQ(reopened.store.getFloat("music"), 0.25f);
-  EXPECT_TRUE(lines_.empty());
-  EXPECT_TRUE(corruptCopies(dir_).empty());
 }
 
 TEST_F(SettingsStoreTest, UnwritableFolderFallsBackToMemory) {

@@ -11,7 +11,7 @@ namespace app {
 
 namespace {
 
-constexpr int kMinSide = 64, kMaxSide = 16384;
+constexpr int kMinSide = engine::kMinScreenSide, kMaxSide = engine::kMaxScreenSide;
 constexpr long long kMaxFrames = std::numeric_limits<int>::max();
 
 // A flag's handler returns an error line, or nothing when the value was fine.

@@ -3,6 +3,7 @@
 #include "platform/gameObject.h"
 #include "platform/scene.h"
 #include "platform/settingsStore.h"
+#include "save/storedValues.h"
 
 void musicPlayer::awake() { musicArray = {"208", "208"}; }
 
@@ -11,7 +12,8 @@ void musicPlayer::start() { thisAudioSource = gameObject().getComponent<engine::
 // At volume 0 nothing new starts; a track already playing runs on, silent.
 void musicPlayer::update() {
   if (!thisAudioSource || musicArray.empty()) return;
-  if (scene().settings().getFloat("musicVol", 0.7f) > 0.0f && !thisAudioSource->isPlaying())
+  if (saved::readFloat(scene().settings(), "musicVol", 0.7f) > 0.0f &&
+      !thisAudioSource->isPlaying())
     playRandomTrack();
 }
 

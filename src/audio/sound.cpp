@@ -1,7 +1,8 @@
 #include "game/mainScript.h"
+#include "save/storedValues.h"
 
 void mainScript::setMenuMusicVol() {
-  if (musicSource) musicSource->setVolume(store().getFloat("musicVol", 0.7f));
+  if (musicSource) musicSource->setVolume(saved::readFloat(store(), "musicVol", 0.7f));
 }
 
 void mainScript::onMusicSliderValueChange(float val) {

@@ -129,9 +129,10 @@ Planned tapElement(const engine::Scene& scene, const std::string& path) {
 // ends of the baseline are pushed against, as a finger does.
 Planned strikerTo(const engine::Scene& scene, double boardX) {
   const engine::GameObject* touch = scene.find("gola/golaTouchTrigger");
-  if (!touch || !touch->activeInHierarchy() || !scene.mainCamera())
-    return failed("the striker's touch area is not in play");
   const mainScript& game = controller(scene);
+  // Before the game's first frame the aim node is not looked up yet.
+  if (!touch || !touch->activeInHierarchy() || !scene.mainCamera() || !game.cueParentObj)
+    return failed("the striker's touch area is not in play");
   const double sideways = game.cueParentObj->transform().right().x;
   if (std::abs(sideways) < 0.5)
     return failed("the striker's baseline does not run across the view");

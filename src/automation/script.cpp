@@ -1,12 +1,11 @@
 #include "automation/script.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <sstream>
-
-#include "automation/fields.h"
 
 namespace automation {
 
@@ -22,8 +21,9 @@ struct Malformed {
 
 [[noreturn]] void fail(std::string message) { throw Malformed{std::move(message)}; }
 
-// Whitespace-separated words; "..." is one word with \" and \\ inside.
-Tokens tokenize(const std::string& line) {
+// Whitespace-separated words; "..." is one word with \" and \\ inside. `afterFirst` is where
+// the first word ends in `line`.
+Tokens tokenize(const std::string& line, size_t& afterFirst) {
   Tokens tokens;
   size_t i = 0;
   while (i < line.size()) {
@@ -43,22 +43,35 @@ Tokens tokenize(const std::string& line) {
       while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
         word += line[i++];
     }
+    if (tokens.empty()) afterFirst = i;
     tokens.push_back(word);
   }
   return tokens;
 }
 
+// Far beyond any screen, board or angle, and still exact as a float.
+constexpr double kLargestNumber = 1e6;
+// Longer waits than an hour of game time are taken for a mistake, not a plan.
+constexpr double kLongestSeconds = 3600;
+
 double number(const std::string& word, const char* what) {
   char* end = nullptr;
   const double value = std::strtod(word.c_str(), &end);
-  if (word.empty() || *end != '\0')
+  if (word.empty() || *end != '\0' || !std::isfinite(value))
     fail(std::string(what) + " must be a number, not '" + word + "'");
+  if (std::abs(value) > kLargestNumber) fail(std::string(what) + " must lie in -1000000..1000000");
   return value;
 }
 
 double nonNegative(const std::string& word, const char* what) {
   const double value = number(word, what);
   if (value < 0) fail(std::string(what) + " must not be negative");
+  return value;
+}
+
+double seconds(const std::string& word, const char* what) {
+  const double value = nonNegative(word, what);
+  if (value > kLongestSeconds) fail(std::string(what) + " must be at most 3600 seconds");
   return value;
 }
 
@@ -108,7 +121,6 @@ size_t parseCondition(const Tokens& t, size_t from, Condition& c) {
     return 8;
   }
   if (rest >= 3 && t[from + 1] == "=") {
-    if (!findField(word)) fail("unknown state field '" + word + "'");
     c.kind = C::Field;
     c.name = word;
     c.value = t[from + 2];
@@ -122,7 +134,7 @@ Command condition(const Tokens& t, Kind kind) {
   c.kind = kind;
   const size_t used = 1 + parseCondition(t, 1, c.condition);
   if (kind == Kind::Until && t.size() == used + 1) {
-    c.timeout = number(t[used], "the timeout");
+    c.timeout = seconds(t[used], "the timeout");
     if (c.timeout <= 0) fail("the timeout must be positive");
   } else if (t.size() != used) {
     fail("unexpected '" + t[used] + "' after the condition");
@@ -148,7 +160,7 @@ Command drag(const Tokens& t) {
   Command c;
   c.kind = Kind::Drag;
   c.points = {point(t[1], t[2]), point(t[3], t[4])};
-  c.numbers = {nonNegative(t[5], "the duration")};
+  c.numbers = {seconds(t[5], "the duration")};
   return c;
 }
 
@@ -157,8 +169,7 @@ Command pinch(const Tokens& t) {
   Command c;
   c.kind = Kind::Pinch;
   c.points = {point(t[1], t[2])};
-  c.numbers = {nonNegative(t[3], "FROM"), nonNegative(t[4], "TO"),
-               nonNegative(t[5], "the duration")};
+  c.numbers = {nonNegative(t[3], "FROM"), nonNegative(t[4], "TO"), seconds(t[5], "the duration")};
   return c;
 }
 
@@ -177,26 +188,31 @@ Command bare(const Tokens& t, Kind kind, const char* usage) {
   return c;
 }
 
-// `type` takes the rest of the line as written, or one quoted word.
-Command type(const Tokens& t, const std::string& line) {
-  if (t.size() < 2) fail("expected: type TEXT");
+// `type` takes the rest of the line after its first word as written, or one quoted word.
+Command type(const Tokens& t, const std::string& line, size_t afterFirst) {
+  const size_t start = line.find_first_not_of(" \t\r", afterFirst);
+  if (t.size() < 2 || start == std::string::npos) fail("expected: type TEXT");
   Command c;
   c.kind = Kind::Type;
-  const size_t start = line.find_first_not_of(" \t", line.find("type") + 4);
   c.text =
       line[start] == '"' ? t[1] : line.substr(start, line.find_last_not_of(" \t\r") + 1 - start);
   if (line[start] == '"' && t.size() != 2) fail("unexpected words after the quoted text");
   return c;
 }
 
-Command parseLine(const Tokens& t, const std::string& line) {
+Command parseLine(const Tokens& t, const std::string& line, size_t afterFirst) {
   using Parser = std::function<Command()>;
   const std::map<std::string, Parser> parsers = {
       {"tap", [&] { return tap(t); }},
       {"drag", [&] { return drag(t); }},
       {"pinch", [&] { return pinch(t); }},
       {"striker", [&] { return oneNumber(t, Kind::Striker, "striker X"); }},
-      {"aim", [&] { return oneNumber(t, Kind::Aim, "aim DEGREES"); }},
+      {"aim",
+       [&] {
+         Command c = oneNumber(t, Kind::Aim, "aim DEGREES");
+         if (std::abs(c.numbers[0]) > 360) fail("the aim must lie in -360..360 degrees");
+         return c;
+       }},
       {"shoot",
        [&] {
          Command c = oneNumber(t, Kind::Shoot, "shoot POWER");
@@ -205,11 +221,13 @@ Command parseLine(const Tokens& t, const std::string& line) {
        }},
       {"wait",
        [&] {
-         Command c = oneNumber(t, Kind::Wait, "wait SECONDS");
-         if (c.numbers[0] < 0) fail("the time must not be negative");
+         arity(t, 2, "wait SECONDS");
+         Command c;
+         c.kind = Kind::Wait;
+         c.numbers = {seconds(t[1], "the time")};
          return c;
        }},
-      {"type", [&] { return type(t, line); }},
+      {"type", [&] { return type(t, line, afterFirst); }},
       {"back", [&] { return bare(t, Kind::Back, "back"); }},
       {"state", [&] { return bare(t, Kind::State, "state"); }},
       {"until", [&] { return condition(t, Kind::Until); }},
@@ -238,9 +256,10 @@ Script parseScript(const std::string& text) {
     if (const size_t hash = line.find('#'); hash != std::string::npos && line.find('"') > hash)
       line.resize(hash);
     try {
-      const Tokens tokens = tokenize(line);
+      size_t afterFirst = 0;
+      const Tokens tokens = tokenize(line, afterFirst);
       if (tokens.empty()) continue;
-      Command command = parseLine(tokens, line);
+      Command command = parseLine(tokens, line, afterFirst);
       command.line = number;
       script.commands.push_back(std::move(command));
     } catch (const Malformed& m) {

@@ -1,12 +1,13 @@
 #include "automation/scriptRunner.h"
 
-#include <fstream>
 #include <ostream>
 #include <sstream>
 
+#include "automation/fields.h"
 #include "automation/world.h"
 #include "platform/imageFile.h"
 #include "platform/scene.h"
+#include "platform/textFile.h"
 
 namespace automation {
 
@@ -167,24 +168,40 @@ ScriptRunner::Progress ScriptRunner::checkUntil(engine::Scene& scene, double now
               "; current: " + seen.current);
 }
 
+namespace {
+
+// Scripts are short; anything larger is not one.
+constexpr std::uintmax_t kLargestScript = 1 << 20;
+
+// What only the game can judge: the fields it has, and whether frames are drawn.
+std::optional<std::string> unrunnable(const Command& c, bool rendering) {
+  if (c.kind == Kind::Screenshot && !rendering)
+    return "screenshot needs rendered frames (not --headless)";
+  const bool readsField = c.kind == Kind::Until || c.kind == Kind::Expect;
+  if (readsField && c.condition.kind == Condition::Kind::Field && !findField(c.condition.name))
+    return "unknown state field '" + c.condition.name + "'";
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::unique_ptr<ScriptRunner> loadScript(const std::string& path, bool rendering, std::ostream& out,
                                          std::ostream& err) {
-  std::ifstream file(path);
-  if (!file) {
-    err << "carrom: cannot read the script '" << path << "'\n";
+  std::string error;
+  const std::optional<std::string> text =
+      engine::readTextFile(path, "the script", kLargestScript, error);
+  if (!text) {
+    err << "carrom: " << error << "\n";
     return nullptr;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  Script script = parseScript(text.str());
+  Script script = parseScript(*text);
   if (script.error) {
     err << "carrom: " << path << ": " << describe(*script.error) << "\n";
     return nullptr;
   }
   for (const Command& c : script.commands)
-    if (c.kind == Kind::Screenshot && !rendering) {
-      err << "carrom: " << path << ": line " << c.line
-          << ": screenshot needs rendered frames (not --headless)\n";
+    if (const auto problem = unrunnable(c, rendering)) {
+      err << "carrom: " << path << ": line " << c.line << ": " << *problem << "\n";
       return nullptr;
     }
   return std::make_unique<ScriptRunner>(std::move(script.commands), out, err);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "game/mainScript.h"
+#include "save/storedValues.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ void showSoloResult(mainScript& game, const SoloResult& result) {
 SoloResult challengeResult(mainScript& game) {
   if (!game.bChallengeWon) return {"LEVEL FAILED", "", false, true, false};
   game.curChallengeLevel = std::min(game.curChallengeLevel + 1, kLastChallengeLevel);
-  if (game.store().getInt("curChallengeLevel", 0) < game.curChallengeLevel)
+  if (saved::readInt(game.store(), "curChallengeLevel", 0) < game.curChallengeLevel)
     game.store().setInt("curChallengeLevel", game.curChallengeLevel);
   game.invoke("playGameWinSoundInvoke", kSoloWinSoundDelay);
   return {"LEVEL COMPLETED", "", true, false, true};

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace engine {
@@ -23,13 +24,23 @@ png_int_32 bottomUpStride(int width) { return -png_int_32(width) * 4; }
 
 }  // namespace
 
+// Encoded in memory and then written as plain bytes: libpng's own file writer removes the path
+// when a write fails, whatever it names (a device node, a link, someone's file).
 bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
   if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * height * 4) return false;
   png_image image = rgbaImage(width, height);
-  const bool ok = png_image_write_to_file(&image, path.c_str(), 0, rgba.data(),
-                                          bottomUpStride(width), nullptr) != 0;
+  png_alloc_size_t size = 0;
+  bool ok = png_image_write_get_memory_size(image, size, 0, rgba.data(), bottomUpStride(width),
+                                            nullptr) != 0;
+  std::vector<uint8_t> encoded(ok ? size : 0);
+  ok = ok && png_image_write_to_memory(&image, encoded.data(), &size, 0, rgba.data(),
+                                       bottomUpStride(width), nullptr) != 0;
   png_image_free(&image);
-  return ok;
+  if (!ok) return false;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  ok = std::fwrite(encoded.data(), 1, size, file) == size;
+  return std::fclose(file) == 0 && ok;
 }
 
 bool writePng(const std::string& path, const Texture& texture) {

@@ -7,7 +7,11 @@
 #include <cstring>
 #include <istream>
 #include <ostream>
+#include <sstream>
 #include <string_view>
+
+#include "platform/runner.h"
+#include "platform/textFile.h"
 
 namespace engine {
 
@@ -247,7 +251,15 @@ RecordingHeader parseHeader(const std::vector<std::string_view>& w) {
   if (w.size() != 7 || w[2] != "seed" || w[4] != "screen") throw LineError{expected};
   RecordingHeader h;
   h.seed = number<uint64_t>(w[3]);
-  h.screen = {number<float>(w[5]), number<float>(w[6])};
+  // The same sides a window may have: the replay opens one of this size.
+  for (size_t i : {size_t(5), size_t(6)}) {
+    const float side = number<float>(w[i]);
+    if (side < float(kMinScreenSide) || side > float(kMaxScreenSide) || side != std::floor(side))
+      throw LineError{"the screen must be W H with each side a whole number " +
+                      std::to_string(kMinScreenSide) + ".." + std::to_string(kMaxScreenSide) +
+                      ", got '" + std::string(w[i]) + "'"};
+    (i == 5 ? h.screen.x : h.screen.y) = side;
+  }
   return h;
 }
 
@@ -304,10 +316,14 @@ std::optional<RecordingError> parseRecording(std::istream& in, Recording& out) {
 }
 
 std::optional<std::string> loadRecording(const std::string& path, Recording& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "cannot read '" + path + "': " + std::strerror(errno);
-  if (auto error = parseRecording(in, out))
-    return path + ":" + std::to_string(error->line) + ": " + error->message;
+  // An hour of play at 60 frames a second with busy fingers stays well below this.
+  constexpr std::uintmax_t kLargestRecording = std::uintmax_t(64) << 20;
+  std::string error;
+  const std::optional<std::string> text = readTextFile(path, "", kLargestRecording, error);
+  if (!text) return error;
+  std::istringstream in(*text);
+  if (auto problem = parseRecording(in, out))
+    return path + ":" + std::to_string(problem->line) + ": " + problem->message;
   return {};
 }
 

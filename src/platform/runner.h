@@ -81,6 +81,9 @@ class FrameLoop {
   bool liveQuit_ = false;
 };
 
+// The sides a window or a recording's screen may have, in pixels.
+inline constexpr int kMinScreenSide = 64, kMaxScreenSide = 16384;
+
 struct RunConfig {
   enum class Mode { Window, Offscreen, Headless };
   Mode mode = Mode::Window;

@@ -4,52 +4,49 @@
 
 #include "game/mainScript.h"
 #include "platform/ui/utf8.h"
+#include "save/storedValues.h"
 
 namespace {
 
-// The store may hold anything (an older build, a hand-edited file); indexes must stay in range.
-int storedIndex(const engine::SettingsStore& store, const std::string& key, int fallback,
-                int count) {
-  return std::clamp(store.getInt(key, fallback), 0, count - 1);
-}
+std::string perPlayer(const char* key, size_t player) { return key + std::to_string(player); }
 
 }  // namespace
 
 using engine::ui::trimmed;
 
+// Every value comes through saved::read*, which keeps it to what the game can have written.
 void mainScript::loadSavedData() {
+  using saved::readInt;
   engine::SettingsStore& s = store();
-  startupCounter = s.getInt("startupCounter", 0) + 1;
+  startupCounter = readInt(s, "startupCounter", 0) + 1;
   s.setInt("startupCounter", startupCounter);
   for (size_t p = 0; p < 2; ++p)
-    playerNames[p] = s.getString("playerNames" + std::to_string(p), playerNames[p]);
+    playerNames[p] = saved::readName(s, perPlayer("playerNames", p), playerNames[p]);
   for (size_t p = 0; p < 2; ++p)
-    chosenAvatar[p] = storedIndex(s, "chosenAvatar" + std::to_string(p), chosenAvatar[p],
-                                  int(avatarNames.size()));
+    chosenAvatar[p] = readInt(s, perPlayer("chosenAvatar", p), chosenAvatar[p]);
   for (size_t p = 0; p < 2; ++p)
-    selectedCue[p] =
-        storedIndex(s, "selectedCue" + std::to_string(p), selectedCue[p], totalCueCount);
-  selectedStriker = storedIndex(s, "selectedStriker", 0, 10);
+    selectedCue[p] = readInt(s, perPlayer("selectedCue", p), selectedCue[p]);
+  selectedStriker = readInt(s, "selectedStriker", 0);
   for (size_t p = 0; p < 2; ++p)
-    controlMode[p] = CONTROLS(storedIndex(s, "controlMode" + std::to_string(p), SET_POWER, 3));
+    controlMode[p] = CONTROLS(readInt(s, perPlayer("controlMode", p), SET_POWER));
   for (size_t p = 0; p < 2; ++p)
-    handMode[p] = HAND_MODE(storedIndex(s, "handMode" + std::to_string(p), Right, 2));
-  soundEnabled = s.getInt("soundEnabled", 1) == 1;
-  sensitivityValue = s.getFloat("sensitivityValue", 1.0f);
-  guideType = GUIDE_TYPE(storedIndex(s, "guideType", MED, int(guideNames.size())));
-  selectedTable = s.getInt("selectedTable", 0);
-  selectedPattern = s.getInt("selectedPattern", 0);
+    handMode[p] = HAND_MODE(readInt(s, perPlayer("handMode", p), Right));
+  soundEnabled = readInt(s, "soundEnabled", 1) == 1;
+  sensitivityValue = saved::readFloat(s, "sensitivityValue", 1.0f);
+  guideType = GUIDE_TYPE(readInt(s, "guideType", MED));
+  selectedTable = readInt(s, "selectedTable", 0);
+  selectedPattern = readInt(s, "selectedPattern", 0);
   // Neither is read back: every start begins with the plain room and no powder.
   roomEnabled = false;
   powderAmountVal = 0.0f;
-  totalGamesWonSinglePlayer = s.getInt("totalGamesWonSinglePlayer", 0);
-  totalBallsPocketed = s.getInt("totalBallsPocketed", 0);
-  totalTimePlayed = s.getInt("totalTimePlayed", 0);
+  totalGamesWonSinglePlayer = readInt(s, "totalGamesWonSinglePlayer", 0);
+  totalBallsPocketed = readInt(s, "totalBallsPocketed", 0);
+  totalTimePlayed = readInt(s, "totalTimePlayed", 0);
   totalTimeFormated = formatTime(totalTimePlayed);
-  totalGamesPlayed = s.getInt("totalGamesPlayed", 0);
-  ttBestScore = s.getInt("ttBestScore", 0);
+  totalGamesPlayed = readInt(s, "totalGamesPlayed", 0);
+  ttBestScore = readInt(s, "ttBestScore", 0);
   userSelControlDone = s.hasKey("userSelControlDone");
-  curChallengeLevel = storedIndex(s, "curChallengeLevel", 0, TOTAL_CHALLENGE_LEVELS);
+  curChallengeLevel = readInt(s, "curChallengeLevel", 0);
 }
 
 void mainScript::savePlayersData() {

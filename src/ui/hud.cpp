@@ -1,4 +1,5 @@
 #include "game/mainScript.h"
+#include "save/storedValues.h"
 
 // "4:00", "1:05", "0:09".
 std::string mainScript::formatInGameTime(int seconds) {
@@ -63,7 +64,7 @@ void mainScript::quitToMainMenu() {
   }
   bGamePaused = bGameOver = false;
   scene().time().setTimeScale(1.0f);
-  playerNames[1] = store().getString("playerNames1", playerNames[1]);
+  playerNames[1] = saved::readName(store(), "playerNames1", playerNames[1]);
   cameraSwitchMode(MAIN_MENU);
   activateBalls(false);
   cueBallMeshObj->setActive(false);

@@ -118,6 +118,9 @@ void mainScript::updateMenuSystem() {
 }
 
 void mainScript::switchScreen(const std::string& targetScreen) {
+  // An operation waiting for the old screen to go belongs to the switch this one replaces: run
+  // anyway, it would unpause a match the new screen shows as paused, or the other way round.
+  if (screenToGoAfterMenuAnim != kNoScreen) whatToDoAfterMenuAnim.clear();
   // A fully hidden interface starts its out-movement from the beginning.
   if (btnAnimValue == 1.0f) btnAnimValue = 0.0f;
   btnAnimTarget = 1.0f;

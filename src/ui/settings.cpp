@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/mainScript.h"
+#include "save/storedValues.h"
 #include "scene/content/resourcePaths.h"
 
 namespace {
@@ -39,7 +40,7 @@ void mainScript::setupSettings() {
   settingsSoundToggle = &settingsControl<engine::ui::Toggle>(s, "SoundToggle");
   settingsGuideImg->sprite = content::paths::guide(guideType);
   settingsGuideText->text = guideNames[size_t(guideType)];
-  settingsMusicSlider->setValueWithoutNotify(store().getFloat("musicVol", 0.7f));
+  settingsMusicSlider->setValueWithoutNotify(saved::readFloat(store(), "musicVol", 0.7f));
   settingsSensitivitySlider->setValueWithoutNotify(sensitivityValue);
   settingsPowderAmountSlider->setValueWithoutNotify(powderAmountVal);
   // The toggles start as the loaded settings are, not as they were authored.

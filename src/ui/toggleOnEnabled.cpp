@@ -2,6 +2,7 @@
 
 #include "platform/scene.h"
 #include "platform/settingsStore.h"
+#include "save/storedValues.h"
 
 void toggleOnEnabled::awake() {
   if (engine::GameObject* background = gameObject().find("Background"))
@@ -13,7 +14,7 @@ void toggleOnEnabled::awake() {
 void toggleOnEnabled::onEnable() {
   auto* toggle = gameObject().getComponent<engine::ui::Toggle>();
   if (!toggle) return;
-  toggle->setIsOnWithoutNotify(scene().settings().getInt("soundEnabled", 1) == 1);
+  toggle->setIsOnWithoutNotify(saved::readInt(scene().settings(), "soundEnabled", 1) == 1);
   showGraphic(toggle->isOn());
 }
 

@@ -41,6 +41,8 @@ constexpr const char* kSelectAll = "SELECT key, type, value FROM settings";
 
 enum class Outcome { Ok, Corrupt, Unavailable };
 
+constexpr std::uintmax_t kHeaderBytes = 100;  // a database file starts with a header this long
+
 struct OpenAttempt {
   Outcome outcome = Outcome::Ok;
   std::string reason;
@@ -136,6 +138,13 @@ struct SettingsStore::Impl {
     if (fs::is_directory(status)) return fail(Outcome::Corrupt, "it is a folder, not a file");
     if (fs::exists(status) && !fs::is_regular_file(status))
       return fail(Outcome::Unavailable, "it is not a regular file");
+    // SQLite takes a file shorter than its header for an empty database and would start afresh
+    // over it silently; a store of ours has its header written as soon as it is opened.
+    if (fs::exists(status)) {
+      const auto size = fs::file_size(path, ec);
+      if (!ec && size < kHeaderBytes)
+        return fail(Outcome::Corrupt, "it is cut short (" + std::to_string(size) + " bytes)");
+    }
 
     int rc =
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -378,6 +387,10 @@ std::string defaultSettingsPath(const std::string& dataDirOverride, const Messag
     if (env) dir = env;
   }
   if (dir.empty()) {
+    // An empty or relative XDG_DATA_HOME counts as unset (XDG base directories); SDL would
+    // put the store under the filesystem's root or the working folder instead.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] != '/') unsetenv("XDG_DATA_HOME");
     // SDL_GetPrefPath needs no SDL_Init and creates the folder itself.
     char* pref = SDL_GetPrefPath("carrom-studio", "carrom");
     if (!pref) {

@@ -198,11 +198,10 @@ void Toggle::showCheckmark() {
 
 // ---- InputField ------------------------------------------------------------
 
+// One pass however long the text: a stored name may be megabytes.
 std::string InputField::clipped(std::string_view text) const {
-  std::string out(text);
-  if (characterLimit == 0) return out;
-  while (codepointCount(out) > characterLimit) popLastCodepoint(out);
-  return out;
+  if (characterLimit == 0) return std::string(text);
+  return std::string(text.substr(0, prefixBytes(text, characterLimit)));
 }
 
 void InputField::apply(std::string text, bool notify) {

@@ -77,6 +77,12 @@ size_t codepointCount(std::string_view text) {
   return n;
 }
 
+size_t prefixBytes(std::string_view text, size_t count) {
+  size_t i = 0;
+  for (size_t n = 0; n < count && i < text.size(); ++n) decodeAt(text, i);
+  return i;
+}
+
 bool popLastCodepoint(std::string& text) {
   if (text.empty()) return false;
   size_t start = text.size() - 1;

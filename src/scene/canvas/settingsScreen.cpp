@@ -1,5 +1,6 @@
 #include <string>
 
+#include "save/storedValues.h"
 #include "scene/canvas/canvasComponents.h"
 #include "scene/canvas/screens.h"
 #include "scene/content/resourcePaths.h"
@@ -14,7 +15,7 @@ using G = mainScript;
 namespace {
 
 // Slider ranges: the music volume is 0..1; sensitivity and powder keep damping sane.
-constexpr float kSensitivityMin = 0.3f, kSensitivityMax = 2.0f;
+using saved::kSensitivityMax, saved::kSensitivityMin;
 constexpr float kPowderMin = -0.04f, kPowderMax = 0.015f;
 
 ui::Slider& settingSlider(GameObject& group, const std::string& name, const std::string& text,

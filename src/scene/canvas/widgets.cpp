@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "save/storedValues.h"
 #include "scene/content/resourcePaths.h"
 #include "ui/uiAnimator.h"
 
@@ -131,7 +132,7 @@ ui::InputField& nameField(GameObject& parent, const std::string& name, const Box
       .raycastTarget = false;
   ui::RectTransform::of(*text.gameObject().find("Caret"))->pivot = {0.0f, 0.5f};
   ui::InputField& field = face.gameObject().addComponent<ui::InputField>();
-  field.characterLimit = 14;
+  field.characterLimit = saved::kNameLength;
   field.textPath = "Text";
   field.placeholderPath = "Placeholder";
   field.caretPath = "Text/Caret";
