@@ -20,6 +20,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
+  if (object_) scene().structureChanged();
   const bool on = isActiveAndEnabled();
   if (on == wasActive_) return;
   wasActive_ = on;

@@ -58,8 +58,10 @@ void Transform::setLocalScale(const Vec3& s) {
 }
 
 Mat4 Transform::localToWorld() const {
-  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1.0f), localScale_);
+  // Translation * rotation * scale, written out: the same values without two matrix products.
+  Mat4 local = glm::mat4_cast(localRotation_);
+  for (int i = 0; i < 3; ++i) local[i] *= localScale_[i];
+  local[3] = Vec4(localPosition_, 1.0f);
   const Transform* p = parent();
   return p ? p->localToWorld() * local : local;
 }
@@ -137,6 +139,7 @@ void GameObject::setActive(bool active) {
   if (active == activeSelf_) return;
   const bool was = activeInHierarchy();
   activeSelf_ = active;
+  scene_.structureChanged();
   const bool now = activeInHierarchy();
   if (was != now) propagateActivation(now);
 }
@@ -175,6 +178,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = this;
   components_.push_back(std::move(component));
+  scene_.structureChanged();
   c.awoken_ = true;
   c.awake();
   if (activeInHierarchy() && c.enabled_) {
@@ -186,6 +190,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
 void GameObject::adoptChild(std::unique_ptr<GameObject> child) {
   child->parent_ = this;
   childPtrs_.push_back(child.get());
+  scene_.structureChanged();
   children_.push_back(std::move(child));
 }
 
@@ -197,6 +202,7 @@ std::unique_ptr<GameObject> GameObject::releaseChild(GameObject* child) {
   children_.erase(it);
   std::erase(childPtrs_, child);
   owned->parent_ = nullptr;
+  scene_.structureChanged();
   return owned;
 }
 

@@ -109,8 +109,17 @@ class Rigidbody : public Behaviour<Rigidbody> {
   void onEnable() override;
   void onDisable() override;
 
+  // The body this drives while it is in the world, else null.
+  BodyState* state() const { return driven_.state; }
+
  private:
-  Collider* collider() const;
+  friend void bindDrivenBody(Rigidbody& rigidbody, BodyState* state);
+  // A copy drives no body until it is added itself.
+  struct Link {
+    BodyState* state = nullptr;
+    Link() = default;
+    Link(const Link&) {}
+  } driven_;
   float mass_ = 1.0f;
   Vec3 velocity_{0.0f}, angularVelocity_{0.0f};  // kept while the body is out of the world
   bool kinematic_ = false;

@@ -75,35 +75,53 @@ void Scene::removeDestroyed() {
   doomed_.clear();
 }
 
-std::vector<Component*> Scene::activeComponents() const {
-  std::vector<Component*> out;
+const std::vector<Component*>& Scene::activeComponents() {
+  if (listedVersion_ == structureVersion_) return listed_;
+  // Sorted by a key read once per component: its tick priority, then its place in the tree.
+  std::vector<std::pair<int, Component*>> keyed;
+  keyed.reserve(listed_.size());
   std::vector<const GameObject*> stack{root_.get()};
   while (!stack.empty()) {
     const GameObject* o = stack.back();
     stack.pop_back();
     if (!o->activeSelf()) continue;
     for (auto& c : o->components())
-      if (c->enabled()) out.push_back(c.get());
+      if (c->enabled()) keyed.emplace_back(c->executionOrder(), c.get());
     for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
   }
-  std::stable_sort(out.begin(), out.end(), [](const Component* a, const Component* b) {
-    return a->executionOrder() < b->executionOrder();
-  });
-  return out;
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  listed_.clear();
+  for (const auto& [order, c] : keyed) listed_.push_back(c);
+  listedVersion_ = structureVersion_;
+  return listed_;
 }
 
-void Scene::startPending(const std::vector<Component*>& active) {
-  for (Component* c : active) {
-    if (c->started_ || !c->isActiveAndEnabled()) continue;
+// A copy for the frame to walk: the game may switch objects on or off while it runs.
+void Scene::takeActive() {
+  if (takenVersion_ == structureVersion_) return;
+  active_ = activeComponents();
+  takenVersion_ = structureVersion_;
+}
+
+// Until something changes, everything taken is still active; only then ask each.
+bool Scene::stillActive(const Component& c) const {
+  return takenVersion_ == structureVersion_ || c.isActiveAndEnabled();
+}
+
+void Scene::startPending() {
+  for (size_t i = 0; i < active_.size(); ++i) {
+    Component* c = active_[i];
+    if (c->started_ || !stillActive(*c)) continue;
     c->started_ = true;
     c->start();
   }
 }
 
-void Scene::runFixedStep(const std::vector<Component*>& active) {
+void Scene::runFixedStep() {
   time_.beginFixedStep();
-  for (Component* c : active)
-    if (c->isActiveAndEnabled()) c->fixedUpdate();
+  for (Component* c : active_)
+    if (stillActive(*c)) c->fixedUpdate();
   physics_.step(float(GameTime::kFixedStep));
   time_.endFixedStep();
 }
@@ -112,14 +130,14 @@ void Scene::runFrame(const InputFrame& frame) {
   time_.advance(frame.realDelta);
   input_.beginFrame(frame, time_.unscaledTime());
 
-  auto active = activeComponents();
-  startPending(active);
+  takeActive();
+  startPending();
   while (time_.fixedStepDue()) {
-    runFixedStep(active);
-    active = activeComponents();  // events may have switched objects on or off
+    runFixedStep();
+    takeActive();  // events may have switched objects on or off
   }
-  for (Component* c : active)
-    if (c->isActiveAndEnabled() && c->started_) c->update();
+  for (Component* c : active_)
+    if (c->started_ && stillActive(*c)) c->update();
 
   scheduler_.runDueCalls();
   scheduler_.runSequences();

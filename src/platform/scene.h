@@ -61,12 +61,19 @@ class Scene {
   void runFrame(const InputFrame& frame);
   void endFrame();
 
-  // Active, enabled components of the whole tree, in frame-tick order.
-  std::vector<Component*> activeComponents() const;
+  // Active, enabled components of the whole tree, in frame-tick order. Kept between frames
+  // and rebuilt only after the tree, an active flag or an enabled flag changed.
+  const std::vector<Component*>& activeComponents();
+  // Called by objects and components whenever what activeComponents() lists may change.
+  void structureChanged() { ++structureVersion_; }
+  // Changes whenever structureChanged() was called: lets others keep lists of their own.
+  unsigned structureVersion() const { return structureVersion_; }
 
  private:
-  void startPending(const std::vector<Component*>& active);
-  void runFixedStep(const std::vector<Component*>& active);
+  void takeActive();
+  bool stillActive(const Component& c) const;
+  void startPending();
+  void runFixedStep();
   void removeDestroyed();
 
   Services services_;
@@ -80,6 +87,9 @@ class Scene {
   Camera* mainCamera_ = nullptr;
   std::unique_ptr<GameObject> root_;
   std::vector<GameObject*> doomed_;
+  unsigned structureVersion_ = 1, listedVersion_ = 0, takenVersion_ = 0;
+  std::vector<Component*> listed_;  // activeComponents() as of listedVersion_
+  std::vector<Component*> active_;  // the list the frame walks, taken at takenVersion_
 };
 
 }  // namespace engine

@@ -77,10 +77,16 @@ void buildShapes(BodyState& s, const std::vector<ShapePart>& parts, const Vec3& 
   s.shapes.push_back(std::move(compound));
 }
 
+Rigidbody* nearestRigidbody(const Collider& c) {
+  for (const GameObject* o = &c.gameObject(); o; o = o->parent())
+    if (Rigidbody* rb = o->getComponent<Rigidbody>(); rb && rb->isActiveAndEnabled()) return rb;
+  return nullptr;
+}
+
 void classify(const Collider& c, BodyKind& kind, Rigidbody*& driver, Rigidbody*& owner) {
   driver = nullptr;
   kind = BodyKind::Static;
-  Rigidbody* rb = owner = c.attachedRigidbody();
+  Rigidbody* rb = owner = nearestRigidbody(c);
   if (!rb) return;
   kind = BodyKind::Kinematic;  // a collider below (or beside) the body's own rides along
   if (&rb->gameObject() != &c.gameObject() || c.gameObject().getComponent<Collider>() != &c) return;
@@ -98,15 +104,9 @@ btVector3 factors(unsigned constraints, unsigned x, unsigned y, unsigned z) {
   return btVector3(constraints & x ? 0 : 1, constraints & y ? 0 : 1, constraints & z ? 0 : 1);
 }
 
-BodyState* drivenState(const Rigidbody& rb, const Collider* c) {
-  BodyState* s = c ? c->state() : nullptr;
-  return s && s->world && s->rigidbody == &rb ? s : nullptr;
-}
-
 // Mass, constraints, damping and gravity onto a live dynamic body.
-void reapply(const Rigidbody& rb, const Collider* c) {
-  if (BodyState* s = drivenState(rb, c); s && s->kind == BodyKind::Dynamic)
-    s->world->applyRigidbody(*s);
+void reapply(const Rigidbody& rb) {
+  if (BodyState* s = rb.state(); s && s->kind == BodyKind::Dynamic) s->world->applyRigidbody(*s);
 }
 
 void reclassifyColliders(Rigidbody& rb) {
@@ -162,6 +162,7 @@ void PhysicsWorld::Impl::insertBody(BodyState& s) {
   }
   world.addRigidBody(s.body.get(), int(1u << (unsigned(s.layer) & 31u)), int(maskOf(s.layer)));
   s.world = this;
+  if (s.rigidbody) bindDrivenBody(*s.rigidbody, &s);
   s.poseSignature = poseSignature(object);
   s.written = s.stepStart = s.target = pose;
   s.stepVelocity.setZero();
@@ -176,6 +177,7 @@ void PhysicsWorld::Impl::removeBody(BodyState& s) {
   }
   world.removeRigidBody(s.body.get());
   s.world = nullptr;
+  if (s.rigidbody && s.rigidbody->state() == &s) bindDrivenBody(*s.rigidbody, nullptr);
   if (s.kind == BodyKind::Dynamic) {
     s.rigidbody->setVelocity(toVec(velocity));
     s.rigidbody->setAngularVelocity(toVec(angular));
@@ -190,6 +192,7 @@ void PhysicsWorld::Impl::add(Collider& c) {
   s.serial = nextSerial++;
   insertBody(s);
   bodies.push_back(&s);
+  movingStale = true;
 }
 
 void PhysicsWorld::Impl::remove(Collider& c) {
@@ -197,6 +200,7 @@ void PhysicsWorld::Impl::remove(Collider& c) {
   if (!s.world) return;
   removeBody(s);
   std::erase(bodies, &s);
+  movingStale = true;
   // No later event may name it; Unity-like, its overlaps end without a leave.
   const auto involves = [&s](const PairKey& k) { return k.a == s.serial || k.b == s.serial; };
   std::erase_if(overlaps, involves);
@@ -213,6 +217,7 @@ void PhysicsWorld::Impl::refresh(Collider& c) {
   }
   removeBody(s);
   insertBody(s);
+  movingStale = true;
 }
 
 void PhysicsWorld::Impl::syncFromTransform(BodyState& s, bool jump) {
@@ -335,9 +340,8 @@ void Collider::setMaterial(const PhysicsMaterial& material) {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-  for (const GameObject* o = &gameObject(); o; o = o->parent())
-    if (Rigidbody* rb = o->getComponent<Rigidbody>(); rb && rb->isActiveAndEnabled()) return rb;
-  return nullptr;
+  // A body in the world was classified against the current hierarchy: any change re-adds it.
+  return state_ && state_->world ? state_->owner : nearestRigidbody(*this);
 }
 
 void Collider::onEnable() {
@@ -365,34 +369,34 @@ void Collider::rebuild() {
 
 // ---- Rigidbody ---------------------------------------------------------------------
 
-Collider* Rigidbody::collider() const { return gameObject().getComponent<Collider>(); }
+void bindDrivenBody(Rigidbody& rigidbody, BodyState* state) { rigidbody.driven_.state = state; }
 
 void Rigidbody::setMass(float mass) {
   mass_ = mass;
-  reapply(*this, collider());
+  reapply(*this);
 }
 
 Vec3 Rigidbody::velocity() const {
-  BodyState* s = drivenState(*this, collider());
+  BodyState* s = state();
   return s ? toVec(s->body->getLinearVelocity()) : velocity_;
 }
 
 void Rigidbody::setVelocity(const Vec3& v) {
   velocity_ = v;
-  if (BodyState* s = drivenState(*this, collider())) {
+  if (BodyState* s = state()) {
     s->body->setLinearVelocity(toBt(v) * s->body->getLinearFactor());
     s->body->activate(true);
   }
 }
 
 Vec3 Rigidbody::angularVelocity() const {
-  BodyState* s = drivenState(*this, collider());
+  BodyState* s = state();
   return s ? toVec(s->body->getAngularVelocity()) : angularVelocity_;
 }
 
 void Rigidbody::setAngularVelocity(const Vec3& w) {
   angularVelocity_ = w;
-  if (BodyState* s = drivenState(*this, collider())) {
+  if (BodyState* s = state()) {
     s->body->setAngularVelocity(toBt(w) * s->body->getAngularFactor());
     s->body->activate(true);
   }
@@ -405,35 +409,35 @@ void Rigidbody::setKinematic(bool kinematic) {
 
 void Rigidbody::setConstraints(unsigned constraints) {
   constraints_ = constraints;
-  reapply(*this, collider());
+  reapply(*this);
 }
 
 void Rigidbody::setLinearDamping(float damping) {
   linearDamping_ = damping;
-  reapply(*this, collider());
+  reapply(*this);
 }
 
 void Rigidbody::setAngularDamping(float damping) {
   angularDamping_ = damping;
-  reapply(*this, collider());
+  reapply(*this);
 }
 
 void Rigidbody::setUseGravity(bool use) {
   useGravity_ = use;
-  reapply(*this, collider());
+  reapply(*this);
 }
 
 void Rigidbody::teleport(const Vec3& position) {
   transform().setPosition(position);
-  if (BodyState* s = drivenState(*this, collider())) s->world->syncFromTransform(*s, true);
+  if (BodyState* s = state()) s->world->syncFromTransform(*s, true);
 }
 
 void Rigidbody::wakeUp() {
-  if (BodyState* s = drivenState(*this, collider())) s->body->activate(true);
+  if (BodyState* s = state()) s->body->activate(true);
 }
 
 bool Rigidbody::isSleeping() const {
-  BodyState* s = drivenState(*this, collider());
+  BodyState* s = state();
   return s && s->body->getActivationState() == ISLAND_SLEEPING;
 }
 

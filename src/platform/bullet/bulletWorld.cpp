@@ -48,8 +48,8 @@ btScalar combinedRollingFriction(const btCollisionObject* a, const btCollisionOb
   return meanOf(a->getRollingFriction(), b->getRollingFriction());
 }
 
-void onSubstepDone(btDynamicsWorld* world, btScalar) {
-  static_cast<PhysicsWorld::Impl*>(world->getWorldUserInfo())->gatherSubstep();
+void onSubstepDone(btDynamicsWorld* world, btScalar h) {
+  static_cast<PhysicsWorld::Impl*>(world->getWorldUserInfo())->gatherSubstep(h);
 }
 
 btVector3 velocityAt(const btCollisionObject* object, const btVector3& point) {
@@ -68,6 +68,18 @@ btVector3 velocityBefore(const BodyState& s) {
       break;
   }
   return {0, 0, 0};
+}
+
+// Midway between the surfaces where they meet: a point found apart, which the solver let touch
+// within this substep, is where the bodies' motion brings them together.
+btVector3 meetingPoint(const btManifoldPoint& p, const btVector3& v0, const btVector3& v1,
+                       btScalar h) {
+  const btVector3& a = p.getPositionWorldOnA();
+  const btVector3& b = p.getPositionWorldOnB();
+  const btScalar apart = (a - b).dot(p.m_normalWorldOnB);
+  const btScalar closing = (v1 - v0).dot(p.m_normalWorldOnB);
+  const btScalar t = apart > 0 && closing > 0 ? std::min(apart / closing, h) : 0;
+  return (a + b + (v0 + v1) * t) * btScalar(0.5);
 }
 
 btTransform interpolate(const btTransform& a, const btTransform& b, btScalar t) {
@@ -267,6 +279,15 @@ void CarromDynamicsWorld::prepareContacts(btPersistentManifold& m,
   if (wb > 0) shifts_.push_back({b, toward * wb});
 }
 
+void CarromDynamicsWorld::predictUnconstraintMotion(btScalar h) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+    body->applyDamping(h);
+    body->predictIntegratedTransform(h, body->getInterpolationWorldTransform());
+  }
+}
+
 void CarromDynamicsWorld::integrateTransforms(btScalar h) {
   btDiscreteDynamicsWorld::integrateTransforms(h);
   for (const Shift& s : shifts_) s.body->translate(s.by * s.body->getLinearFactor());
@@ -343,23 +364,37 @@ BodyState* PhysicsWorld::Impl::live(std::uint64_t serial) const {
 void PhysicsWorld::Impl::pushGameChanges() {
   for (BodyState* s : bodies) {
     const GameObject& object = s->collider->gameObject();
-    if (object.layer() != s->layer || object.transform().lossyScale() != s->builtScale) {
+    // A rescale changes the signature too, so the scale is only compared after a change.
+    if (object.layer() != s->layer) {
       refresh(*s->collider);
     } else if (poseSignature(object) != s->poseSignature) {
-      syncFromTransform(*s);
+      if (object.transform().lossyScale() != s->builtScale) {
+        refresh(*s->collider);
+      } else {
+        syncFromTransform(*s);
+      }
     }
   }
 }
 
-int PhysicsWorld::Impl::substepCount(float dt) const {
+const std::vector<BodyState*>& PhysicsWorld::Impl::movingBodies() {
+  if (movingStale) {
+    moving.clear();
+    for (BodyState* s : bodies)
+      if (s->kind != BodyKind::Static) moving.push_back(s);
+    movingStale = false;
+  }
+  return moving;
+}
+
+int PhysicsWorld::Impl::substepCount(float dt) {
   btScalar fastest2 = 0;
-  for (const BodyState* s : bodies)
-    if (s->kind != BodyKind::Static)
-      fastest2 = std::max(fastest2, s->body->getLinearVelocity().length2());
-  for (const BodyState* s : bodies)
+  for (const BodyState* s : movingBodies()) {
+    fastest2 = std::max(fastest2, s->body->getLinearVelocity().length2());
     if (s->kind == BodyKind::Kinematic)
       fastest2 = std::max(fastest2,
                           (s->target.getOrigin() - s->stepStart.getOrigin()).length2() / (dt * dt));
+  }
   // Two bodies may close in at twice the fastest speed; within one substep they must stay
   // inside the speculative reach (and a fast coin overlaps a pocket's volume in some substep).
   const int wanted = int(std::ceil(2 * std::sqrt(fastest2) * dt / kSpeculativeReach));
@@ -367,8 +402,8 @@ int PhysicsWorld::Impl::substepCount(float dt) const {
 }
 
 void PhysicsWorld::Impl::simulate(float dt) {
-  const int n = substepCount(dt);
-  for (BodyState* s : bodies) {
+  const int n = substepCount(dt);  // brings `moving` up to date
+  for (BodyState* s : moving) {
     if (s->kind != BodyKind::Kinematic) continue;
     btVector3 angular;
     btTransformUtil::calculateVelocity(s->stepStart, s->target, dt, s->stepVelocity, angular);
@@ -378,7 +413,7 @@ void PhysicsWorld::Impl::simulate(float dt) {
   world.runSubsteps(n, dt / btScalar(n), [&](int i) {
     lastSubstep = i == n - 1;
     const btScalar t = btScalar(i + 1) / btScalar(n);
-    for (BodyState* s : bodies) {
+    for (BodyState* s : moving) {
       if (s->kind == BodyKind::Dynamic) s->preVelocity = s->body->getLinearVelocity();
       if (s->kind != BodyKind::Kinematic) continue;
       const btTransform pose = interpolate(s->stepStart, s->target, t);
@@ -386,12 +421,12 @@ void PhysicsWorld::Impl::simulate(float dt) {
       s->body->setInterpolationWorldTransform(pose);
     }
   });
-  for (BodyState* s : bodies)
+  for (BodyState* s : moving)
     if (s->kind == BodyKind::Kinematic) s->stepStart = s->target;
 }
 
 void PhysicsWorld::Impl::pullPoses() {
-  for (BodyState* s : bodies) {
+  for (BodyState* s : movingBodies()) {
     if (s->kind != BodyKind::Dynamic) continue;
     const btTransform& pose = s->body->getWorldTransform();
     if (pose == s->written) continue;
@@ -402,7 +437,7 @@ void PhysicsWorld::Impl::pullPoses() {
   }
 }
 
-void PhysicsWorld::Impl::gatherSubstep() {
+void PhysicsWorld::Impl::gatherSubstep(btScalar h) {
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     BodyState* sa = stateOf(m->getBody0());
@@ -424,12 +459,12 @@ void PhysicsWorld::Impl::gatherSubstep() {
     if (!known && nearest <= 0) {
       // Lower serial is A; Bullet's normal points from body1 toward body0.
       const bool flip = sa->serial > sb->serial;
-      ContactBegin begin{
-          key, velocityBefore(flip ? *sb : *sa), velocityBefore(flip ? *sa : *sb), {}};
+      const btVector3 v0 = velocityBefore(*sa), v1 = velocityBefore(*sb);
+      ContactBegin begin{key, flip ? v1 : v0, flip ? v0 : v1, {}};
       for (int k = 0; k < m->getNumContacts(); ++k) {
         const btManifoldPoint& p = m->getContactPoint(k);
         if (p.getDistance() > kTouchingSlack) continue;  // a speculative point, not a contact
-        const btVector3 mid = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5);
+        const btVector3 mid = meetingPoint(p, v0, v1, h);
         begin.points.push_back(
             {mid, flip ? -p.m_normalWorldOnB : p.m_normalWorldOnB, p.getDistance()});
       }

@@ -97,6 +97,9 @@ class CarromDynamicsWorld : public btDiscreteDynamicsWorld {
   // Bullet's predictive contacts carry no restitution; contacts within the speculative reach and
   // the fix-up of solveConstraints give exact bounces instead (CCD clamps above the substep cap).
   void createPredictiveContacts(btScalar) override {}
+  // Bullet predicts every non-static body each substep, asleep or not; one asleep stands still
+  // where it is, so only awake bodies are predicted.
+  void predictUnconstraintMotion(btScalar h) override;
   void solveConstraints(btContactSolverInfo& info) override;
   void integrateTransforms(btScalar h) override;
 
@@ -159,10 +162,10 @@ struct PhysicsWorld::Impl {
   // Transforms moved, rescaled or re-layered by the game since the last sync; before every step
   // and query.
   void pushGameChanges();
-  int substepCount(float dt) const;
+  int substepCount(float dt);
   void simulate(float dt);
   void pullPoses();
-  void gatherSubstep();
+  void gatherSubstep(btScalar h);
   void finishStep();
   void dispatchEvents();
 
@@ -178,6 +181,10 @@ struct PhysicsWorld::Impl {
   Vec3 gravity;
 
   std::vector<BodyState*> bodies;  // in the world, by serial
+  // The dynamic and kinematic ones among them, by serial.
+  const std::vector<BodyState*>& movingBodies();
+  std::vector<BodyState*> moving;
+  bool movingStale = true;
   std::uint64_t nextSerial = 1;
   std::array<unsigned, 32> layerMasks;
   // Ignored pairs last while both colliders stay in the world, across re-adds.

@@ -50,17 +50,24 @@ namespace {
 
 // Outer groups first: they set the widths inner groups wrap their text to. Heights need no
 // order, as a group's preferred height looks down through its children itself. Hidden panels
-// are not walked: most of the Canvas is hidden at any time, and this runs every frame.
-void rebuildShownLayouts(const GameObject& element) {
+// are not walked: most of the Canvas is hidden at any time.
+void collectShownLayouts(const GameObject& element, std::vector<VerticalLayoutGroup*>& out) {
   if (auto* group = element.getComponent<VerticalLayoutGroup>(); group && group->enabled())
-    group->rebuild();
+    out.push_back(group);
   for (const GameObject* child : element.children())
-    if (child->activeSelf()) rebuildShownLayouts(*child);
+    if (child->activeSelf()) collectShownLayouts(*child, out);
 }
 
 }  // namespace
 
-void Canvas::rebuildLayouts() { rebuildShownLayouts(gameObject()); }
+void Canvas::rebuildLayouts() {
+  if (groupsVersion_ != scene().structureVersion()) {
+    groups_.clear();
+    collectShownLayouts(gameObject(), groups_);
+    groupsVersion_ = scene().structureVersion();
+  }
+  for (VerticalLayoutGroup* group : groups_) group->rebuild();
+}
 
 Canvas* findCanvas(const Scene& scene) {
   const GameObject* object = scene.find(Canvas::kObjectName);

@@ -13,6 +13,7 @@ namespace engine::ui {
 
 class Font;
 class Graphic;
+class VerticalLayoutGroup;
 
 class Canvas : public Behaviour<Canvas> {
  public:
@@ -46,6 +47,9 @@ class Canvas : public Behaviour<Canvas> {
 
  private:
   EventSystem events_;
+  // The groups rebuildLayouts() lays out, found again only after the tree changed.
+  std::vector<VerticalLayoutGroup*> groups_;
+  unsigned groupsVersion_ = 0;
 };
 
 // The Canvas component on the scene's "Canvas" object, if there is one.

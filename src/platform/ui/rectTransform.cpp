@@ -59,17 +59,30 @@ void RectTransform::setSize(const Vec2& size) {
 
 void RectTransform::setHeight(float height) { setSize({rect().width(), height}); }
 
-RectTransform::Space RectTransform::parentSpace() const {
+const RectTransform::Links& RectTransform::links() const {
+  const unsigned version = scene().structureVersion();
+  if (links_.version == version) return links_;
+  links_.own = gameObject().getComponent<Canvas>();
+  links_.parentCanvas = nullptr;
+  links_.parent = nullptr;
   for (GameObject* p = gameObject().parent(); p; p = p->parent()) {
-    if (auto* c = p->getComponent<Canvas>()) return {Affine2(1.0f), c->rect()};
-    if (auto* rt = of(*p)) return rt->resolve();
+    if ((links_.parentCanvas = p->getComponent<Canvas>())) break;
+    if ((links_.parent = of(*p))) break;
   }
+  links_.version = version;
+  return links_;
+}
+
+RectTransform::Space RectTransform::parentSpace() const {
+  const Links& l = links();
+  if (l.parentCanvas) return {Affine2(1.0f), l.parentCanvas->rect()};
+  if (l.parent) return l.parent->resolve();
   return {};
 }
 
 RectTransform::Space RectTransform::resolve() const {
   // On the Canvas object itself the rect is the canvas.
-  if (auto* c = gameObject().getComponent<Canvas>()) return {Affine2(1.0f), c->rect()};
+  if (const Canvas* c = links().own) return {Affine2(1.0f), c->rect()};
   const Space parent = parentSpace();
   const Vec2 parentSize = parent.rect.size;
   const Vec2 size = (anchorMax - anchorMin) * parentSize + sizeDelta;

@@ -60,6 +60,18 @@ class RectTransform : public Behaviour<RectTransform> {
   };
   Space parentSpace() const;
   Space resolve() const;
+
+  // What resolve() looks up the tree for, found again only after the scene's tree changed.
+  struct Links {
+    unsigned version = 0;         // of the scene's structure; 0: never looked up (copies start so)
+    const Canvas* own = nullptr;  // a Canvas on this object
+    const Canvas* parentCanvas = nullptr;   // the nearest Canvas above, if nearer than...
+    const RectTransform* parent = nullptr;  // ...the nearest RectTransform above
+    Links() = default;
+    Links(const Links&) {}
+  };
+  const Links& links() const;
+  mutable Links links_;
 };
 
 // A new object under `parent` with a RectTransform: the usual way to add a UI element.
