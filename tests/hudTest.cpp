@@ -1,9 +1,11 @@
-// Pausing and resuming a match, the pause summary, leaving to the main menu and the coin
-// display of a classic match.
+// Pausing and resuming a match, the pause summary, leaving to the main menu, the coin
+// display and scoreboard of a classic match, and where the banner shows.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/camera.h"
+#include "scene/sceneNames.h"
 #include "support/gameWorld.h"
 
 namespace {
@@ -126,6 +128,93 @@ TEST_F(Hud, TheCoinDisplayShowsTheColourOfThePlayerOnTurn) {
     EXPECT_EQ(game.guiBallDisplayImg->sprite, "guiballs/" + std::to_string(int(turn)));
   }
   mainScript::currentTurn = PLAYER_1;
+}
+
+engine::GameObject& plate(const mainScript& game, int player) {
+  return *game.scene().find("Canvas/InGame/ScoreBoard/Player" + std::to_string(player + 1));
+}
+
+template <class T>
+const T& partOf(const engine::GameObject& object, const char* path) {
+  return *object.find(path)->getComponent<T>();
+}
+
+bool overlap(const engine::ui::Rect& a, const engine::ui::Rect& b) {
+  return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
+}
+
+engine::ui::Rect screenRectOf(const engine::GameObject& object) {
+  return engine::ui::RectTransform::of(object)->screenRect();
+}
+
+TEST_F(Hud, TheScoreboardShowsBothPlayersTheirCoinsTheQueenAndWhoIsOnTurn) {
+  start(mainScript::CLASSIC, mainScript::TWO_PLAYER);
+  playUntilToss();
+  game.playerNames = {"Asha", "Ravi"};
+  mainScript::currentTurn = PLAYER_2;
+  game.ballsPottedArray = {2, 5};
+  game.curQueenState = mainScript::POTTED_BY_P2;
+  world.frame(kFrame);
+  for (int p = 0; p < 2; ++p) {
+    SCOPED_TRACE(p);
+    const engine::GameObject& plate = ::plate(game, p);
+    ASSERT_TRUE(plate.activeInHierarchy());
+    EXPECT_EQ(partOf<engine::ui::Text>(plate, "Name").text, game.playerNames[size_t(p)]);
+    EXPECT_EQ(partOf<engine::ui::Image>(plate, "Coin").sprite, "guiballs/" + std::to_string(p));
+    EXPECT_EQ(partOf<engine::ui::Text>(plate, "Count").text, p == 0 ? "2 / 9" : "5 / 9");
+    EXPECT_EQ(plate.find("Queen")->activeSelf(), p == 1) << "only the player who covered her";
+    EXPECT_EQ(plate.find("TurnMarker")->activeSelf(), p == 1);
+  }
+  // The coin display sits beside the plate on turn, inside the screen.
+  const engine::ui::Rect coin = screenRectOf(*game.guiBallDisplayObj);
+  const engine::ui::Rect right = screenRectOf(plate(game, 1));
+  EXPECT_FALSE(overlap(coin, right));
+  EXPECT_LT(coin.max().x, right.min.x);
+  EXPECT_GT(coin.min.x, right.min.x - 3.0f * coin.width());
+
+  mainScript::currentTurn = PLAYER_1;
+  world.frame(kFrame);
+  EXPECT_TRUE(plate(game, 0).find("TurnMarker")->activeSelf());
+  EXPECT_FALSE(plate(game, 1).find("TurnMarker")->activeSelf());
+  EXPECT_GT(screenRectOf(*game.guiBallDisplayObj).min.x, screenRectOf(plate(game, 0)).max().x);
+
+  game.quitToMainMenu();
+  start(mainScript::TIME_TRIAL, mainScript::SOLO);
+  playUntilToss();
+  for (int p = 0; p < 2; ++p) EXPECT_FALSE(plate(game, p).activeSelf()) << "classic matches only";
+}
+
+// Once slid in, the banner covers neither the scoreboard, the time-trial read-outs nor any of
+// the playing area as the in-game camera sees it.
+TEST_F(Hud, TheBannerKeepsClearOfTheHudAndThePlayingArea) {
+  for (auto mode : {mainScript::CLASSIC, mainScript::TIME_TRIAL}) {
+    SCOPED_TRACE(mode);
+    start(mode, mode == mainScript::CLASSIC ? mainScript::TWO_PLAYER : mainScript::SOLO);
+    playUntilToss();
+    world.frames(120);  // the camera settles behind player 1
+    game.showNotification("FOUL!\nStriker Pocketed", 3.0f);
+    world.frames(60);
+    const engine::ui::Rect banner = screenRectOf(*game.notificationObj);
+    ASSERT_GT(banner.height(), 40.0f);
+    const std::string hud = "Canvas/InGame/";
+    for (const char* path :
+         {"ScoreBoard/Player1", "ScoreBoard/Player2", "GuiScoreDisplay",
+          "GuiScoreDisplay/MultiplierText", "RightSideText", "BTBBallsDisplay"}) {
+      SCOPED_TRACE(path);
+      const engine::GameObject& element = *game.scene().find(hud + path);
+      if (element.activeInHierarchy()) EXPECT_FALSE(overlap(banner, screenRectOf(element)));
+    }
+    const engine::Camera& camera = *game.scene().mainCamera();
+    const engine::Vec2 screen = game.scene().app().screenSize();
+    const float h = scene::sizes::kBoardHalfSize;
+    for (float x : {-h, h})
+      for (float z : {-h, h}) {
+        const engine::Vec3 corner(x, scene::sizes::kSurfaceY, z);
+        const engine::Vec2 seen(camera.worldToScreenPoint(corner, screen));
+        EXPECT_GT(seen.y, banner.max().y) << "corner " << x << ", " << z;
+      }
+    game.quitToMainMenu();
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "scene/canvas/canvasComponents.h"
 #include "scene/canvas/screens.h"
 #include "scene/content/resourcePaths.h"
+#include "ui/scoreBoard.h"
 #include "ui/uiAnimator.h"
 
 namespace scene::canvas {
@@ -18,19 +19,64 @@ namespace {
 constexpr float kPowerMeterHomeX = -130.0f;
 constexpr const char* kFlickPath = "Canvas/InGame/PowerMeters/Parent/PowerFlick";
 
+// The banner rises from the bottom edge over the near frame, below the playing area and clear
+// of the scoreboard and the time-trial read-outs at the top. It is drawn at three quarters of
+// its laid-out size, so a one-line banner keeps below the near rail.
+constexpr float kBannerTop = 94.0f, kBannerScale = 0.75f;
+
 void notification(GameObject& s) {
-  GameObject& holder = element(s, "NotificationParent", anchored({0.5f, 1.0f}, 0, 0, 520, 0));
-  ui::Image& banner = card(holder, "Notification", anchored({0.5f, 1.0f}, 0, -120, 520, 90));
-  ui::RectTransform::of(banner.gameObject())->pivot = {0.5f, 0.0f};
+  GameObject& holder = element(s, "NotificationParent", anchored({0.5f, 0.0f}, 0, 0, 600, 0));
+  ui::Image& banner = card(holder, "Notification", anchored({0.5f, 0.0f}, 0, kBannerTop, 600, 110));
+  ui::RectTransform::of(banner.gameObject())->pivot = {0.5f, 1.0f};
   GameObject& b = banner.gameObject();
-  ui::Text& text = label(b, "Text", {}, "", 24.0f);
+  b.transform().setLocalScale({kBannerScale, kBannerScale, 1.0f});
+  ui::Text& text = label(b, "Text", {}, "", 30.0f);
   ui::RectTransform& textRect = *ui::RectTransform::of(text.gameObject());
   textRect.stretch();
-  textRect.sizeDelta = {-200.0f, 0.0f};
+  textRect.sizeDelta = {-220.0f, 0.0f};
   text.gameObject().addComponent<ui::LayoutElement>();
   b.addComponent<fitLayoutHeight>().childPath = "Text";
-  image(b, "Avatar1", anchored({0.0f, 0.5f}, 14, 0, 70, 70), res::avatar(0)).raycastTarget = false;
-  image(b, "Avatar2", anchored({1.0f, 0.5f}, -14, 0, 70, 70), res::avatar(1)).raycastTarget = false;
+  image(b, "Avatar1", anchored({0.0f, 0.5f}, 16, 0, 84, 84), res::avatar(0)).raycastTarget = false;
+  image(b, "Avatar2", anchored({1.0f, 0.5f}, -16, 0, 84, 84), res::avatar(1)).raycastTarget = false;
+}
+
+// One player's plate: portrait at the outer edge, name, coin colour and count, the queen once
+// covered, and the marker of the player on turn.
+constexpr float kPlateWidth = 206.0f, kPlateHeight = 60.0f;
+
+void playerPlate(GameObject& board, int player) {
+  const bool left = player == 0;
+  const float side = left ? 1.0f : -1.0f;  // from the outer edge inwards
+  const Vec2 corner{left ? 0.0f : 1.0f, 1.0f};
+  GameObject& plate = element(board, "Player" + std::to_string(player + 1),
+                              anchored(corner, side * 12.0f, -10.0f, kPlateWidth, kPlateHeight));
+  plate.addComponent<ui::FadeGroup>();
+  const Vec2 outer{left ? 0.0f : 1.0f, 0.5f}, inner{left ? 1.0f : 0.0f, 0.5f};
+  ui::Image& marker = card(plate, "TurnMarker", {}, palette::kAccent);
+  ui::RectTransform::of(marker.gameObject())->stretch();
+  ui::RectTransform::of(marker.gameObject())->sizeDelta = {6.0f, 6.0f};
+  ui::Image& bg = card(plate, "BG", {});
+  ui::RectTransform::of(bg.gameObject())->stretch();
+  for (ui::Image* i : {&marker, &bg}) i->raycastTarget = false;
+  image(plate, "PortraitRing", anchored(outer, side * 4.0f, 0, 54, 54), res::kCircle,
+        palette::kText)
+      .raycastTarget = false;
+  image(plate, "Portrait", anchored(outer, side * 6.0f, 0, 50, 50), res::avatar(player))
+      .raycastTarget = false;
+  const TextAnchor align = left ? TextAnchor::MiddleLeft : TextAnchor::MiddleRight;
+  label(plate, "Name", anchored({inner.x, 1.0f}, -side * 10.0f, -4, 136, 26), "", 19.0f, align);
+  image(plate, "Coin", anchored({outer.x, 0.0f}, side * 64.0f, 5, 22, 22), res::guiBall(player))
+      .raycastTarget = false;
+  label(plate, "Count", anchored({outer.x, 0.0f}, side * 90.0f, 3, 60, 26), "0 / 9", 18.0f, align,
+        palette::kAccent);
+  image(plate, "Queen", anchored({inner.x, 0.0f}, -side * 10.0f, 5, 22, 22), res::guiBall(2))
+      .raycastTarget = false;
+}
+
+void scoreboard(GameObject& s) {
+  GameObject& board = stretched(s, "ScoreBoard");
+  for (int p = 0; p < 2; ++p) playerPlate(board, p);
+  board.addComponent<scoreBoard>();
 }
 
 // Shows the part of the power meter that belongs to the scheme of the player on turn: the
@@ -115,8 +161,9 @@ void hud(GameObject& s) {
   display.raycastTarget = false;
   display.gameObject().setActive(false);
 
-  GameObject& ball = element(s, "GuiBallDisplay", anchored({0.0f, 1.0f}, 20, -20, 64, 64));
-  image(ball, "Image", at(0, 0, 64, 64), res::guiBall(0)).raycastTarget = false;
+  // Placed beside the plate of the player on turn by the scoreboard.
+  GameObject& ball = element(s, "GuiBallDisplay", anchored({0.0f, 1.0f}, 20, -20, 40, 40));
+  image(ball, "Image", at(0, 0, 40, 40), res::guiBall(0)).raycastTarget = false;
   ui::Text& score = label(s, "GuiScoreDisplay", anchored({0.5f, 1.0f}, -200, -16, 140, 40), "0",
                           30.0f, TextAnchor::MiddleLeft, palette::kAccent);
   label(score.gameObject(), "MultiplierText", anchored({0.0f, 0.0f}, 0, -26, 140, 26), "x1", 20.0f,
@@ -149,6 +196,7 @@ void controls(GameObject& s) {
 
 void buildMatch(GameObject& canvas) {
   GameObject& s = screen(canvas, "InGame");
+  scoreboard(s);
   hud(s);
   powerMeters(s);
   controls(s);

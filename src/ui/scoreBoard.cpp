@@ -1,0 +1,68 @@
+#include "ui/scoreBoard.h"
+
+#include <string>
+
+#include "game/mainScript.h"
+#include "platform/scene.h"
+
+namespace ui = engine::ui;
+
+namespace {
+
+template <class T>
+T* part(engine::GameObject& plate, const char* path) {
+  engine::GameObject* object = plate.find(path);
+  return object ? object->getComponent<T>() : nullptr;
+}
+
+void setActive(engine::GameObject* object, bool on) {
+  if (object && object->activeSelf() != on) object->setActive(on);
+}
+
+}  // namespace
+
+void scoreBoard::update() {
+  const engine::GameObject* striker = scene().find("gola");
+  const mainScript* game = striker ? striker->getComponent<mainScript>() : nullptr;
+  const bool classic = game && game->gameMode == mainScript::CLASSIC;
+  for (engine::GameObject* plate : gameObject().children()) setActive(plate, classic);
+  if (!classic) return;
+  for (size_t p = 0; p < 2; ++p) showPlate(*game, p);
+  placeCoinDisplay(size_t(mainScript::currentTurn));
+}
+
+void scoreBoard::showPlate(const mainScript& game, size_t player) {
+  engine::GameObject* plate = gameObject().find("Player" + std::to_string(player + 1));
+  if (!plate) return;
+  const engine::Texture* portrait =
+      mainScript::avatarTexArray[size_t(mainScript::chosenAvatar[player])];
+  if (auto* image = part<ui::Image>(*plate, "Portrait"))
+    image->sprite = portrait ? portrait->path : "";
+  setActive(plate->find("Portrait"), portrait != nullptr);
+  if (auto* name = part<ui::Text>(*plate, "Name")) name->text = game.playerNames[player];
+  const mainScript::BALLS colour = game.ballsAssignment[player];
+  if (auto* coin = part<ui::Image>(*plate, "Coin")) coin->sprite = game.guiBallSprite(int(colour));
+  if (auto* count = part<ui::Text>(*plate, "Count"))
+    count->text = std::to_string(game.ballsPottedArray[size_t(colour)]) + " / 9";
+  const auto covered = player == 0 ? mainScript::POTTED_BY_P1 : mainScript::POTTED_BY_P2;
+  setActive(plate->find("Queen"), game.curQueenState == covered);
+  const bool onTurn = size_t(mainScript::currentTurn) == player;
+  setActive(plate->find("TurnMarker"), onTurn);
+  // The player waiting reads as set back.
+  if (auto* fade = plate->getComponent<ui::FadeGroup>()) fade->alpha = onTurn ? 1.0f : 0.7f;
+}
+
+// Beside the inner edge of the plate on turn, level with it.
+void scoreBoard::placeCoinDisplay(size_t player) {
+  engine::GameObject* display = gameObject().parent()->find("GuiBallDisplay");
+  engine::GameObject* plate = gameObject().find("Player" + std::to_string(player + 1));
+  auto* rect = display ? ui::RectTransform::of(*display) : nullptr;
+  const auto* plateRect = plate ? ui::RectTransform::of(*plate) : nullptr;
+  if (!rect || !plateRect) return;
+  const float side = player == 0 ? 1.0f : -1.0f;  // towards the middle
+  rect->anchorMin = rect->anchorMax = plateRect->anchorMin;
+  rect->pivot = {player == 0 ? 0.0f : 1.0f, 0.5f};
+  rect->anchoredPosition = {
+      plateRect->anchoredPosition.x + side * (plateRect->sizeDelta.x + kCoinGap),
+      plateRect->anchoredPosition.y - plateRect->sizeDelta.y * 0.5f};
+}
