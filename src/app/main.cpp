@@ -6,6 +6,7 @@
 
 #include "app/commandLine.h"
 #include "automation/scriptRunner.h"
+#include "platform/advertising.h"
 #include "platform/scene.h"
 #include "platform/settingsStore.h"
 #include "scene/content/content.h"
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
   auto settings = engine::SettingsStore::open(engine::defaultSettingsPath(options.dataDir));
   engine::RunConfig config = app::runConfigOf(options, timeSeed());
   config.settings = &settings.store;
+  engine::NoFillAdvertising ads;
+  config.ads = &ads;
   std::unique_ptr<automation::ScriptRunner> script;
   if (!options.scriptPath.empty()) {
     script = automation::loadScript(options.scriptPath, !options.headless, std::cout, std::cerr);
@@ -36,11 +39,10 @@ int main(int argc, char** argv) {
     config.driver = script.get();
   }
   const int code = engine::runSession(config, [&options](engine::Scene& scene) {
-    const content::GeneratedContent generated = content::generateAll();
     if (options.benchFrames > 0) {
-      startup::buildBenchBreak(scene, generated);
+      startup::buildBenchBreak(scene, content::generateAll());
     } else {
-      startup::buildGame(scene, generated);
+      startup::openLoadingScreen(scene);
     }
   });
   return code == engine::kExitOk && script ? script->exitCode() : code;

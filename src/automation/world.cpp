@@ -107,9 +107,12 @@ void pieces(JsonWriter& json, const mainScript& game) {
 
 }  // namespace
 
-mainScript& controller(const engine::Scene& scene) {
-  return *scene.find("gola")->getComponent<mainScript>();
+mainScript* findController(const engine::Scene& scene) {
+  const engine::GameObject* striker = scene.find("gola");
+  return striker ? striker->getComponent<mainScript>() : nullptr;
 }
+
+mainScript& controller(const engine::Scene& scene) { return *findController(scene); }
 
 engine::Vec2 screenSize(const engine::Scene& scene) { return scene.app().screenSize(); }
 
@@ -119,7 +122,14 @@ engine::Vec2 toPixels(const Point& p, engine::Vec2 screen) {
 }
 
 Check check(const Condition& c, const World& world) {
-  const mainScript& game = controller(world.scene);
+  if (c.kind == C::Text) return text(c, world.scene);
+  if (c.kind == C::ShotNotBlank || c.kind == C::ShotPixel) {
+    if (!world.lastShot) return {false, "no screenshot taken yet"};
+    return c.kind == C::ShotNotBlank ? notBlank(*world.lastShot) : shotPixel(c, *world.lastShot);
+  }
+  const mainScript* found = findController(world.scene);
+  if (!found) return {false, "the game scene is still loading"};
+  const mainScript& game = *found;
   switch (c.kind) {
     case C::Screen:
       return screen(c, game);
@@ -129,16 +139,11 @@ Check check(const Condition& c, const World& world) {
       return flag(game.tossDone);
     case C::Over:
       return flag(game.bGameOver);
-    case C::Text:
-      return text(c, world.scene);
     case C::Field:
       return field(c, game);
-    case C::ShotNotBlank:
-    case C::ShotPixel:
-      if (!world.lastShot) return {false, "no screenshot taken yet"};
-      return c.kind == C::ShotNotBlank ? notBlank(*world.lastShot) : shotPixel(c, *world.lastShot);
+    default:
+      return {};
   }
-  return {};
 }
 
 std::string describe(const Condition& c) {
@@ -174,10 +179,26 @@ std::vector<std::string> visibleTexts(const engine::Scene& scene) {
   return texts;
 }
 
+namespace {
+
+void texts(JsonWriter& json, const engine::Scene& scene) {
+  json.key("texts").beginArray();
+  for (const std::string& t : visibleTexts(scene)) json.value(t);
+  json.endArray();
+}
+
+}  // namespace
+
 std::string stateJson(const engine::Scene& scene) {
-  const mainScript& game = controller(scene);
   JsonWriter json;
   json.beginObject();
+  json.key("scene").value(scene.loader().activeScene());
+  const mainScript* found = findController(scene);
+  if (!found) {
+    texts(json, scene);
+    return json.endObject().text();
+  }
+  const mainScript& game = *found;
   json.key("screen").value(mainScript::curScreen);
   json.key("turn").value(int(mainScript::currentTurn));
   json.key("pocketed").beginArray().value(game.ballsPottedArray[0]).value(game.ballsPottedArray[1]);
@@ -194,10 +215,8 @@ std::string stateJson(const engine::Scene& scene) {
   json.key("timeScale").value(double(game.scene().time().timeScale()));
   json.key("aiPlaying").value(game.aiPlaying);
   pieces(json, game);
-  json.key("texts").beginArray();
-  for (const std::string& t : visibleTexts(scene)) json.value(t);
-  json.endArray().endObject();
-  return json.text();
+  texts(json, scene);
+  return json.endObject().text();
 }
 
 }  // namespace automation

@@ -24,6 +24,8 @@ struct Check {
   std::string current;  // what was seen, for the failure message
 };
 
+// The game scene's controller; null while the loading screen shows.
+mainScript* findController(const engine::Scene& scene);
 mainScript& controller(const engine::Scene& scene);
 engine::Vec2 toPixels(const Point& p, engine::Vec2 screen);
 engine::Vec2 screenSize(const engine::Scene& scene);

@@ -89,6 +89,10 @@ class GameObject {
   bool activeInHierarchy() const;
   void setActive(bool active);
 
+  // A root object kept when another scene replaces this one (see SceneLoader).
+  bool keptAcrossSceneChanges() const { return kept_; }
+  void keepAcrossSceneChanges() { kept_ = true; }
+
   GameObject* parent() const { return parent_; }
   const std::vector<GameObject*>& children() const { return childPtrs_; }
   GameObject* find(std::string_view path) const;  // below this object
@@ -135,6 +139,7 @@ class GameObject {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  bool kept_ = false;
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<GameObject*> childPtrs_;

@@ -18,4 +18,10 @@ const Texture* Textures::find(const std::string& path) const {
   return it == textures_.end() ? nullptr : it->second.get();
 }
 
+std::vector<const Texture*> Textures::all() const {
+  std::vector<const Texture*> out;
+  for (const auto& [path, texture] : textures_) out.push_back(texture.get());
+  return out;
+}
+
 }  // namespace engine

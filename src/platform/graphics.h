@@ -76,6 +76,7 @@ class Textures {
  public:
   const Texture& add(Texture texture);
   const Texture* find(const std::string& path) const;
+  std::vector<const Texture*> all() const;
 
  private:
   std::map<std::string, std::unique_ptr<Texture>> textures_;

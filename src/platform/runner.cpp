@@ -104,7 +104,10 @@ struct Backends {
 
 int play(const RunConfig& config, SessionFiles& files, Backends b, const SceneSetup& setup,
          FrameReader readFrame = nullptr) {
-  Scene scene(Services{&b.audio, &b.app, config.settings});
+  Scene scene(Services{&b.audio, &b.app, config.settings, config.ads});
+  scene.loader().setUploadsAhead(b.renderer != nullptr);
+  scene.loader().setWaitForWorker(config.mode == RunConfig::Mode::Headless || files.recorder ||
+                                  files.replaying);
   b.silent.setClock(&scene.time());
   b.app.random().setSeed(config.seed);
   if (files.recorder) files.recorder->begin({config.seed, b.app.screenSize()});
@@ -144,7 +147,7 @@ void printFigures(const char* what, const std::vector<double>& ms) {
 
 // Frames at a fixed 60 fps step, each waited for with glFinish, timed part by part.
 int benchmarkFrames(const RunConfig& config, sdl::SdlBackends& sdl, const SceneSetup& setup) {
-  Scene scene(Services{&sdl.audio(), &sdl.app, config.settings});
+  Scene scene(Services{&sdl.audio(), &sdl.app, config.settings, config.ads});
   sdl.silent.setClock(&scene.time());
   sdl.app.random().setSeed(config.seed);
   if (setup) setup(scene);

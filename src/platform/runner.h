@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class Advertising;
 class Scene;
 class InputRecorder;
 class SettingsStore;
@@ -98,6 +99,7 @@ struct RunConfig {
   SettingsStore* settings = nullptr;  // the game's saved data, opened by the caller
   long long benchFrames = 0;          // > 0: time that many frames and print the figures
   FrameDriver* driver = nullptr;      // plays the session instead of the player
+  Advertising* ads = nullptr;         // the advertising SDK; none: no advertisements
 };
 
 // Fills a fresh scene once its backends exist.

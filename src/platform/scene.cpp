@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/advertising.h"
 #include "platform/camera.h"
 
 namespace engine {
@@ -141,11 +142,24 @@ void Scene::runFrame(const InputFrame& frame) {
 
   scheduler_.runDueCalls();
   scheduler_.runSequences();
+  if (services_.ads) services_.ads->update(*this);
 }
 
 void Scene::endFrame() {
   scheduler_.runEndOfFrame();
   removeDestroyed();
+  if (loader_.poll(*this)) changeScene();
+}
+
+// Every root object not kept goes before the new scene's objects are built.
+void Scene::changeScene() {
+  const std::vector<GameObject*> roots = root_->children();
+  for (GameObject* o : roots)
+    if (!o->keptAcrossSceneChanges()) destroy(*o);
+  removeDestroyed();
+  renderSettings_ = RenderSettings();
+  loader_.activate(*this);
+  time_.markLevelLoaded();
 }
 
 }  // namespace engine

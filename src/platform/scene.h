@@ -11,10 +11,12 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/physics.h"
+#include "platform/sceneLoading.h"
 #include "platform/scheduler.h"
 
 namespace engine {
 
+class Advertising;
 class Camera;
 class SettingsStore;
 
@@ -23,6 +25,7 @@ struct Services {
   AudioDevice* audio = nullptr;
   AppServices* app = nullptr;
   SettingsStore* settings = nullptr;
+  Advertising* ads = nullptr;  // none: no advertisements at all
 };
 
 class Scene {
@@ -52,12 +55,16 @@ class Scene {
   AudioDevice& audio() const { return *services_.audio; }
   AppServices& app() const { return *services_.app; }
   SettingsStore& settings() const { return *services_.settings; }
+  Advertising* advertising() const { return services_.ads; }
+  SceneLoader& loader() { return loader_; }
+  const SceneLoader& loader() const { return loader_; }
   Camera* mainCamera() const { return mainCamera_; }
   void setMainCamera(Camera* camera) { mainCamera_ = camera; }
 
   // The frame, in order: input; game time and the fixed physics steps (each: per-step
-  // handlers, simulation, its events); frame ticks; due delayed calls, then sequences.
-  // Drawing and endFrame() follow.
+  // handlers, simulation, its events); frame ticks; due delayed calls, then sequences; the
+  // advertising SDK's events.
+  // Drawing and endFrame() follow; a loaded scene replaces this one at the end of a frame.
   void runFrame(const InputFrame& frame);
   void endFrame();
 
@@ -75,6 +82,7 @@ class Scene {
   void startPending();
   void runFixedStep();
   void removeDestroyed();
+  void changeScene();
 
   Services services_;
   GameTime time_;
@@ -84,6 +92,7 @@ class Scene {
   AudioClips clips_;
   Textures textures_;
   RenderSettings renderSettings_;
+  SceneLoader loader_;
   Camera* mainCamera_ = nullptr;
   std::unique_ptr<GameObject> root_;
   std::vector<GameObject*> doomed_;

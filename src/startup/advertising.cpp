@@ -1,4 +1,7 @@
 #include "game/mainScript.h"
+#include "startup/AdmobManagerInt.h"
 
-// The advertisement manager comes with the start-up work; until then no break in play shows one.
-void mainScript::requestInterstitialAdvertisement() {}
+// Always through the one manager, which lives on from the loading scene (none: no ads).
+void mainScript::requestInterstitialAdvertisement() {
+  if (AdmobManagerInt* ads = AdmobManagerInt::Instance()) ads->ShowAd();
+}

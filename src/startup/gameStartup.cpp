@@ -1,17 +1,45 @@
 #include "startup/gameStartup.h"
 
+#include <memory>
+
 #include "audio/musicPlayer.h"
 #include "game/mainScript.h"
 #include "physics/boardComponents.h"
 #include "scene/canvas/canvasBuilder.h"
+#include "scene/content/sprites.h"
 #include "scene/gameScene.h"
 #include "scene/sceneNames.h"
+#include "startup/Loading1.h"
+#include "startup/loadingScreen.h"
 #include "ui/messages.h"
 
 namespace startup {
 
+namespace {
+
+// Worker thread: every picture and sound, handed to the game thread to install.
+std::function<void(engine::Scene&)> generateGameContent() {
+  auto generated = std::make_shared<content::GeneratedContent>(content::generateAll());
+  return [generated](engine::Scene& scene) {
+    content::install(std::move(*generated), scene.textures(), scene.clips());
+  };
+}
+
+}  // namespace
+
+void openLoadingScreen(engine::Scene& scene) {
+  for (engine::Texture& t : content::uiShapeSprites()) scene.textures().add(std::move(t));
+  scene.loader().add(Loading1::kGameScene, {generateGameContent, buildGameObjects});
+  scene.loader().setActiveScene("Loading");
+  buildLoadingScreen(scene);
+}
+
 void buildGame(engine::Scene& scene, const content::GeneratedContent& content) {
   content::install(content, scene.textures(), scene.clips());
+  buildGameObjects(scene);
+}
+
+void buildGameObjects(engine::Scene& scene) {
   scene::buildGameScene(scene);
   scene::buildCanvas(scene);
   attachMessageComponents(scene);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/headless/headlessBackend.h"
+#include "platform/headless/scriptedAdvertising.h"
 #include "platform/scene.h"
 #include "platform/settingsStore.h"
 
@@ -12,9 +13,13 @@ struct HeadlessWorld {
   engine::RecordingAudio audio;
   engine::HeadlessApp app;
   engine::SettingsStore settings = engine::SettingsStore::inMemory();
-  engine::Scene scene{engine::Services{&audio, &app, &settings}};
+  engine::ScriptedAdvertising ads;
+  engine::Scene scene{engine::Services{&audio, &app, &settings, &ads}};
 
-  HeadlessWorld() { audio.setClock(&scene.time()); }
+  HeadlessWorld() {
+    audio.setClock(&scene.time());
+    ads.setClock(&scene.time());
+  }
 
   void frame(double dt = 1.0 / 60.0, std::vector<engine::InputEvent> events = {}) {
     scene.runFrame(engine::InputFrame{dt, std::move(events)});

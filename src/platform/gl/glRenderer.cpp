@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/scene.h"
+
 namespace engine::gl {
 
 namespace {
@@ -108,7 +110,22 @@ GlRenderer::GlRenderer(SizeSource drawableSize, const Quality& quality)
       textures_(quality.mipmaps),
       target_(quality.samples) {}
 
-void GlRenderer::render(Scene& scene) { drawFrame(scene); }
+void GlRenderer::render(Scene& scene) {
+  uploadAhead(scene);
+  drawFrame(scene);
+}
+
+// Textures of a scene about to replace this one, a few a frame: all at once in its first
+// frame would stall it.
+void GlRenderer::uploadAhead(Scene& scene) {
+  constexpr double kBudgetSeconds = 0.012;
+  const auto start = std::chrono::steady_clock::now();
+  while (secondsSince(start) < kBudgetSeconds) {
+    const Texture* texture = scene.loader().nextUpload();
+    if (!texture) return;
+    textures_.get(*texture);
+  }
+}
 
 double GlRenderer::drawFrame(Scene& scene) {
   const Vec2 size = drawableSize_();

@@ -70,6 +70,7 @@ class GlRenderer : public Renderer {
  private:
   GlRenderer(SizeSource drawableSize, const Quality& quality);
   double drawFrame(Scene& scene);  // returns the CPU seconds of preparing it
+  void uploadAhead(Scene& scene);
 
   SizeSource drawableSize_;
   TextureCache textures_;  // before the renderers that share it

@@ -1,0 +1,123 @@
+// The loading scene: the timed bar, the game scene held until the bar is done and its load
+// has finished, the first advertisement, and what survives the change of scene.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "startup/AdmobManagerInt.h"
+#include "startup/Loading1.h"
+#include "startup/loadingScreen.h"
+#include "support/headlessWorld.h"
+
+namespace {
+
+using testing_support::HeadlessWorld;
+
+// The loading screen in front of a stand-in game scene whose background half waits for
+// `release` when one is given.
+struct LoadingWorld : HeadlessWorld {
+  Loading1* loading = nullptr;
+  std::shared_future<void> release;
+
+  explicit LoadingWorld(std::shared_future<void> held = {}) : release(std::move(held)) {
+    auto gate = release;
+    scene.loader().add(Loading1::kGameScene,
+                       {[gate] {
+                          if (gate.valid()) gate.wait();
+                          return std::function<void(engine::Scene&)>([](engine::Scene&) {});
+                        },
+                        [](engine::Scene& s) { s.createObject("gameMarker"); }});
+    startup::buildLoadingScreen(scene);
+    loading = scene.find("Loading")->getComponent<Loading1>();
+  }
+  bool gameActive() const { return scene.find("gameMarker") != nullptr; }
+  std::string percent() const {
+    return scene.find("Canvas/Loading/FillPercent")->getComponent<engine::ui::Text>()->text;
+  }
+  // Frames until the game scene is active, giving the worker real time; false if it never is.
+  bool runUntilActive(double dt = 1.0 / 60.0) {
+    for (int i = 0; i < 2000 && !gameActive(); ++i) {
+      frame(dt);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return gameActive();
+  }
+};
+
+// A frame advances game time by at most a third of a second, so the quarters come from a
+// one-second bar at quarter-second frames.
+TEST(LoadingScreen, FramesOfAQuarterOfTheDurationShowQuartersThenTheDelayRuns) {
+  LoadingWorld w;
+  w.loading->delayStart = 0.0f;
+  w.loading->duration = 1.0f;
+  w.loading->delay = 1.0f;
+  std::vector<std::string> shown;
+  for (int i = 0; i < 8 && shown.size() < 4; ++i) {
+    w.frame(0.25);
+    if (w.percent() != "0%" && (shown.empty() || shown.back() != w.percent()))
+      shown.push_back(w.percent());
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"25%", "50%", "75%", "100%"}));
+  EXPECT_FLOAT_EQ(w.loading->image->fillAmount, 1.0f);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the stand-in load is done
+  w.frames(3, 0.25);
+  EXPECT_FALSE(w.gameActive()) << "the delay has not run yet";
+  EXPECT_TRUE(w.runUntilActive(0.25));
+  EXPECT_EQ(w.scene.loader().activeScene(), "SampleScene");
+}
+
+TEST(LoadingScreen, TheAdvertisementIsAskedForOnceWhenTheGameSceneIsAllowedIn) {
+  LoadingWorld w;
+  w.app.setInternetReachable(true);
+  w.ads.interstitials.latency = 0.5;
+  w.frame();
+  const engine::SceneLoad* load = w.loading->async;  // the loader's: it outlives the screen
+  bool shownBeforeAllowed = false;
+  for (int i = 0; i < 2000 && !w.gameActive(); ++i) {
+    w.frame();
+    shownBeforeAllowed |= w.ads.interstitialsShown > 0 && !load->allowSceneActivation;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(w.gameActive());
+  EXPECT_FALSE(shownBeforeAllowed);
+  EXPECT_EQ(w.ads.interstitialsShown, 1);  // loaded ahead at start, shown as the game came in
+  w.frames(120);
+  EXPECT_EQ(w.ads.interstitialRequests, 1);
+  EXPECT_EQ(w.ads.interstitialsShown, 1);
+}
+
+TEST(LoadingScreen, ASlowLoadKeepsTheLoadingScreenUntilItIsDone) {
+  std::promise<void> done;
+  LoadingWorld w(done.get_future().share());
+  w.frames(6 * 60);  // three times the screen's authored length
+  EXPECT_FALSE(w.gameActive());
+  EXPECT_EQ(w.percent(), "100%");
+  EXPECT_TRUE(w.loading->async->allowSceneActivation);
+  done.set_value();
+  EXPECT_TRUE(w.runUntilActive());
+}
+
+TEST(LoadingScreen, TheSceneChangeKeepsTheAdvertisementManagerAndDropsTheRest) {
+  LoadingWorld w;
+  AdmobManagerInt* manager = AdmobManagerInt::Instance();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_TRUE(w.runUntilActive());
+  EXPECT_EQ(AdmobManagerInt::Instance(), manager);
+  EXPECT_EQ(w.scene.find("AdmobManager")->getComponent<AdmobManagerInt>(), manager);
+  EXPECT_EQ(w.scene.find("Canvas"), nullptr);
+  EXPECT_EQ(w.scene.find("Loading"), nullptr);
+  w.frames(3);
+  EXPECT_EQ(AdmobManagerInt::Instance(), manager);
+}
+
+TEST(LoadingScreen, RatingOnTheDesktopOpensNothing) {
+  LoadingWorld w;
+  w.loading->RateClick();
+  EXPECT_TRUE(w.app.openedUrls().empty());
+}
+
+}  // namespace
