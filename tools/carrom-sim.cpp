@@ -1,7 +1,12 @@
 // Plays the game headless at full speed and prints what happened:
 //   carrom-sim [--shots N | --matches N] [--mode classic|challenge|timetrial|practice]
-//              [--level L] [--seed N] [--quiet]
+//              [--level L] [--seed N] [--quiet] [--computer 0..2 [--against 0..2]]
+// --computer: a classic match against the computer at that level, player 1 the reference
+// shooter, or with --against the computer at that level too; per side it prints coins
+// pocketed and fouls per turn, the win rate and the turns per match.
 // Exit 0 when every shot came to rest on the board, 1 when one did not, 2 on a bad argument.
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,7 +32,7 @@ int usage(const char* why) {
   std::fprintf(stderr,
                "carrom-sim: %s\nusage: carrom-sim [--shots N | --matches N] "
                "[--mode classic|challenge|timetrial|practice] [--level 1..30] [--seed N] "
-               "[--quiet]\n",
+               "[--quiet] [--computer 0..2 [--against 0..2]]\n",
                why);
   return 2;
 }
@@ -57,6 +62,11 @@ int parse(int argc, char** argv, Args& args) {
       args.options.level = int(n) - 1;
     } else if (flag == "--seed" && number(value, 0, 0xffffffffL, n)) {
       args.options.seed = std::uint32_t(n);
+    } else if (flag == "--computer" && number(value, 0, 2, n)) {
+      args.options.computer = int(n);
+      args.options.mode = mainScript::CLASSIC;
+    } else if (flag == "--against" && number(value, 0, 2, n)) {
+      args.options.computerAsPlayer1 = int(n);
     } else if (flag == "--mode" && kModes.count(value)) {
       args.options.mode = kModes.at(value);
     } else {
@@ -64,13 +74,24 @@ int parse(int argc, char** argv, Args& args) {
     }
   }
   if (args.shots && args.matches) return usage("give --shots or --matches, not both");
+  if (args.options.computerAsPlayer1 >= 0 && args.options.computer < 0)
+    return usage("--against needs --computer");
+  if (args.options.computer >= 0 && args.options.mode != mainScript::CLASSIC)
+    return usage("the computer plays classic matches only");
   if (!args.shots && !args.matches) args.shots = 100;
   return 0;
 }
 
+// Per player, over whole turns: a turn is the shots one player takes in a row.
+struct Side {
+  int turns = 0, ownCoins = 0, fouls = 0, wins = 0;
+};
+
 struct Totals {
   int shots = 0, pocketed = 0, fouls = 0, problems = 0, matches = 0;
   double rollSeconds = 0;
+  std::array<Side, 2> sides;
+  int lastTurn = -1;
 };
 
 void print(const sim::ShotReport& shot, int number) {
@@ -85,7 +106,18 @@ void print(const sim::ShotReport& shot, int number) {
   std::printf("\n");
 }
 
+// Player 1 pots white (numbers 1-9), player 2 black (10-18).
+void countSide(const sim::ShotReport& shot, Totals& totals) {
+  Side& side = totals.sides[size_t(shot.turn)];
+  if (shot.turn != totals.lastTurn) ++side.turns;
+  totals.lastTurn = shot.turn;
+  for (int piece : shot.pocketed)
+    if ((piece - 1) / 9 == shot.turn) ++side.ownCoins;
+  side.fouls += shot.foul ? 1 : 0;
+}
+
 void count(const sim::ShotReport& shot, Totals& totals) {
+  countSide(shot, totals);
   ++totals.shots;
   totals.pocketed += int(shot.pocketed.size());
   totals.fouls += shot.foul ? 1 : 0;
@@ -100,6 +132,7 @@ void run(const Args& args, sim::Simulator& simulator, Totals& totals) {
   const auto moreShots = [&] { return args.shots && totals.shots < args.shots; };
   while (args.shots ? moreShots() : started < args.matches) {
     simulator.startMatch();
+    totals.lastTurn = -1;
     ++started;
     int inMatch = 0;
     while (!simulator.matchFinished() && inMatch < kShotsPerMatchLimit &&
@@ -111,11 +144,29 @@ void run(const Args& args, sim::Simulator& simulator, Totals& totals) {
     }
     if (simulator.matchFinished()) {
       ++totals.matches;
+      totals.sides[size_t(simulator.game().gameWinner)].wins += 1;
       std::printf("match %d: %s after %d shots\n", started, simulator.matchResult().c_str(),
                   inMatch);
     } else if (inMatch >= kShotsPerMatchLimit) {
       std::printf("match %d: unfinished after %d shots\n", started, inMatch);
     }
+  }
+}
+
+void printSides(const sim::Options& options, const Totals& totals) {
+  const auto name = [&](int player) {
+    const int level = player == 1 ? options.computer : options.computerAsPlayer1;
+    return level >= 0 ? "computer level " + std::to_string(level) : std::string("reference");
+  };
+  for (int p = 0; p < 2; ++p) {
+    const Side& s = totals.sides[size_t(p)];
+    const double turns = std::max(s.turns, 1);
+    std::printf(
+        "player %d (%s): %.3f own coins per turn, %.3f fouls per turn, won %d of %d "
+        "(%.1f%%), %.1f turns per match\n",
+        p + 1, name(p).c_str(), s.ownCoins / turns, s.fouls / turns, s.wins, totals.matches,
+        100.0 * s.wins / std::max(totals.matches, 1),
+        double(s.turns) / std::max(totals.matches, 1));
   }
 }
 
@@ -135,5 +186,6 @@ int main(int argc, char** argv) {
       "%.1f game seconds rolled in %.2f s: %.1f shots per second, %.0f physics steps per second\n",
       totals.shots, totals.matches, totals.pocketed, totals.fouls, totals.problems,
       totals.rollSeconds, wall, totals.shots / wall, totals.rollSeconds / 0.02 / wall);
+  if (args.options.computer >= 0) printSides(args.options, totals);
   return totals.problems ? 1 : 0;
 }

@@ -71,6 +71,13 @@ void mainScript::registerCalls() {
       {"setMenuMusicVol", &mainScript::setMenuMusicVol},
       {"playButtonClickSound", &mainScript::playButtonClickSound},
       {"playGameWinSoundInvoke", &mainScript::playGameWinSoundInvoke},
+      {"aiStart", &mainScript::aiStart},
+      {"aiModeBasedCall", &mainScript::aiModeBasedCall},
+      {"aiStepCueBallTarget", &mainScript::aiStepCueBallTarget},
+      {"aiPlaceBall", &mainScript::aiPlaceBall},
+      {"aiSetAngle", &mainScript::aiSetAngle},
+      {"aiReboundTurningInvoke", &mainScript::aiReboundTurningInvoke},
+      {"aiAnimateCue", &mainScript::aiAnimateCue},
   };
   for (const auto& [name, operation] : calls)
     registerCall(name, [this, op = operation] { (this->*op)(); });

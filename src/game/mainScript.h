@@ -344,7 +344,47 @@ class mainScript : public engine::Behaviour<mainScript> {
   void drawLongLine();
 
   // ---- Computer opponent (ai/) ------------------------------------------------------------
+  // Planning (ai/shotPlanning.cpp): what to play, into which pocket, and how.
+  static constexpr float aiGoodPocketAngle = 130.0f;  // a cut under 50 degrees
+  int aiBallNum = 0;
+  std::array<float, TOTAL_HOLES_COUNT> aiAllPossibleHoleAngles{};
+  std::array<int, TOTAL_BALLS_COUNT> aiBestPossibleHoleNumPerBall{};
+  std::array<float, TOTAL_BALLS_COUNT> aiBestPossibleHoleAnglePerBall{};
+  engine::Vec3 aisaTargetToHoleDir{0.0f};
+  int aisaTargetHole = 0;
   bool aisaHoleIsOnLeft = true;
+  float aiReboundTurningStartCueX = 0.0f;
+  bool aiReboundTargetFound = false;
+  void aiStart();
+  void aiModeBasedCall();
+  void aiStepCueBallTarget();
+  void aiTargetQueen();
+  void aiMainStep();
+  void aiGetAllPossibleHoleAngles();
+  void aiShoot(int targetHole);
+  void aiReboundShot();
+  int getRandomOneOrMinusOne();
+  void onAiLevelSelected(int val);
+  // Leaving a match: nothing of the computer's turn may run on the menu.
+  void aiStopTurn();
+  // The computer's own coins: the colour of the player on turn (player 2's black in a match).
+  int aiFirstOwnCoin() const;
+  bool aiStrikerPathClear(int piece, float radius, float margin);
+  // Execution (ai/shotExecution.cpp): placing, turning, the cue stroke and the strike.
+  static constexpr int aiMaxTurningSteps = 451;  // a rebound search's full circle
+  float aiHitForce = 0.0f;
+  float aiTurningSpeed = 0.0f;
+  float aiCueAnimValue = 0.0f;
+  int aiTurningSteps = 0;  // of the cut or rebound search under way
+  void aiPlaceBall();
+  void aiSetAngle();
+  void aiReboundTurningInvoke();
+  void aiJustHitTargetBall();
+  void aiCueAnimStart();
+  void aiAnimateCue();
+  float aiBaselineClearance(float x) const;  // to the nearest piece on the board
+  void aiNudgeCoinsOffStriker();
+  void aiAimAtYaw(float yaw);
 
   // ---- Camera (camera/) -------------------------------------------------------------------
   CAMERA_MODE cameraMode = NORMAL, cameraPrevMode = NORMAL;

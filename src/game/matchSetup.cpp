@@ -179,7 +179,7 @@ void mainScript::startGame() {
   }
 
   notificationObj->setActive(false);
-  scheduleGameCompleteAfterNotif = false;
+  scheduleGameCompleteAfterNotif = scheduleAiModeBasedCallAfterNotif = false;
   cancelInvoke();  // nothing of the previous match may run into this one
 
   activateBalls(true);

@@ -244,7 +244,7 @@ void mainScript::showHumanControls() {
 void mainScript::handOverSinglePlayerTurn() {
   if (currentTurn == PLAYER_2) {
     scene().app().setScreenSleep(false);
-    callByName("aiStart");
+    aiStart();
     strikerVerticalAnimTarget = strikerVerticalAnimTopVal;
     return;
   }

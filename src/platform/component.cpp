@@ -1,9 +1,31 @@
 #include "platform/component.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
 #include "platform/gameObject.h"
 #include "platform/scene.h"
 
 namespace engine {
+
+namespace {
+#ifdef NDEBUG
+bool unknownCallsFatal = false;
+#else
+bool unknownCallsFatal = true;
+#endif
+}  // namespace
+
+void Component::setUnknownCallsFatal(bool fatal) { unknownCallsFatal = fatal; }
+
+void Component::requireCall(const std::string& name) const {
+  if (hasCall(name)) return;
+  static std::set<std::string> reported;
+  if (!unknownCallsFatal && !reported.insert(name).second) return;
+  std::fprintf(stderr, "carrom: nothing is registered under the name '%s'\n", name.c_str());
+  if (unknownCallsFatal) std::abort();
+}
 
 // A copy belongs to no object yet and registers its own calls when it wakes.
 Component::Component(const Component& other) : enabled_(other.enabled_) {}
@@ -37,15 +59,18 @@ void Component::registerCall(const std::string& name, std::function<void()> oper
 }
 
 void Component::callByName(const std::string& name) {
+  requireCall(name);
   auto it = calls_.find(name);
   if (it != calls_.end()) it->second();
 }
 
 void Component::invoke(const std::string& name, float delay) {
+  requireCall(name);
   scene().scheduler().invoke(*this, name, delay);
 }
 
 void Component::invokeRepeating(const std::string& name, float firstDelay, float interval) {
+  requireCall(name);
   scene().scheduler().invoke(*this, name, firstDelay, interval);
 }
 

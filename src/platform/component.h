@@ -59,7 +59,10 @@ class Component {
   virtual void onDisable() {}
   virtual void onDestroy() {}
 
-  // Delayed calls by name. An operation must be registered under its name first.
+  // Delayed calls by name. An operation must be registered under its name first: a name
+  // nothing registered is a programming error, which stops the program with the name where
+  // unknown calls are fatal (debug builds, tests) and is logged once per name otherwise.
+  static void setUnknownCallsFatal(bool fatal);
   void registerCall(const std::string& name, std::function<void()> operation);
   bool hasCall(const std::string& name) const { return calls_.count(name) != 0; }
   void callByName(const std::string& name);
@@ -75,6 +78,7 @@ class Component {
   void stopAllSequences();
 
  private:
+  void requireCall(const std::string& name) const;
   friend class GameObject;
   friend class Scene;
   GameObject* object_ = nullptr;

@@ -1,5 +1,6 @@
 #include "sim/simulator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -93,6 +94,10 @@ void Simulator::startMatch() {
   mainScript& g = *game_;
   g.gameMode = options_.mode;
   g.modeType = options_.mode == mainScript::CLASSIC ? mainScript::TWO_PLAYER : mainScript::SOLO;
+  if (options_.mode == mainScript::CLASSIC && options_.computer >= 0) {
+    g.modeType = mainScript::SINGLE_PLAYER;
+    g.aiDifficulty = options_.computer;
+  }
   g.curChallengeLevel = options_.level;
   g.startGame();
   waitUntil(&Simulator::readyToShoot, kTossTimeout);
@@ -126,15 +131,107 @@ void Simulator::placeAndAim(ShotReport& shot) {
   g.cueParentObj->transform().setEulerAngles({0.0f, shot.yaw, 0.0f});
 }
 
+bool Simulator::computerOnTurn() const {
+  if (game_->modeType != mainScript::SINGLE_PLAYER) return false;
+  return mainScript::currentTurn == PLAYER_2 || options_.computerAsPlayer1 >= 0;
+}
+
+bool Simulator::computerHasStruck() const {
+  return game_->bGameOver || !mainScript::ballIsStanding;
+}
+
+// Player 2's turn starts by itself; player 1's, when the computer plays it, is started here the
+// way the rules start player 2's.
+void Simulator::letComputerStrike(ShotReport& shot) {
+  mainScript& g = *game_;
+  shot.turn = int(mainScript::currentTurn);
+  shot.computer = true;
+  if (mainScript::currentTurn == PLAYER_1) {
+    if (!g.aiPlaying) g.aiBallsPottedInThisTurn = 0;  // a new turn
+    g.aiDifficulty = options_.computerAsPlayer1;
+    g.aiStart();
+  } else {
+    g.aiDifficulty = options_.computer;
+  }
+  if (!waitUntil(&Simulator::computerHasStruck, options_.restTimeout))
+    shot.problem = "the computer did not strike";
+  shot.strikerX = g.cueBallPosOnHit.x;
+  shot.yaw = g.cueRotValueX;
+  shot.power = std::clamp(g.aiHitForce - 30.0f * mainScript::powderAmountVal, 0.25f, 10.0f);
+}
+
+// From each of nine baseline spots clear of the pieces, every own coin into every pocket along
+// clear paths: the straightest such pot, aimed at the striker's place at contact, a little off.
+void Simulator::placeAndAimReference(ShotReport& shot) {
+  mainScript& g = *game_;
+  engine::Random random(rng_++);
+  namespace sizes = scene::sizes;
+  const engine::PhysicsWorld& physics = world_->scene.physics();
+  const unsigned balls = scene::masks::kBallsLayerMask;
+  const float contact = sizes::kStrikerRadius + sizes::kCoinRadius;
+  shot.turn = int(mainScript::currentTurn);
+  const engine::Vec3 home = g.thisTransform->position();
+  const int first = g.ballsAssignment[size_t(shot.turn)] == mainScript::BLACK ? 9 : 0;
+  float bestCut = 180.0f, bestYaw = 0.0f, bestLength = 0.0f, bestX = home.x;
+  engine::RaycastHit hit;
+  for (int spot = 0; spot < 9; ++spot) {
+    const engine::Vec3 s{-sizes::kBaselineHalfLength + 2.1f * float(spot), home.y, home.z};
+    if (!physics.overlapSphere(s, contact + 0.05f, balls).empty()) continue;
+    for (int c = first; c < first + 9; ++c) {
+      if (!g.ballsArray[size_t(c)]->activeSelf()) continue;
+      const engine::Vec3 p = g.ballsArray[size_t(c)]->transform().position();
+      for (const engine::Vec3& h : g.holesTriggerPos) {
+        const engine::Vec3 toHole = glm::normalize(h - p);
+        const engine::Vec3 ghost = p - toHole * contact;
+        const engine::Vec3 path = ghost - s;
+        const float cut = engine::angleBetween(path, toHole);
+        if (cut >= bestCut || cut > 60.0f || glm::length(path) < 0.1f) continue;
+        if (physics.sphereCast(p + toHole, 0.48f, toHole, glm::distance(h, p), balls, hit))
+          continue;
+        if (physics.sphereCast(s, sizes::kStrikerRadius, glm::normalize(path),
+                               glm::length(path) - 0.05f, balls, hit))
+          continue;
+        bestCut = cut;
+        bestYaw = glm::degrees(std::atan2(path.x, path.z));
+        bestLength = glm::length(path) + glm::distance(h, p);
+        bestX = s.x;
+      }
+    }
+  }
+  if (bestCut >= 180.0f) {  // no pot: the random shot, gently
+    placeAndAim(shot);
+    shot.power = 0.5f;
+    return;
+  }
+  engine::Vec3 at = home;
+  at.x = bestX;
+  g.thisTransform->setPosition(at);
+  g.limitBallInHand();
+  shot.strikerX = bestX;
+  const float error = options_.referenceAimError;
+  shot.yaw = bestYaw + random.range(-error, error);
+  shot.power = std::clamp(bestLength / 30.0f, 0.3f, 1.4f);
+  g.cueParentObj->transform().setPosition(g.thisTransform->position());
+  g.cueParentObj->transform().setEulerAngles({0.0f, shot.yaw, 0.0f});
+}
+
 ShotReport Simulator::playShot() {
   mainScript& g = *game_;
   ShotReport shot;
-  placeAndAim(shot);
-  g.predictContact();
   std::vector<bool> wasOn(mainScript::TOTAL_BALLS_COUNT);
   for (int i = 0; i < mainScript::TOTAL_BALLS_COUNT; ++i)
     wasOn[size_t(i)] = g.ballsArray[size_t(i)]->activeSelf();
-  g.hitTheBall(shot.power);
+  if (computerOnTurn()) {
+    letComputerStrike(shot);
+  } else {
+    if (g.modeType == mainScript::SINGLE_PLAYER) {
+      placeAndAimReference(shot);
+    } else {
+      placeAndAim(shot);
+    }
+    g.predictContact();
+    g.hitTheBall(shot.power);
+  }
 
   for (; !restingOrOver(); shot.rollSeconds += kFrame, ++shot.physicsSteps) {
     if (shot.rollSeconds > options_.restTimeout) {

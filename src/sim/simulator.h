@@ -15,11 +15,18 @@ struct Options {
   int level = 0;  // challenge level index
   std::uint32_t seed = 1;
   double restTimeout = 60.0;  // game seconds a shot may roll
+  // Classic against the computer: player 2's level, and player 1's when the computer plays
+  // both sides; -1 for the shooter below. No computer at all: two random shooters.
+  int computer = -1, computerAsPlayer1 = -1;
+  // Player 1 against the computer, when player 1 is no computer: the reference shooter, which
+  // plays the straightest pot it finds from nine baseline spots, off by up to this much.
+  float referenceAimError = 1.0f;
 };
 
 // What one shot did.
 struct ShotReport {
-  int turn = 0;  // 0 player 1, 1 player 2
+  int turn = 0;           // 0 player 1, 1 player 2
+  bool computer = false;  // the computer played it
   float strikerX = 0, yaw = 0, power = 0;
   std::vector<int> pocketed;  // piece numbers, in the order they dropped
   bool foul = false;
@@ -56,6 +63,11 @@ class Simulator {
   bool readyToShoot() const;
   bool restingOrOver() const;
   void placeAndAim(ShotReport& shot);
+  void placeAndAimReference(ShotReport& shot);
+  bool computerOnTurn() const;
+  bool computerHasStruck() const;
+  void letComputerStrike(ShotReport& shot);
+  void strikeAndRoll(ShotReport& shot, bool strike);
   std::string movingBodies() const;
 
   Options options_;

@@ -72,6 +72,7 @@ void mainScript::quitToMainMenu() {
   ballInHandIndicatorObj->setActive(false);
   showGuideWithType(NO);
   hideBottomBlinkingText();
+  aiStopTurn();
   cancelInvoke("guiBallDisplay8BallInvoke");
   cancelInvoke("doToss");
   setMenuMusicVol();

@@ -62,7 +62,7 @@ void twoPlayers(GameObject& canvas) {
   const char* levels[] = {"EASY", "MEDIUM", "HARD"};
   for (int v = 0; v < 3; ++v)
     button(skill.gameObject(), "Ai" + std::to_string(v), at(float(v - 1) * 170.0f, -12, 150, 44),
-           levels[v], nullptr, palette::kSecondary);
+           levels[v], [v](G& g) { g.onAiLevelSelected(v); }, palette::kSecondary);
   // A bar under the chosen level; it draws over its button, so it stays clear of the caption.
   image(*skill.gameObject().find("Ai0"), "AiSelected", at(0, -26, 120, 6), res::kSliderTrack,
         palette::kAccent)
