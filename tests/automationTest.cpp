@@ -191,6 +191,9 @@ TEST(AutomationParse, MalformedLinesNameTheirLineAndTheProblem) {
       {"expect text \"open", "unclosed quote"},
       {"screenshot", "expected: screenshot FILE"},
       {"state now", "expected: state"},
+      {"pocket", "expected: pocket NUMBER..."},
+      {"pocket 3 20", "a piece number is a whole number in 1..19"},
+      {"pocket 2.5", "a piece number is a whole number in 1..19"},
   };
   for (const auto& [line, message] : cases) {
     SCOPED_TRACE(line);

@@ -36,6 +36,28 @@ TEST(Simulator, SeededShotsInEveryModeComeToRestOnTheBoard) {
   }
 }
 
+// The computer plays its side (or both) through its own turn; every shot rests on the board.
+TEST(Simulator, TheComputerPlaysItsTurnsAgainstTheReferenceShooterAndItself) {
+  for (int asPlayer1 : {-1, 0}) {
+    SCOPED_TRACE(asPlayer1);
+    sim::Options options;
+    options.mode = mainScript::CLASSIC;
+    options.computer = 2;
+    options.computerAsPlayer1 = asPlayer1;
+    options.seed = 4;
+    sim::Simulator simulator(options);
+    simulator.startMatch();
+    int computerShots = 0;
+    for (int shot = 0; shot < 8 && !simulator.matchFinished(); ++shot) {
+      const sim::ShotReport report = simulator.playShot();
+      EXPECT_EQ(report.problem, "") << "shot " << shot;
+      computerShots += report.computer ? 1 : 0;
+      EXPECT_EQ(report.computer, asPlayer1 >= 0 || report.turn == 1);
+    }
+    EXPECT_GT(computerShots, 0);
+  }
+}
+
 struct Played {
   std::vector<std::vector<int>> pocketed;
   std::vector<int> steps;

@@ -181,6 +181,19 @@ Command oneNumber(const Tokens& t, Kind kind, const char* usage) {
   return c;
 }
 
+// Pieces by number, 1..19: they drop as if into a pocket, the rules count them at once.
+Command pocket(const Tokens& t) {
+  if (t.size() < 2) fail("expected: pocket NUMBER...");
+  Command c;
+  c.kind = Kind::Pocket;
+  for (size_t i = 1; i < t.size(); ++i) {
+    const double n = number(t[i], "a piece number");
+    if (n != std::floor(n) || n < 1 || n > 19) fail("a piece number is a whole number in 1..19");
+    c.numbers.push_back(n);
+  }
+  return c;
+}
+
 Command bare(const Tokens& t, Kind kind, const char* usage) {
   arity(t, 1, usage);
   Command c;
@@ -230,6 +243,7 @@ Command parseLine(const Tokens& t, const std::string& line, size_t afterFirst) {
       {"type", [&] { return type(t, line, afterFirst); }},
       {"back", [&] { return bare(t, Kind::Back, "back"); }},
       {"state", [&] { return bare(t, Kind::State, "state"); }},
+      {"pocket", [&] { return pocket(t); }},
       {"until", [&] { return condition(t, Kind::Until); }},
       {"expect", [&] { return condition(t, Kind::Expect); }},
       {"screenshot",

@@ -38,14 +38,15 @@ struct Command {
     Until,
     Screenshot,
     State,
-    Expect
+    Expect,
+    Pocket
   };
   Kind kind = Kind::State;
   int line = 0;
   std::string text;             // TapPath: the path; Type: the text; Screenshot: the file
   std::vector<Point> points;    // TapPoint: 1; Drag: 2; Pinch: the centre
   std::vector<double> numbers;  // Drag: seconds; Pinch: from, to, seconds; Striker, Aim, Shoot,
-                                // Wait: the one value
+                                // Wait: the one value; Pocket: the piece numbers
   Condition condition;          // Until, Expect
   double timeout = 10;          // Until: game seconds
 };

@@ -127,6 +127,9 @@ ScriptRunner::Progress ScriptRunner::start(const Command& c, engine::Scene& scen
     case Kind::State:
       out_ << stateJson(scene) << std::endl;
       return Progress::Done;
+    case Kind::Pocket:
+      if (!pocketPieces(scene, c.numbers)) return fail("pocket needs the game scene");
+      return Progress::Done;
     case Kind::Expect: {
       const Check seen = check(c.condition, {scene, lastShot_ ? &*lastShot_ : nullptr});
       if (seen.holds) return Progress::Done;

@@ -179,6 +179,14 @@ std::vector<std::string> visibleTexts(const engine::Scene& scene) {
   return texts;
 }
 
+bool pocketPieces(engine::Scene& scene, const std::vector<double>& numbers) {
+  mainScript* game = findController(scene);
+  if (!game) return false;
+  for (double n : numbers)
+    if (game->ballsArray[size_t(n) - 1]->activeSelf()) game->holesTriggerOnEnter(int(n));
+  return true;
+}
+
 namespace {
 
 void texts(JsonWriter& json, const engine::Scene& scene) {

@@ -37,5 +37,8 @@ std::string describe(const Condition& condition);
 std::vector<std::string> visibleTexts(const engine::Scene& scene);
 // The state as one JSON line.
 std::string stateJson(const engine::Scene& scene);
+// The pieces still on the board among these numbers are reported to the rules as pocketed;
+// false before the game scene is there.
+bool pocketPieces(engine::Scene& scene, const std::vector<double>& numbers);
 
 }  // namespace automation

@@ -140,6 +140,11 @@ bool Simulator::computerHasStruck() const {
   return game_->bGameOver || !mainScript::ballIsStanding;
 }
 
+bool Simulator::computerAboutToPlan() const {
+  return game_->bGameOver ||
+         (!game_->isInvoking("aiPlaceBall") && game_->isInvoking("aiStepCueBallTarget"));
+}
+
 // Player 2's turn starts by itself; player 1's, when the computer plays it, is started here the
 // way the rules start player 2's.
 void Simulator::letComputerStrike(ShotReport& shot) {
@@ -153,6 +158,9 @@ void Simulator::letComputerStrike(ShotReport& shot) {
   } else {
     g.aiDifficulty = options_.computer;
   }
+  if (options_.beforeComputerPlans &&
+      waitUntil(&Simulator::computerAboutToPlan, options_.restTimeout) && !g.bGameOver)
+    options_.beforeComputerPlans(g);
   if (!waitUntil(&Simulator::computerHasStruck, options_.restTimeout))
     shot.problem = "the computer did not strike";
   shot.strikerX = g.cueBallPosOnHit.x;

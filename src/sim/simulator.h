@@ -2,6 +2,7 @@
 // Plays the game headless at full speed: seeded shots through the strike, whole matches and
 // solo racks, with checks that every shot comes to rest and nothing leaves the board.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ struct Options {
   // Player 1 against the computer, when player 1 is no computer: the reference shooter, which
   // plays the straightest pot it finds from nine baseline spots, off by up to this much.
   float referenceAimError = 1.0f;
+  // Called with the striker placed, just before the computer plans each shot.
+  std::function<void(mainScript&)> beforeComputerPlans;
 };
 
 // What one shot did.
@@ -66,6 +69,7 @@ class Simulator {
   void placeAndAimReference(ShotReport& shot);
   bool computerOnTurn() const;
   bool computerHasStruck() const;
+  bool computerAboutToPlan() const;
   void letComputerStrike(ShotReport& shot);
   void strikeAndRoll(ShotReport& shot, bool strike);
   std::string movingBodies() const;
