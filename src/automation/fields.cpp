@@ -55,6 +55,12 @@ const std::vector<Field>& fields() {
       {"aiPlaying", [](G g) { return flag(g.aiPlaying); }},
       {"gameWinner", [](G g) { return number(g.gameWinner); }},
       {"totalGamesPlayed", [](G) { return number(mainScript::totalGamesPlayed); }},
+      {"curChallengeLevel", [](G g) { return number(g.curChallengeLevel); }},
+      {"bChallengeWon", [](G g) { return flag(g.bChallengeWon); }},
+      {"userSelControlDone", [](G g) { return flag(g.userSelControlDone); }},
+      {"chosenAvatar[0]", [](G) { return number(mainScript::chosenAvatar[0]); }},
+      {"chosenAvatar[1]", [](G) { return number(mainScript::chosenAvatar[1]); }},
+      {"selectedStriker", [](G g) { return number(g.selectedStriker); }},
   };
   return table;
 }

@@ -495,6 +495,15 @@ class mainScript : public engine::Behaviour<mainScript> {
   std::array<const engine::Texture*, 4> guiBallsTex{};
   std::array<std::array<engine::GameObject*, 10>, 3> strikerDesignSets{};  // in play, solo, two
 
+  // ---- Challenge grid (ui/challengeSelect.cpp) ----------------------------------------------
+  engine::Transform* chalSelLevelBtnsParentTrans = nullptr;
+  engine::ui::RectTransform* chalSelLevelBtnsParentRectTrans = nullptr;
+  std::array<engine::ui::Button*, TOTAL_CHALLENGE_LEVELS> chalSelLevelBtnsArray{};
+  void challengeLevSelectInit();
+  void addLevelButtonListener(engine::ui::Button& button, int level);
+  void refreshChalLevelSelectUI();
+  void goToChallengeSelect();
+
   // ---- Control-scheme selection (ui/controlSelection.cpp) -----------------------------------
   void onClickControlSelection(int player);
   void onClickHandModeSelect(int player);

@@ -258,6 +258,7 @@ void mainScript::findUIObjectsAndComponents() {
   enterSoloNameAvatarImg = uiComponent<ui::Image>(s, solo + "BG/Group/AvatarPlayer1");
   enterSoloNamePlayerText = uiComponent<ui::InputField>(s, solo + "BG/Group/NamePlayer1");
   enterSoloNameTitle = uiComponent<ui::Text>(s, solo + "Title");
+  challengeLevSelectInit();
 
   selectAvatarTitleText = uiComponent<ui::Text>(s, "Canvas/SelectAvatar/Title");
   const std::string strikers = "Canvas/SelectStriker/Strikers/";

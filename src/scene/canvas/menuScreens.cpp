@@ -92,12 +92,7 @@ void modeTypeSelect(GameObject& canvas) {
   Column a{s, top, left, 260.0f}, b{s, top, right, 260.0f};
   a.add("SinglePlayerBtn", "VS COMPUTER", classic(G::SINGLE_PLAYER));
   a.add("TwoPlayerBtn", "TWO PLAYERS", classic(G::TWO_PLAYER));
-  b.add("ChallengesBtn", "CHALLENGES", [](G& g) {
-    g.setGameMode(G::CHALLENGES);
-    g.setModeType(G::SOLO);
-    g.switchScreen("SelectChallenge");
-    g.gameNameOut();
-  });
+  b.add("ChallengesBtn", "CHALLENGES", [](G& g) { g.goToChallengeSelect(); });
   b.add("TimeTrialBtn", "TIME TRIAL", solo(G::TIME_TRIAL));
   b.add("PracticeBtn", "PRACTICE", solo(G::PRACTICE));
 }
