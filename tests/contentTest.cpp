@@ -61,6 +61,7 @@ std::vector<std::string> expectedTexturePaths() {
       paths::kPause,        paths::kGear,      paths::kStar};
   using Name = std::string (*)(int);
   for (auto [name, count] : {std::pair<Name, int>{paths::striker, paths::kStrikerCount},
+                             {paths::strikerSprite, paths::kStrikerCount},
                              {paths::cue, paths::kCueCount},
                              {paths::guiBall, paths::kGuiBallCount},
                              {paths::avatar, paths::kAvatarCount},

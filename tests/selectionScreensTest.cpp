@@ -2,12 +2,17 @@
 // challenge grid, what each changes, shows and stores.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <string>
 
 #include "game/challengeArrays.h"
 #include "game/mainScript.h"
 #include "platform/ui/ui.h"
+#include "scene/content/resourcePaths.h"
 #include "support/gameWorld.h"
+#include "support/tempStoreFile.h"
+#include "ui/messageBoxScript.h"
 
 namespace {
 
@@ -16,12 +21,15 @@ using T = InputEvent::Type;
 
 constexpr double kFrame = 1.0 / 60.0;
 
-struct Selection : ::testing::Test, testing_support::GameWorld {
+// The whole game on the headless backends, resting on the main menu; with a file, on a real
+// store that a second world can open again as the next start of the game.
+struct SelectionWorld : testing_support::GameWorld {
   mainScript& g = *game;
 
-  Selection() {
+  explicit SelectionWorld(const std::string& storeFile = "") {
     mainScript::btnAnimValue = 1.0f;
     mainScript::curScreen = "MainMenu";
+    if (!storeFile.empty()) settings = std::move(engine::SettingsStore::open(storeFile).store);
     frames(60);
     settle();
   }
@@ -59,7 +67,17 @@ struct Selection : ::testing::Test, testing_support::GameWorld {
   }
   bool locked(int index) { return scene.find(level(index) + "/Lock")->activeSelf(); }
   float gridX() { return g.chalSelLevelBtnsParentRectTrans->anchoredPosition.x; }
+  int clicks() const {
+    int n = 0;
+    for (const auto& play : audio.plays()) n += play.clip == content::paths::kButtonClick;
+    return n;
+  }
+  std::string sprite(const std::string& path) {
+    return scene.find(path)->getComponent<engine::ui::Image>()->sprite;
+  }
 };
+
+struct Selection : ::testing::Test, SelectionWorld {};
 
 TEST_F(Selection, AFreshGridHasThirtyNumberedLevelsWithOnlyTheFirstOpen) {
   tap("Canvas/MainMenu/PlayBtn");
@@ -147,6 +165,118 @@ TEST_F(Selection, ANameTypedOnTheNameScreenReplacesTheDefaultOne) {
   tap("Canvas/EnterName/PlayBtn");
   EXPECT_EQ(g.playerNames[1], "Alice");
   EXPECT_EQ(g.store().getString("playerNames1", ""), "Alice");
+}
+
+// Tapping a portrait on the name screen, then one on the avatar screen.
+TEST_F(Selection, ThePortraitChosenReplacesTheDefaultNameButNotATypedOne) {
+  g.setModeType(mainScript::TWO_PLAYER);
+  mainScript::chosenAvatar = {2, 1};
+  g.playerNames = {"Zed", "Kali"};
+  g.enterNamePlayerTexts[0]->setText("Zed");
+  g.enterNamePlayerTexts[1]->setText("Kali");
+  open("EnterName");
+  for (int p = 1; p >= 0; --p) {
+    SCOPED_TRACE(p);
+    tap("Canvas/EnterName/AvatarPlayer" + std::to_string(p + 1));
+    settle();
+    ASSERT_EQ(mainScript::curScreen, "SelectAvatar");
+    EXPECT_EQ(g.selectAvatarTitleText->text, "Choose Avatar [ " + g.playerNames[size_t(p)] + " ]");
+    audio.clear();
+    tap("Canvas/SelectAvatar/Avatars/0");
+    settle();
+    if (p == 0) break;  // player 2 holds portrait 0 now: player 1 meets the clash below
+    EXPECT_EQ(mainScript::curScreen, "EnterName");
+    EXPECT_EQ(clicks(), 1);
+    EXPECT_EQ(mainScript::chosenAvatar[1], 0);
+    EXPECT_EQ(fieldText("Canvas/EnterName/NamePlayer2"), "Adam") << "Kali's name followed";
+    EXPECT_EQ(sprite("Canvas/EnterName/AvatarPlayer2"), content::paths::avatar(0));
+  }
+  EXPECT_EQ(mainScript::curScreen, "MessageBox");
+  EXPECT_EQ(messageBoxScript::msgText,
+            "THIS AVTAR IS ALREADY CHOSEN BY YOUR OPPONENT. PLEASE CHOOSE ANOTHER ONE.");
+  EXPECT_EQ(mainScript::chosenAvatar, (std::array<int, 2>{2, 0})) << "nothing changed";
+  g.messageBoxOnCancel();
+  settle();
+  tap("Canvas/SelectAvatar/Avatars/1");
+  settle();
+  EXPECT_EQ(mainScript::chosenAvatar[0], 1);
+  EXPECT_EQ(fieldText("Canvas/EnterName/NamePlayer1"), "Zed") << "a typed name stays";
+  EXPECT_EQ(fieldText("Canvas/EnterNameSolo/BG/Group/NamePlayer1"), "Zed");
+  EXPECT_EQ(sprite("Canvas/EnterNameSolo/BG/Group/AvatarPlayer1"), content::paths::avatar(1));
+}
+
+// Alone at the board there is no opponent to clash with.
+TEST_F(Selection, ASoloPlayerMayTakeThePortraitOfTheSecondPlayer) {
+  g.setModeType(mainScript::SOLO);
+  mainScript::chosenAvatar = {0, 1};
+  g.enterSoloNamePlayerText->setText("Adam");
+  open("EnterNameSolo");
+  tap("Canvas/EnterNameSolo/BG/Group/AvatarPlayer1");
+  settle();
+  tap("Canvas/SelectAvatar/Avatars/1");
+  settle();
+  EXPECT_EQ(mainScript::curScreen, "EnterNameSolo");
+  EXPECT_EQ(mainScript::chosenAvatar[0], 1);
+  EXPECT_EQ(fieldText("Canvas/EnterNameSolo/BG/Group/NamePlayer1"), "Kali");
+  EXPECT_EQ(fieldText("Canvas/EnterName/NamePlayer1"), "Kali");
+  EXPECT_EQ(sprite("Canvas/EnterName/AvatarPlayer1"), content::paths::avatar(1));
+}
+
+// The reserved no-portrait slot has no name to follow, and no other index is a choice.
+TEST_F(Selection, AnAvatarOutsideThePortraitsNeverIndexesTheirNames) {
+  g.setModeType(mainScript::TWO_PLAYER);
+  mainScript::chosenAvatar = {1, 2};
+  g.playerNames = {"Kali", "Player"};
+  g.avatarPlayerToChoose = 0;
+  g.onAvatarSelected(mainScript::NO_AVATAR);
+  EXPECT_EQ(mainScript::chosenAvatar[0], mainScript::NO_AVATAR);
+  EXPECT_EQ(g.playerNames[0], "Kali");
+  g.onAvatarSelected(0);
+  EXPECT_EQ(mainScript::chosenAvatar[0], 0);
+  EXPECT_EQ(g.playerNames[0], "Kali") << "no name went with the empty slot";
+  for (const int bad : {-1, 3, 11}) {
+    g.onAvatarSelected(bad);
+    EXPECT_EQ(mainScript::chosenAvatar[0], 0) << bad;
+  }
+}
+
+// The chosen design shows in the three sets, is stored, and is the striker of the next start.
+TEST(SelectionRestart, AStrikerChosenIsStoredAndPlaysInTheNextMatch) {
+  testing_support::TempStoreFile file;
+  {
+    SelectionWorld first(file.path());
+    first.g.setModeType(mainScript::TWO_PLAYER);
+    first.open("EnterName");
+    first.tap("Canvas/EnterName/SelectStrikerBtn");
+    first.settle();
+    ASSERT_EQ(mainScript::curScreen, "SelectStriker");
+    first.tap("Canvas/SelectStriker/Strikers/3");
+    mainScript& g = first.g;
+    EXPECT_EQ(g.selectedStriker, 3);
+    EXPECT_EQ(g.selectStrikerSelectedObjTrans->parent(), g.selectStrikerBtnObjsTrans[3]);
+    for (const auto& set : g.strikerDesignSets)
+      for (int d = 0; d < 10; ++d) EXPECT_EQ(set[size_t(d)]->activeSelf(), d == 3) << d;
+    EXPECT_EQ(g.store().getInt("selectedStriker", -1), 3);
+    // The preview of the chosen design turns 100 degrees a second about its own forward axis.
+    const float before = g.selectStrikerMeshTrans[3]->localEulerAngles().z;
+    first.frames(30);
+    EXPECT_NEAR(
+        std::fmod(g.selectStrikerMeshTrans[3]->localEulerAngles().z - before + 360.0f, 360.0f),
+        50.0f, 2.0f);
+  }
+  SelectionWorld second(file.path());
+  mainScript& g = second.g;
+  EXPECT_EQ(g.selectedStriker, 3);
+  g.store().setInt("userSelControlDone", 1);
+  g.startNewGame();
+  second.settle();
+  ASSERT_EQ(mainScript::curScreen, "InGame");
+  EXPECT_TRUE(g.strikerDesignSets[0][3]->activeInHierarchy()) << "the striker in play";
+  EXPECT_FALSE(g.strikerDesignSets[0][0]->activeSelf());
+  second.g.goToStrikerSelect();
+  second.settle();
+  EXPECT_EQ(g.selectStrikerSelectedObjTrans->parent(), g.selectStrikerBtnObjsTrans[3])
+      << "the marker opens on the stored design";
 }
 
 }  // namespace

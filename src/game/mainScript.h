@@ -504,6 +504,13 @@ class mainScript : public engine::Behaviour<mainScript> {
   void refreshChalLevelSelectUI();
   void goToChallengeSelect();
 
+  // ---- Avatar and striker choice (ui/avatarStrikerSelect.cpp) ------------------------------
+  int avatarPlayerToChoose = 0;
+  void goToSelectAvatar(int player);
+  void onAvatarSelected(int avatar);
+  void goToStrikerSelect();
+  void onStrikerSelected(int design);
+
   // ---- Control-scheme selection (ui/controlSelection.cpp) -----------------------------------
   void onClickControlSelection(int player);
   void onClickHandModeSelect(int player);

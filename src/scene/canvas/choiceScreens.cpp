@@ -47,7 +47,10 @@ void selectAvatar(GameObject& canvas) {
     ui::Image& face =
         image(avatars, std::to_string(v), at(float(v - 1) * 220.0f, 0, 180, 180), res::avatar(v));
     face.preserveAspect = true;
-    face.gameObject().addComponent<ui::Button>();
+    // The choice plays the click itself, once it is accepted.
+    const engine::Scene& scene = canvas.scene();
+    face.gameObject().addComponent<ui::Button>().onClick.add(
+        [&scene, v] { controller(scene).onAvatarSelected(v); });
     animate(face.gameObject(), kPop);
     label(face.gameObject(), "Name", anchored({0.5f, 0.0f}, 0, -34, 180, 28),
           G::avatarNames[size_t(v)], 20.0f)
@@ -64,8 +67,8 @@ void selectStriker(GameObject& canvas) {
     const float x = float(d % 5 - 2) * 130.0f, y = d < 5 ? 70.0f : -70.0f;
     ui::Image& slot =
         image(strikers, std::to_string(d), at(x, y, 110, 110), res::kCircle, palette::kInset);
-    slot.gameObject().addComponent<ui::Button>();
-    image(slot.gameObject(), "mesh", at(0, 0, 90, 90), res::striker(d)).raycastTarget = false;
+    clickable(slot.gameObject(), [d](G& g) { g.onStrikerSelected(d); });
+    image(slot.gameObject(), "mesh", at(0, 0, 90, 90), res::strikerSprite(d)).raycastTarget = false;
     animate(slot.gameObject(), kPop);
   }
   image(*strikers.find("0"), "Selected", at(0, 0, 120, 120), res::kToggleBox, palette::kAccent)

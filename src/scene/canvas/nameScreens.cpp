@@ -11,21 +11,22 @@ using G = mainScript;
 
 namespace {
 
-// A portrait the player taps to choose another one (the avatar choice adds its listener).
+// A portrait the player taps to choose another one.
 ui::Image& avatar(GameObject& parent, const std::string& name, const Box& box, int player) {
   ui::Image& img = image(parent, name, box, res::avatar(player));
   img.preserveAspect = true;
-  img.gameObject().addComponent<ui::Button>();
+  clickable(img.gameObject(), [player](G& g) { g.goToSelectAvatar(player); });
   return img;
 }
 
 // The ten striker designs in a round button; only the chosen one is active.
 void strikerButton(GameObject& parent, const std::string& name, const Box& box) {
-  ui::Button& b = iconButton(parent, name, box, "", [](G& g) { g.switchScreen("SelectStriker"); });
+  ui::Button& b = iconButton(parent, name, box, "", [](G& g) { g.goToStrikerSelect(); });
   GameObject& designs = stretched(b.gameObject(), "Strikers");
   for (int d = 0; d < res::kStrikerCount; ++d) {
-    ui::Image& design = image(designs, std::to_string(d),
-                              at(0, 0, box.size.x * 0.8f, box.size.y * 0.8f), res::striker(d));
+    ui::Image& design =
+        image(designs, std::to_string(d), at(0, 0, box.size.x * 0.8f, box.size.y * 0.8f),
+              res::strikerSprite(d));
     design.raycastTarget = false;
   }
   label(b.gameObject(), "Caption", anchored({0.5f, 0.0f}, 0, -28, 160, 24), "STRIKER", 16.0f)

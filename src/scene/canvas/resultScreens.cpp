@@ -40,8 +40,8 @@ void pause(GameObject& canvas) {
       b, "RulesBtn", at(140, -25, 240, 50), "RULES", [](G& g) { g.switchScreen("Rules"); },
       palette::kSecondary);
   button(
-      b, "StrikerBtn", at(-140, -90, 240, 50), "STRIKER",
-      [](G& g) { g.switchScreen("SelectStriker"); }, palette::kSecondary);
+      b, "StrikerBtn", at(-140, -90, 240, 50), "STRIKER", [](G& g) { g.goToStrikerSelect(); },
+      palette::kSecondary);
   button(
       b, "CueBtn", at(140, -90, 240, 50), "CUES", [](G& g) { g.switchScreen("SelectCue"); },
       palette::kSecondary);

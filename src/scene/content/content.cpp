@@ -29,6 +29,7 @@ void addSprites(std::vector<engine::Texture>& out) {
   for (int i = 0; i < paths::kGuiBallCount; ++i) out.push_back(guiBallSprite(i));
   for (int i = 0; i < paths::kAvatarCount; ++i) out.push_back(avatarSprite(i));
   out.push_back(lockSprite());
+  for (int i = 0; i < paths::kStrikerCount; ++i) out.push_back(strikerSprite(i));
   for (int i = 0; i < paths::kGuideCount; ++i) out.push_back(guideSprite(i));
   for (int i = 0; i < paths::kControlCount; ++i) out.push_back(controlSprite(i));
   for (engine::Texture& t : uiShapeSprites()) out.push_back(std::move(t));

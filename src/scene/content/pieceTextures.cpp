@@ -71,6 +71,13 @@ engine::Texture strikerTexture(int design) {
   return img.toTexture(paths::striker(design));
 }
 
+// The design as a picture for the interface: round, on nothing, with its shadow and gloss.
+engine::Texture strikerSprite(int design) {
+  Image img(256, 256);
+  drawStriker(img, unitView(img), design, {Vec2(0), 0.9f}, true);
+  return img.toTexture(paths::strikerSprite(design));
+}
+
 engine::Texture shadowTexture() {
   Image img(128, 128);
   fill(img, unitView(img), [](Vec2 p) {

@@ -21,6 +21,7 @@ void drawStriker(Image& image, const View& view, int design, const Disc& disc, b
 
 engine::Texture pieceTexture(Piece piece);   // 256x256
 engine::Texture strikerTexture(int design);  // 256x256, design 0..9
+engine::Texture strikerSprite(int design);   // 256x256, transparent round it
 engine::Texture cueTexture(int design);      // 512x64, design 0..5; u butt to tip, v around
 engine::Texture shadowTexture();             // 128x128
 

@@ -36,6 +36,7 @@ inline std::string avatar(int i) { return numbered("Avatars/", i); }
 
 // Interface sprites. Shapes meant to be tinted are white; pictures are in colour.
 inline constexpr const char* kLock = "ui/lock";
+inline std::string strikerSprite(int i) { return numbered("ui/striker-", i); }  // round pictures
 inline constexpr int kGuideCount = 4;  // by guide type: none, long line, line and ring, arrows
 inline std::string guide(int type) { return numbered("ui/guide-", type); }
 inline constexpr int kControlCount = 3;  // by scheme: set power, power flick, drag cue
