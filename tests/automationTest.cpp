@@ -356,6 +356,10 @@ TEST(AutomationGestures, AShotUsesTheCurrentPlayersControls) {
                   "tap Canvas/ModeTypeSelect/TwoPlayerBtn\n"
                   "until screen EnterName\n"
                   "tap Canvas/EnterName/PlayBtn\n"
+                  "until screen SelectControl\n"
+                  "tap Canvas/SelectControl/ContinueBtn\n"
+                  "until screen Help\n"
+                  "tap 0.5 0.5\n"
                   "until toss 20\n"),
             0)
       << w.err.str();

@@ -6,6 +6,7 @@
 
 #include "game/mainScript.h"
 #include "platform/ui/ui.h"
+#include "scene/content/resourcePaths.h"
 #include "support/gameWorld.h"
 
 namespace {
@@ -112,6 +113,78 @@ TEST_F(ControlSelection, SettingsOpenedFromTheNameEntryGoBackThere) {
   open("Settings");
   back();
   EXPECT_EQ(mainScript::curScreen, "MainMenu");
+}
+
+// A fresh installation's first match: the control choice, how to play, then the toss.
+TEST_F(ControlSelection, TheFirstMatchChoosesAControlAndShowsHowToPlayBeforeTheToss) {
+  g.setModeType(mainScript::TWO_PLAYER);
+  open("EnterName");
+  tap("Canvas/EnterName/PlayBtn");
+  settle();
+  ASSERT_EQ(mainScript::curScreen, "SelectControl");
+  frames(240);  // 4 s: longer than the toss waits in play
+  EXPECT_FALSE(g.isInvoking("doToss")) << "no toss behind the choice";
+  back();
+  EXPECT_EQ(mainScript::curScreen, "SelectControl") << "no way back but CONTINUE";
+
+  tap("Canvas/SelectControl/Controls/Control2/Name");
+  tap("Canvas/SelectControl/ContinueBtn");
+  settle();
+  ASSERT_EQ(mainScript::curScreen, "Help");
+  const auto* picture = scene.find("Canvas/Help/BG/SchemeImage")->getComponent<engine::ui::Image>();
+  const auto* words = scene.find("Canvas/Help/BG/SchemeText")->getComponent<engine::ui::Text>();
+  EXPECT_EQ(picture->sprite, content::paths::control(C::DRAG_CUE));
+  EXPECT_NE(words->text.find("HIT WITH CUE"), std::string::npos) << words->text;
+  tap("Canvas/Help/BG");
+  settle();
+  EXPECT_EQ(mainScript::curScreen, "InGame");
+  EXPECT_TRUE(runUntil([&] { return g.tossDone; }, 8.0)) << "leaving how to play tosses";
+
+  // The next match goes straight in.
+  g.quitToMainMenu();
+  settle();
+  open("EnterName");
+  tap("Canvas/EnterName/PlayBtn");
+  settle();
+  EXPECT_EQ(mainScript::curScreen, "InGame");
+}
+
+// From the settings, the control choice and how to play lead back to them, in a match or not.
+TEST_F(ControlSelection, TheControlChoiceAndHowToPlayOpenedFromTheSettingsReturnThere) {
+  for (const bool paused : {false, true}) {
+    SCOPED_TRACE(paused);
+    g.bGamePaused = paused;
+    g.goToSettings();
+    settle();
+    tap("Canvas/Settings/BG/Group0/SelectControlBtn");
+    settle();
+    ASSERT_EQ(mainScript::curScreen, "SelectControl");
+    EXPECT_FALSE(g.cameraRenderTextureUI->activeSelf()) << "the camera picture goes with them";
+    tap("Canvas/SelectControl/ContinueBtn");
+    settle();
+    ASSERT_EQ(mainScript::curScreen, "Help");
+    tap("Canvas/Help/BG");
+    settle();
+    EXPECT_EQ(mainScript::curScreen, "Settings");
+    EXPECT_TRUE(g.cameraRenderTextureUI->activeSelf());
+    EXPECT_FALSE(g.isInvoking("doToss")) << "no match is tossed from the settings";
+
+    tap("Canvas/Settings/BG/Group0/HelpBtn");
+    settle();
+    ASSERT_EQ(mainScript::curScreen, "Help");
+    back();
+    EXPECT_EQ(mainScript::curScreen, "Settings");
+    back();
+    EXPECT_EQ(mainScript::curScreen, paused ? "Pause" : "MainMenu");
+  }
+  // The pause screen's own way there returns to it.
+  tap("Canvas/Pause/BG/HelpBtn");
+  settle();
+  ASSERT_EQ(mainScript::curScreen, "Help");
+  g.tossDone = true;
+  back();
+  EXPECT_EQ(mainScript::curScreen, "Pause");
+  g.bGamePaused = false;
 }
 
 }  // namespace

@@ -313,7 +313,7 @@ TEST(Navigation, TheBackKeyActsPerScreen) {
     g.prevScreen = "About";
     g.bGamePaused = c.paused;
     g.modeType = c.solo ? mainScript::SOLO : mainScript::TWO_PLAYER;
-    g.settingsOpenedFromNameEntry = c.fromNameEntry;
+    g.cameFromEnterNameToSettings = c.fromNameEntry;
     g.gameNameTargetPos = 0.5f;
     g.cameraRenderTextureUI->setActive(true);
     g.backButtonFunctions();
@@ -325,7 +325,7 @@ TEST(Navigation, TheBackKeyActsPerScreen) {
     }
     if (c.screen == "Settings") {
       EXPECT_FALSE(g.cameraRenderTextureUI->activeSelf());
-      EXPECT_EQ(g.settingsOpenedFromNameEntry, c.fromNameEntry && c.paused)
+      EXPECT_EQ(g.cameFromEnterNameToSettings, c.fromNameEntry && c.paused)
           << "the mark is spent only by the return to the name entry";
     }
   }
@@ -406,6 +406,7 @@ TEST(Navigation, TheBackKeyReleasedInAFrameGoesBack) {
 
 TEST(Navigation, TappingFromTheMainMenuStartsAClassicTwoPlayerMatch) {
   MenuWorld w;
+  w.settings.setInt("userSelControlDone", 1);  // not the installation's first match
   w.loadMenu();
   const std::vector<std::pair<std::string, std::string>> steps = {
       {"Canvas/MainMenu/PlayBtn", "ModeTypeSelect"},

@@ -431,7 +431,7 @@ class mainScript : public engine::Behaviour<mainScript> {
   float btnAnimCompleteCheckVal = 0.05f;
   float gameNameTargetPos = 0.0f;
   float gameNameVel = 0.0f;
-  bool settingsOpenedFromNameEntry = false;
+  bool cameFromEnterNameToSettings = false;
   void setupMenuSystem();
   void updateMenuSystem();
   void switchScreen(const std::string& targetScreen);
@@ -518,6 +518,10 @@ class mainScript : public engine::Behaviour<mainScript> {
   void onClickSelControlBtns(int scheme);
   void onClickSelControlContinue();
   void markControlsChosen();  // the first choice of a scheme is remembered
+  // The control choice and the how-to-play screen opened from the settings lead back there.
+  bool helpOpenedFromSettings = false;
+  void goToControlChoiceFromSettings();
+  void goToHelpFromSettings();
 
   // ---- User interface: messages, notifications, prompts (ui/messages.cpp) -----------------
   void messageBoxOk(const std::string& msg, const std::string& callback1);

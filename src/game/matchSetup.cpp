@@ -117,6 +117,8 @@ void mainScript::startNewGame() {
 }
 
 void mainScript::startGame() {
+  const bool fromMenus =
+      curScreen == "EnterName" || curScreen == "EnterNameSolo" || curScreen == "SelectChallenge";
   if (curScreen == "EnterName" || curScreen == "EnterNameSolo") {
     savePlayersData();
     if (isBlank(playerNames[0]) || isBlank(playerNames[1])) {
@@ -188,6 +190,12 @@ void mainScript::startGame() {
     invokeRepeating("guiBallDisplay8BallInvoke", 1.0f, 0.5f);
   }
   resetCueAndCamDirection();
+  if (fromMenus && !userSelControlDone) {
+    // The first match of an installation: a control is chosen and how to play is read first;
+    // leaving the how-to-play screen tosses.
+    switchScreen("SelectControl");
+    return;
+  }
   switchScreen("InGame");
   cancelInvoke("doToss");
   invoke("doToss", kTossDelay);

@@ -21,8 +21,20 @@ void mainScript::onClickHandModeSelect(int player) {
 
 // From the name entry: the back key of the settings screen returns there.
 void mainScript::goToIndivisualControlSelection() {
-  switchScreen("Settings");
-  settingsOpenedFromNameEntry = true;
+  goToSettings();
+  cameFromEnterNameToSettings = true;
+}
+
+void mainScript::goToControlChoiceFromSettings() {
+  helpOpenedFromSettings = true;
+  cameraRenderTextureUI->setActive(false);
+  switchScreen("SelectControl");
+}
+
+void mainScript::goToHelpFromSettings() {
+  helpOpenedFromSettings = true;
+  cameraRenderTextureUI->setActive(false);
+  switchScreen("Help");
 }
 
 void mainScript::onClickSelControlBtns(int scheme) { controlMode.fill(CONTROLS(scheme)); }

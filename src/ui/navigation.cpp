@@ -50,9 +50,9 @@ void leaveSettings(mainScript& game, const std::function<void()>& toMainMenu) {
   game.saveSettings();
   if (game.bGamePaused) {
     game.switchScreen("Pause");
-  } else if (game.settingsOpenedFromNameEntry) {
+  } else if (game.cameFromEnterNameToSettings) {
     game.switchScreen("EnterName");
-    game.settingsOpenedFromNameEntry = false;
+    game.cameFromEnterNameToSettings = false;
   } else {
     toMainMenu();
   }
@@ -183,6 +183,11 @@ void mainScript::backButtonFunctions() {
        }},
       {"Help",
        [this, pausedOr] {
+         if (helpOpenedFromSettings) {
+           helpOpenedFromSettings = false;
+           goToSettings();
+           return;
+         }
          if (!tossDone) {
            cancelInvoke("doToss");
            invoke("doToss", 1.0f);

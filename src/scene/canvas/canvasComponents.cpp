@@ -4,12 +4,26 @@ namespace scene::canvas {
 
 namespace ui = engine::ui;
 
+namespace {
+
+// An interface shown without the game (a test, a preview) keeps what it was authored with.
+const mainScript* gameOf(const engine::Scene& scene) {
+  const engine::GameObject* striker = scene.find("gola");
+  return striker ? striker->getComponent<mainScript>() : nullptr;
+}
+
+}  // namespace
+
 void liveText::update() {
-  const engine::GameObject* striker = scene().find("gola");
-  const auto* game = striker ? striker->getComponent<mainScript>() : nullptr;
+  const mainScript* game = gameOf(scene());
   auto* text = gameObject().getComponent<ui::Text>();
-  // An interface shown without the game (a test, a preview) keeps its authored text.
   if (text && source && game) text->text = source(*game);
+}
+
+void liveSprite::update() {
+  const mainScript* game = gameOf(scene());
+  auto* image = gameObject().getComponent<ui::Image>();
+  if (image && source && game) image->sprite = source(*game);
 }
 
 void fitLayoutHeight::update() {

@@ -16,6 +16,13 @@ class liveText : public engine::Behaviour<liveText> {
   void update() override;
 };
 
+// Keeps an image showing the picture the controller's state calls for.
+class liveSprite : public engine::Behaviour<liveSprite> {
+ public:
+  std::function<std::string(const mainScript&)> source;
+  void update() override;
+};
+
 // Gives its element the preferred height a layout element below it asks for.
 class fitLayoutHeight : public engine::Behaviour<fitLayoutHeight> {
  public:

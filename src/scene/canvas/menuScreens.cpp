@@ -97,12 +97,12 @@ void modeTypeSelect(GameObject& canvas) {
   b.add("PracticeBtn", "PRACTICE", solo(G::PRACTICE));
 }
 
-// A screen with a title, a card of text and, unless any tap goes back, the back arrow.
+// A screen with a title, a card of text and the back arrow.
 ui::Text& textScreen(GameObject& canvas, const std::string& name, const std::string& heading,
-                     const std::string& body, bool withBackButton = true) {
+                     const std::string& body) {
   GameObject& s = screen(canvas, name);
   title(s, heading);
-  if (withBackButton) backButton(s);
+  backButton(s);
   ui::Image& bg = card(s, "BG", at(0, -20, 640, 340));
   animate(bg.gameObject(), kPop);
   ui::Text& text =
@@ -129,15 +129,48 @@ void stats(GameObject& canvas) {
       palette::kDanger);
 }
 
+// How the chosen scheme shoots, in a few words.
+std::string schemeHowTo(G::CONTROLS scheme) {
+  switch (scheme) {
+    case G::POWER_FLICK:
+      return "Push the slider up for power, then flick it down to shoot.";
+    case G::DRAG_CUE:
+      return "Pull the cue down the screen for power, then push it back to shoot.";
+    case G::SET_POWER:
+      break;
+  }
+  return "Slide the power bar to set the power, then press STRIKE.";
+}
+
+std::string howToPlay(const G& g) {
+  std::string text =
+      std::string(g.controlNames[size_t(g.controlMode[0])]) + ":  " + schemeHowTo(g.controlMode[0]);
+  if (g.modeType == G::TWO_PLAYER && g.controlMode[1] != g.controlMode[0])
+    text += "\nPlayer 2, " + std::string(g.controlNames[size_t(g.controlMode[1])]) + ":  " +
+            schemeHowTo(g.controlMode[1]);
+  return text;
+}
+
+// The chosen scheme's picture and how it shoots, under the few things every match asks.
 void help(GameObject& canvas) {
-  ui::Text& text = textScreen(canvas, "Help", "HOW TO PLAY",
-                              "Drag the striker along your baseline to place it.\n"
-                              "Drag across the board to aim.\n"
-                              "Set the power with your control and strike.\n"
-                              "Pocket all your coins; cover the queen after pocketing her.\n\n"
-                              "TAP ANYWHERE TO CONTINUE",
-                              false);
-  text.fontSize = 22.0f;
+  GameObject& s = screen(canvas, "Help");
+  title(s, "HOW TO PLAY");
+  ui::Image& bg = card(s, "BG", at(0, -20, 700, 360));
+  animate(bg.gameObject(), kPop);
+  GameObject& b = bg.gameObject();
+  ui::Image& picture = image(b, "SchemeImage", at(-225, 40, 190, 190), content::paths::control(0));
+  picture.gameObject().addComponent<liveSprite>().source = [](const G& g) {
+    return content::paths::control(g.controlMode[0]);
+  };
+  label(b, "Text", at(105, 70, 420, 140),
+        "Drag the striker along your baseline to place it.\n"
+        "Drag across the board to aim.\n"
+        "Pocket your coins; cover the queen after pocketing her.",
+        19.0f, TextAnchor::MiddleLeft);
+  ui::Text& scheme = label(b, "SchemeText", at(105, -50, 420, 90), "", 19.0f,
+                           TextAnchor::MiddleLeft, palette::kAccent);
+  scheme.gameObject().addComponent<liveText>().source = howToPlay;
+  label(b, "TapText", anchored({0.5f, 0.0f}, 0, 22, 600, 30), "TAP ANYWHERE TO CONTINUE", 20.0f);
 }
 
 }  // namespace

@@ -68,7 +68,9 @@ void twoPlayers(GameObject& canvas) {
   image(*skill.gameObject().find("Ai0"), "AiSelected", at(0, -26, 120, 6), res::kSliderTrack,
         palette::kAccent)
       .raycastTarget = false;
-  button(group, "ChooseControlBtn", at(270, 0, 50, 50), "", nullptr, palette::kSecondary);
+  button(
+      group, "ChooseControlBtn", at(270, 0, 50, 50), "",
+      [](G& g) { g.goToIndivisualControlSelection(); }, palette::kSecondary);
   playButton(s, anchored({0.5f, 0.0f}, 0, 14, 220, 50));
 }
 

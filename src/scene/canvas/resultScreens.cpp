@@ -48,6 +48,9 @@ void pause(GameObject& canvas) {
   button(
       b, "QuitBtn", at(0, -150, 240, 46), "QUIT MATCH", [](G& g) { g.askQuitGame(); },
       palette::kDanger);
+  button(
+      b, "HelpBtn", at(-220, -150, 150, 46), "HOW TO PLAY", [](G& g) { g.switchScreen("Help"); },
+      palette::kSecondary);
 }
 
 // A player's portrait and name; the winner's carries the marker.

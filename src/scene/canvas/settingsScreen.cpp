@@ -86,6 +86,12 @@ void buildSettings(GameObject& canvas) {
   button(
       group, "ResetGameBtn", at(0, -160, 220, 40), "RESET GAME", [](G& g) { g.askResetGame(); },
       palette::kDanger);
+  button(
+      group, "SelectControlBtn", at(-210, -160, 170, 40), "CONTROLS",
+      [](G& g) { g.goToControlChoiceFromSettings(); }, palette::kSecondary);
+  button(
+      group, "HelpBtn", at(210, -160, 170, 40), "HOW TO PLAY",
+      [](G& g) { g.goToHelpFromSettings(); }, palette::kSecondary);
 }
 
 }  // namespace scene::canvas
