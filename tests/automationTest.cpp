@@ -8,9 +8,11 @@
 
 #include "automation/gestures.h"
 #include "automation/json.h"
+#include "automation/pageQuery.h"
 #include "automation/scriptRunner.h"
 #include "automation/world.h"
 #include "platform/camera.h"
+#include "platform/pageQueries.h"
 #include "platform/ui/ui.h"
 #include "support/gameWorld.h"
 
@@ -479,4 +481,36 @@ TEST(AutomationLoad, BadFilesAreRefusedBeforeTheRun) {
     }
   }
   std::filesystem::remove_all(dir);
+}
+
+// ---- Queries from the page hosting the game -------------------------------------------------
+
+TEST(AutomationPage, QueriesAreAnsweredAsJsonFromTheRegisteredScene) {
+  EXPECT_EQ(engine::answerPageQuery("state"), R"({"error":"the game is not running yet"})");
+  ScriptWorld w;
+  ASSERT_EQ(w.run("until screen MainMenu 5\n"), 0) << w.err.str();
+  automation::answerPageQueriesFrom(w.scene);
+  const engine::Vec2 play = *engine::ui::screenCentreOf(w.scene, "Canvas/MainMenu/PlayBtn");
+  const engine::Vec2 size = automation::screenSize(w.scene);
+  std::ostringstream tap;
+  tap << R"({"screen":[)" << size.x << "," << size.y << R"(],"gestures":[{"strokes":[{"finger":0,)"
+      << R"("from":[)" << play.x << "," << play.y << R"(],"to":[)" << play.x << "," << play.y
+      << R"(]}],"seconds":0,"restAtEnd":false}]})";
+  struct Case {
+    std::string query, answer;
+  };
+  const std::vector<Case> cases = {
+      {"state", automation::stateJson(w.scene)},
+      {"expect screen MainMenu", R"({"holds":true,"current":"MainMenu"})"},
+      {"expect currentTurn = 1", R"({"holds":false,"current":"0"})"},
+      {"tap Canvas/MainMenu/PlayBtn", tap.str()},
+      {"tap Canvas/NoSuch", R"({"error":"'Canvas/NoSuch' does not exist"})"},
+      {"wait 1", R"({"error":"'wait 1' is not a query: state, expect, or a touch command"})"},
+      {"state\nstate", R"({"error":"one query at a time"})"},
+      {"jump", R"({"error":"line 1: unknown command 'jump'"})"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(engine::answerPageQuery(c.query), c.answer) << c.query;
+  const std::string shoot = engine::answerPageQuery("shoot 0.5");
+  EXPECT_NE(shoot.find("error"), std::string::npos) << "no strike controls on the menu: " << shoot;
+  engine::answerPageQueries(nullptr);
 }

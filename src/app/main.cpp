@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/commandLine.h"
+#include "automation/pageQuery.h"
 #include "automation/scriptRunner.h"
 #include "platform/advertising.h"
 #include "platform/scene.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     } else {
       startup::openLoadingScreen(scene);
     }
+    automation::answerPageQueriesFrom(scene);
   });
   return code == engine::kExitOk && script ? script->exitCode() : code;
 }

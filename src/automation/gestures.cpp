@@ -198,4 +198,34 @@ Planned shootWith(const engine::Scene& scene, double power) {
   return failed("unknown control scheme");
 }
 
+std::optional<Planned> plannedGestures(const engine::Scene& scene, const Command& c) {
+  const Vec2 size = screenSize(scene);
+  using Kind = Command::Kind;
+  switch (c.kind) {
+    case Kind::TapPath:
+      return tapElement(scene, c.text);
+    case Kind::TapPoint:
+      return Planned{{tapAt(toPixels(c.points[0], size))}, ""};
+    case Kind::Drag: {
+      // The finger is seen at the end before it lifts, however long the frames are: a slow
+      // frame must not fold the last move into the lift.
+      Gesture drag =
+          dragBetween(toPixels(c.points[0], size), toPixels(c.points[1], size), c.numbers[0]);
+      drag.restAtEnd = true;
+      return Planned{{drag}, ""};
+    }
+    case Kind::Pinch:
+      return Planned{
+          {pinchAround(toPixels(c.points[0], size), c.numbers[0], c.numbers[1], c.numbers[2])}, ""};
+    case Kind::Striker:
+      return strikerTo(scene, c.numbers[0]);
+    case Kind::Aim:
+      return aimBy(scene, c.numbers[0]);
+    case Kind::Shoot:
+      return shootWith(scene, c.numbers[0]);
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace automation

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/script.h"
 #include "platform/input.h"
 #include "platform/maths.h"
 
@@ -70,5 +71,7 @@ Planned tapElement(const engine::Scene& scene, const std::string& path);
 Planned strikerTo(const engine::Scene& scene, double boardX);
 Planned aimBy(const engine::Scene& scene, double degrees);
 Planned shootWith(const engine::Scene& scene, double power);
+// What a command that touches the screen plays; nothing for any other command.
+std::optional<Planned> plannedGestures(const engine::Scene& scene, const Command& command);
 
 }  // namespace automation

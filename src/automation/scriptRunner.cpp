@@ -79,36 +79,11 @@ ScriptRunner::Progress ScriptRunner::plan(const Planned& planned) {
 ScriptRunner::Progress ScriptRunner::start(const Command& c, engine::Scene& scene,
                                            engine::InputQueue& queue) {
   const double now = scene.time().unscaledTime();
-  const engine::Vec2 size = screenSize(scene);
+  if (const auto planned = plannedGestures(scene, c)) {
+    if (plan(*planned) == Progress::Failed) return Progress::Failed;
+    return playGestures(now, queue);
+  }
   switch (c.kind) {
-    case Kind::TapPath:
-      plan(tapElement(scene, c.text));
-      break;
-    case Kind::TapPoint:
-      plan({{tapAt(toPixels(c.points[0], size))}, ""});
-      break;
-    case Kind::Drag: {
-      // The finger is seen at the end before it lifts, however long the frames are: a slow
-      // frame must not fold the last move into the lift.
-      Gesture drag =
-          dragBetween(toPixels(c.points[0], size), toPixels(c.points[1], size), c.numbers[0]);
-      drag.restAtEnd = true;
-      plan({{drag}, ""});
-      break;
-    }
-    case Kind::Pinch:
-      plan({{pinchAround(toPixels(c.points[0], size), c.numbers[0], c.numbers[1], c.numbers[2])},
-            ""});
-      break;
-    case Kind::Striker:
-      plan(strikerTo(scene, c.numbers[0]));
-      break;
-    case Kind::Aim:
-      plan(aimBy(scene, c.numbers[0]));
-      break;
-    case Kind::Shoot:
-      plan(shootWith(scene, c.numbers[0]));
-      break;
     case Kind::Type:
       queue.push({Type::Text, 0, {}, 0.0f, c.text});
       return Progress::EndFrame;
@@ -135,9 +110,10 @@ ScriptRunner::Progress ScriptRunner::start(const Command& c, engine::Scene& scen
       if (seen.holds) return Progress::Done;
       return fail("expected " + describe(c.condition) + "; current: " + seen.current);
     }
+    default:
+      break;
   }
-  if (failed_) return Progress::Failed;
-  return playGestures(now, queue);
+  return Progress::Done;
 }
 
 ScriptRunner::Progress ScriptRunner::resume(engine::Scene& scene, engine::InputQueue& queue) {

@@ -4,8 +4,11 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <sstream>
 #include <string_view>
@@ -61,6 +64,19 @@ std::string exact(Number value) {
   auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, end);
 }
+
+#ifdef __EMSCRIPTEN__
+// Its libc++ has no floating-point to_chars.
+template <class Number>
+requires std::is_floating_point_v<Number> std::string exact(Number value) {
+  char buffer[64];
+  for (int digits = 1; digits <= std::numeric_limits<Number>::max_digits10; ++digits) {
+    std::snprintf(buffer, sizeof buffer, "%.*g", digits, double(value));
+    if (Number(std::strtod(buffer, nullptr)) == value) break;
+  }
+  return buffer;
+}
+#endif
 
 std::string quoted(const std::string& text) {
   std::string out = "\"";
@@ -146,6 +162,19 @@ Number number(std::string_view word) {
   if (!ok) throw LineError{"bad number '" + std::string(word) + "'"};
   return value;
 }
+
+#ifdef __EMSCRIPTEN__
+// Its libc++ has no floating-point from_chars.
+template <class Number>
+requires std::is_floating_point_v<Number> Number number(std::string_view word) {
+  const std::string text(word);
+  char* stop = nullptr;
+  const Number value = Number(std::strtod(text.c_str(), &stop));
+  if (text.empty() || stop != text.c_str() + text.size() || !std::isfinite(value))
+    throw LineError{"bad number '" + text + "'"};
+  return value;
+}
+#endif
 
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';

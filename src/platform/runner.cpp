@@ -11,6 +11,9 @@
 #include "platform/inputRecording.h"
 #include "platform/scene.h"
 #include "platform/sdl/sdlPlatform.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser.h"
+#endif
 
 namespace engine {
 
@@ -49,9 +52,14 @@ bool FrameLoop::runFrame() {
   return true;
 }
 
+// A browser cannot block: it calls for each frame, and the loop never returns.
 void FrameLoop::run() {
+#ifdef __EMSCRIPTEN__
+  web::runEachAnimationFrame([this] { return runFrame(); });
+#else
   while (runFrame()) {
   }
+#endif
 }
 
 namespace {

@@ -28,15 +28,18 @@ void main() {
 }
 )";
 
-// Texel coordinates need highp: a 2048-texel page is beyond mediump's exact integers.
+// Texel coordinates need highp: a 2048-texel page is beyond mediump's exact integers. Glyph
+// pages hold coverage in their red channel (WebGL has no texture swizzle to make it alpha).
 const char* const kFragmentShader = R"(#version 300 es
 precision highp float;
 uniform sampler2D u_texture;
+uniform float u_coverage;
 in vec2 v_texel;
 in vec4 v_colour;
 out vec4 fragColour;
 void main() {
-  vec4 c = texture(u_texture, v_texel / vec2(textureSize(u_texture, 0))) * v_colour;
+  vec4 t = texture(u_texture, v_texel / vec2(textureSize(u_texture, 0)));
+  vec4 c = mix(t, vec4(1.0, 1.0, 1.0, t.r), u_coverage) * v_colour;
   fragColour = vec4(c.rgb * c.a, c.a);
 }
 )";
@@ -58,6 +61,7 @@ bool CanvasRenderer::init(std::string& error, const std::string& fontFamily) {
   if (!program_) return false;
   screenUniform_ = program_->uniform("u_screen");
   textureUniform_ = program_->uniform("u_texture");
+  coverageUniform_ = program_->uniform("u_coverage");
   quads_.emplace(std::vector<VertexAttribute>{{0, 2, GL_FLOAT, false, offsetof(Vertex, position)},
                                               {1, 2, GL_FLOAT, false, offsetof(Vertex, texel)},
                                               {2, 4, GL_FLOAT, false, offsetof(Vertex, colour)}},
@@ -142,12 +146,12 @@ void CanvasRenderer::addGlyph(const AtlasGlyph& glyph, const ui::Affine2& toScre
   };
   const std::array<Vertex, 4> quad{corner(lo, t0), corner({hi.x, lo.y}, {t1.x, t0.y}),
                                    corner(hi, t1), corner({lo.x, hi.y}, {t0.x, t1.y})};
-  addFan(atlas_.texture(glyph.page), quad);
+  addFan(atlas_.texture(glyph.page), quad, true);
 }
 
-void CanvasRenderer::addFan(GLuint texture, std::span<const Vertex> fan) {
+void CanvasRenderer::addFan(GLuint texture, std::span<const Vertex> fan, bool coverage) {
   if (batches_.empty() || batches_.back().texture != texture)
-    batches_.push_back({texture, GLsizei(vertices_.size()), 0});
+    batches_.push_back({texture, GLsizei(vertices_.size()), 0, coverage});
   for (size_t i = 1; i + 1 < fan.size(); ++i)
     vertices_.insert(vertices_.end(), {fan[0], fan[i], fan[i + 1]});
   batches_.back().count = GLsizei(vertices_.size()) - batches_.back().first;
@@ -169,6 +173,7 @@ void CanvasRenderer::draw(Vec2 drawableSize) {
   glActiveTexture(GL_TEXTURE0);
   for (const Batch& b : batches_) {
     glBindTexture(GL_TEXTURE_2D, b.texture);
+    setUniform(coverageUniform_, b.coverage ? 1.0f : 0.0f);
     glDrawArrays(GL_TRIANGLES, b.first, b.count);
   }
   glBindVertexArray(0);

@@ -51,6 +51,7 @@ class CanvasRenderer {
   struct Batch {
     GLuint texture;
     GLsizei first, count;
+    bool coverage;  // a glyph page: white, with its one channel as alpha
   };
 
   void collect(Scene& scene);
@@ -59,14 +60,14 @@ class CanvasRenderer {
   void addGlyph(const AtlasGlyph& glyph, const ui::Affine2& toScreen, Vec2 pen, float unitsPerTexel,
                 const Vec4& colour);
   // Triangles around the first vertex, batched with the previous ones when the texture matches.
-  void addFan(GLuint texture, std::span<const Vertex> fan);
+  void addFan(GLuint texture, std::span<const Vertex> fan, bool coverage = false);
   void draw(Vec2 drawableSize);
 
   TextureCache& textures_;
   ui::FontLibrary fonts_;
   const ui::Font* font_ = nullptr;
   std::optional<Program> program_;
-  GLint screenUniform_ = -1, textureUniform_ = -1;
+  GLint screenUniform_ = -1, textureUniform_ = -1, coverageUniform_ = -1;
   std::optional<VertexArray> quads_;
   GlyphAtlas atlas_;
   std::vector<Vertex> vertices_;

@@ -42,14 +42,16 @@ double SdlPlatform::frameDelta() {
 }
 
 // Vsync paces the loop; when it is off or did not wait (a hidden window), sleep so that
-// menus do not spin a core.
+// menus do not spin a core. A browser paces by its animation frames, and cannot sleep.
 void SdlPlatform::present() {
   ++presented_;
   saveScreenshots();
   window_.swap();
+#ifndef __EMSCRIPTEN__
   const double elapsed = secondsSince(frameStart_);
   if ((!window_.vsync() || elapsed < 0.001) && elapsed < kPacedFrame)
     SDL_Delay(Uint32((kPacedFrame - elapsed) * 1000.0));
+#endif
 }
 
 void SdlPlatform::saveFrame(long long frame, std::string path) {

@@ -1,8 +1,10 @@
 #include "platform/sdl/sdlWindow.h"
 
 #include <GLES3/gl3.h>
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
 #include <link.h>
+#endif
 
 #include <string_view>
 
@@ -50,6 +52,7 @@ bool startVideo(bool offscreen, std::string& error) {
 // and the next window would pay for loading it again. An unloaded driver also hides its
 // globals from LeakSanitizer, which then takes what they held for leaks.
 void keepLoadedLibraries() {
+#ifndef __EMSCRIPTEN__
   static const bool kept = [] {
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
@@ -61,6 +64,7 @@ void keepLoadedLibraries() {
     return true;
   }();
   (void)kept;
+#endif
 }
 
 }  // namespace
@@ -101,9 +105,13 @@ bool SdlWindow::createContext() {
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) return false;
   keepLoadedLibraries();
+#ifdef __EMSCRIPTEN__
+  vsync_ = true;  // the page's animation frames pace the loop
+#else
   // Plain vsync paces the loop; without it the platform sleeps instead.
   vsync_ = SDL_GL_SetSwapInterval(1) == 0;
   if (!vsync_) SDL_GL_SetSwapInterval(0);
+#endif
   return true;
 }
 

@@ -16,6 +16,9 @@
 #include <variant>
 
 #include "platform/settingsStore.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser.h"
+#endif
 
 namespace engine {
 
@@ -270,6 +273,9 @@ struct SettingsStore::Impl {
     sqlite3_clear_bindings(stmt);
     if (rc == SQLITE_DONE) {
       writeWarned = false;
+#ifdef __EMSCRIPTEN__
+      web::persistFiles();  // the file is in memory until copied to the browser's storage
+#endif
     } else if (!writeWarned) {
       writeWarned = true;
       say("settings: could not save to " + path + " (" + error +

@@ -1,6 +1,8 @@
 #include "platform/ui/font.h"
 
+#ifndef CARROM_EMBEDDED_FONT
 #include <fontconfig/fontconfig.h>
+#endif
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
@@ -21,6 +23,14 @@ namespace engine::ui {
 
 namespace {
 
+#ifdef CARROM_EMBEDDED_FONT
+// A browser has no fontconfig: the page carries the one font, at a fixed path.
+FontFile matchFont(const std::string& name) {
+  if (name != FontLibrary::kDefaultFamily)
+    return {{}, {}, "font '" + name + "' is not in the page, only " + FontLibrary::kDefaultFamily};
+  return {CARROM_EMBEDDED_FONT, name, {}};
+}
+#else
 std::string lowercase(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
   return s;
@@ -70,6 +80,7 @@ FontFile matchFont(const std::string& name) {
     return {{}, {}, "font file '" + path + "' for '" + name + "' does not exist"};
   return {path, family.empty() ? fcString(match.get(), FC_FAMILY, 0) : family, {}};
 }
+#endif
 
 }  // namespace
 
