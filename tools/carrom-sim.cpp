@@ -37,9 +37,10 @@ int usage(const char* why) {
   return 2;
 }
 
-bool number(const char* text, long min, long max, long& out) {
+// 64 bits wherever it builds: a seed's range does not fit a 32-bit long.
+bool number(const char* text, long long min, long long max, long long& out) {
   char* end = nullptr;
-  out = std::strtol(text, &end, 10);
+  out = std::strtoll(text, &end, 10);
   return end != text && *end == '\0' && out >= min && out <= max;
 }
 
@@ -53,14 +54,14 @@ int parse(int argc, char** argv, Args& args) {
     }
     if (i + 1 >= argc) return usage(("missing value after " + flag).c_str());
     const char* value = argv[++i];
-    long n = 0;
+    long long n = 0;
     if (flag == "--shots" && number(value, 1, 10'000'000, n)) {
       args.shots = int(n);
     } else if (flag == "--matches" && number(value, 1, 100'000, n)) {
       args.matches = int(n);
     } else if (flag == "--level" && number(value, 1, mainScript::TOTAL_CHALLENGE_LEVELS, n)) {
       args.options.level = int(n) - 1;
-    } else if (flag == "--seed" && number(value, 0, 0xffffffffL, n)) {
+    } else if (flag == "--seed" && number(value, 0, 0xffffffffLL, n)) {
       args.options.seed = std::uint32_t(n);
     } else if (flag == "--computer" && number(value, 0, 2, n)) {
       args.options.computer = int(n);

@@ -6,6 +6,18 @@
 
 namespace engine {
 
+namespace {
+
+// A browser build has no threads: the worker's half then runs on the game thread, in a poll once
+// the loading screen has been shown.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr std::launch kWorker = std::launch::deferred;
+#else
+constexpr std::launch kWorker = std::launch::async;
+#endif
+
+}  // namespace
+
 // A load still running when the game quits is waited for: the future's end joins the worker.
 SceneLoader::~SceneLoader() = default;
 
@@ -20,7 +32,8 @@ SceneLoad& SceneLoader::loadSceneAsync(const std::string& name) {
   auto it = recipes_.find(name);
   std::function<std::function<void(Scene&)>()> prepare;
   if (it != recipes_.end()) prepare = it->second.prepare;
-  future_ = std::async(std::launch::async, [prepare = std::move(prepare)] {
+  deferredPolls_ = 0;
+  future_ = std::async(kWorker, [prepare = std::move(prepare)] {
     const auto start = std::chrono::steady_clock::now();
     Prepared p;
     if (prepare) p.install = prepare();
@@ -48,8 +61,10 @@ bool SceneLoader::poll(Scene& scene) {
   if (pending_.empty()) return false;
   if (future_.valid()) {
     const bool wait = waitForWorker_ && load_.allowSceneActivation;
-    if (!wait && future_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-      return false;
+    const std::future_status status = future_.wait_for(std::chrono::seconds(0));
+    // Deferred work starts on the second poll: the first frame, drawn, shows the loading screen.
+    if (!wait && status == std::future_status::deferred && ++deferredPolls_ < 2) return false;
+    if (!wait && status == std::future_status::timeout) return false;
     install(scene, future_.get());
   }
   return load_.allowSceneActivation && (waitForWorker_ || uploads_.empty());

@@ -72,6 +72,7 @@ class SceneLoader {
   std::future<Prepared> future_;
   std::vector<const Texture*> uploads_;
   bool uploadsAhead_ = false, waitForWorker_ = false;
+  int deferredPolls_ = 0;  // polls since a load without a worker thread began
   double workerSeconds_ = 0.0;
 };
 
