@@ -35,7 +35,7 @@ build() {
 }
 
 # The wasm libraries and puppeteer-core live in this cache, built once and reused.
-CARROM_WEB_CACHE="${CARROM_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/carrom-web}"
+CARROM_WEB_CACHE="${CARROM_WEB_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/carrom-web}"
 export CARROM_WEB_CACHE
 
 web() {

@@ -6,7 +6,7 @@
 # parallel build jobs (default: every core).
 set -eu
 
-CACHE="${CARROM_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/carrom-web}"
+CACHE="${CARROM_WEB_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/carrom-web}"
 JOBS="${JOBS:-$(nproc)}"
 SOURCES="libsdl2 libsdl2-mixer bullet sqlite3 freetype"
 PREFIX="$CACHE/prefix"
