@@ -16,6 +16,7 @@
 #include "platform/scene.h"
 #include "platform/settingsStore.h"
 #include "platform/ui/ui.h"
+#include "game/officialRules.h"
 
 class notificationScript;
 class messageBoxScript;
@@ -67,6 +68,7 @@ class mainScript : public engine::Behaviour<mainScript> {
   static inline std::array<int, 2> chosenAvatar{0, 1};
   static inline int totalGamesWonSinglePlayer = 0, totalBallsPocketed = 0, totalTimePlayed = 0,
                     totalGamesPlayed = 0, ttBestScore = 0;
+  static inline int officialGamesPlayed = 0, officialGamesWon = 0;  // under the tournament rules
   static inline std::string totalTimeFormated = "- -";
   static inline int startupCounter = 0;
   static inline bool soundEnabled = true, roomEnabled = true;
@@ -174,11 +176,31 @@ class mainScript : public engine::Behaviour<mainScript> {
   bool settleClassicShot();    // false when a cleared colour ended the match
   bool decideClassicWinner();  // true when a colour is cleared
   void returnFoulCoin();
+  void passTurn(const std::string& notice);  // the banner says the notice, then who plays
   void soloRackCleared();
   void settleTimeTrialMultiplier();
   void moveStrikerToBaseline();
   void showHumanControls();
   void handOverSinglePlayerTurn();
+
+  // Tournament rules, a choice for classic matches (game/officialMatch.cpp): the stroke's pockets
+  // are counted by owner and settled at rest; boards follow one another to the match's end.
+  bool officialRules = false;
+  official::Board officialBoard;
+  official::Match officialMatch;
+  official::Stroke officialStroke;
+  std::vector<int> officialStrokePieces;  // piece indices this stroke pocketed
+  bool scheduleNextBoardAfterNotif = false;
+  bool officialBoardsGoOn = false;  // the next startGame racks a board of the same match
+  bool playsOfficialRules() const { return officialRules && gameMode == CLASSIC; }
+  void toggleOfficialRules();  // the name screen's choice, kept in the store
+  void officialPocket(int ballName);
+  bool settleOfficialStroke();  // false when the board ended
+  void returnPiecesOf(BALLS colour, int count, const std::vector<int>& stroke);
+  void officialBoardWon(int winner, const std::string& why);
+  void startNextOfficialBoard();
+  void resetOfficialMatch();
+  std::string officialScoreLine() const;  // "BOARD 2   12 : 7"
 
   // Match end and solo-mode progression (game/matchEnd.cpp).
   void gameCompleteEvent();

@@ -45,6 +45,15 @@ SoloResult timeTrialResult(mainScript& game) {
           true, false};
 }
 
+// "BOARDS  5-0  0-8  3-0   TOTAL 8 : 8"
+std::string officialBoards(const mainScript& game) {
+  std::string text = "BOARDS";
+  for (const auto& board : game.officialMatch.boards())
+    text += "  " + std::to_string(board[0]) + "-" + std::to_string(board[1]);
+  return text + "   TOTAL " + std::to_string(game.officialMatch.total(0)) + " : " +
+         std::to_string(game.officialMatch.total(1));
+}
+
 void showMatchPlayers(mainScript& game) {
   for (size_t p = 0; p < 2; ++p) {
     const engine::Texture* avatar = mainScript::avatarTexArray[size_t(mainScript::chosenAvatar[p])];
@@ -55,15 +64,17 @@ void showMatchPlayers(mainScript& game) {
   // The marker keeps its local pose, so it sits at the same place on either avatar.
   game.gmOverWinnerParentTrans->setParent(
       &game.gmOverAvatarObjs[size_t(game.gameWinner)]->transform(), false);
-  game.gmOverRackText->text = "";
+  game.gmOverRackText->text = game.playsOfficialRules() ? officialBoards(game) : "";
 }
 
-// A win over the computer counts; a loss to it plays no sound.
+// A win over the computer counts, apart under the tournament rules; a loss plays no sound.
 void rewardMatchWinner(mainScript& game) {
   if (game.modeType == mainScript::SINGLE_PLAYER) {
     if (game.gameWinner != PLAYER_1) return;
-    ++mainScript::totalGamesWonSinglePlayer;
-    game.store().setInt("totalGamesWonSinglePlayer", mainScript::totalGamesWonSinglePlayer);
+    const bool official = game.playsOfficialRules();
+    int& won = official ? mainScript::officialGamesWon : mainScript::totalGamesWonSinglePlayer;
+    ++won;
+    game.store().setInt(official ? "officialGamesWon" : "totalGamesWonSinglePlayer", won);
   }
   game.invoke("playGameWinSoundInvoke", kMatchWinSoundDelay);
 }
@@ -85,8 +96,10 @@ void mainScript::gameCompleteEvent() {
   saveTotalTime();
   saveTotalBalls();
   if (modeType == SINGLE_PLAYER || modeType == SOLO) {
-    ++totalGamesPlayed;
-    store().setInt("totalGamesPlayed", totalGamesPlayed);
+    const bool official = playsOfficialRules();
+    int& played = official ? officialGamesPlayed : totalGamesPlayed;
+    ++played;
+    store().setInt(official ? "officialGamesPlayed" : "totalGamesPlayed", played);
   }
 }
 

@@ -151,6 +151,7 @@ void mainScript::startGame() {
   ballsAssignment = {WHITE, BLACK};
   ballsPottedArray = {0, 0};
   ballPottedInThisTurn = true;
+  resetOfficialMatch();
 
   okBtnObj->setActive(false);
   powerValDisplayObj->setActive(false);
@@ -202,9 +203,15 @@ void mainScript::startGame() {
 }
 
 void mainScript::doToss() {
-  currentTurn = PLAYER_1;
-  const auto [text, seconds] = tossAnnouncement(gameMode, playerNames[0]);
-  showNotification(text, seconds);
+  currentTurn = playsOfficialRules() ? TURN(officialMatch.breaker()) : PLAYER_1;
+  if (currentTurn == PLAYER_2) {  // the break alternates between boards
+    moveStrikerToBaseline();
+    cueParentObj->transform().setPosition(thisTransform->position());
+    resetCueAndCamDirection();
+  }
+  const auto [text, seconds] = tossAnnouncement(gameMode, playerNames[size_t(currentTurn)]);
+  const std::string board = "Board " + std::to_string(officialMatch.boardNumber()) + ": ";
+  showNotification(playsOfficialRules() ? board + text : text, seconds);
   switchControls();
 }
 
@@ -212,6 +219,7 @@ void mainScript::gameStartAfterToss() {
   onClickPlaceCueOkBtn();
   tossDone = true;
   ttGameStartTime = int(scene().time().time());
+  if (modeType == SINGLE_PLAYER && currentTurn == PLAYER_2) handOverSinglePlayerTurn();
 }
 
 void mainScript::activateBalls(bool val) {

@@ -45,7 +45,10 @@ void mainScript::holesTriggerOnEnter(int ballName) {
   if (!aiPlaying) totalBallsPocketed += 1;
   switch (gameMode) {
     case CLASSIC:
-      classicPocket(ballName);
+      if (officialRules)
+        officialPocket(ballName);
+      else
+        classicPocket(ballName);
       break;
     case CHALLENGES:
       challengePocket(ballName);
@@ -150,21 +153,29 @@ void mainScript::onBallStand() {
 
 // False when a cleared colour ended the match: the rest handling stops there.
 bool mainScript::settleClassicShot() {
+  if (officialRules) return settleOfficialStroke();
   if (decideClassicWinner()) return false;
   if (ballPottedInThisTurn && !cueBallPotted) return true;
   if (cueBallPotted) returnFoulCoin();
-  turnSwitchedJustNowCheck = true;
-  currentTurn = otherPlayer(currentTurn);
-  if (modeType == TWO_PLAYER || currentTurn == PLAYER_1) {
-    showNotification(playerNames[size_t(currentTurn)] + " to Play", kNoticeSeconds);
-    switchControls();
-  }
-  if (modeType == SINGLE_PLAYER && currentTurn == PLAYER_2) aiBallsPottedInThisTurn = 0;
+  passTurn("");
   if (curQueenState == WAIT_COVER) {
     curQueenState = ON_BOARD;
     returnPieceToBoard(kQueen);
   }
   return true;
+}
+
+void mainScript::passTurn(const std::string& notice) {
+  turnSwitchedJustNowCheck = true;
+  currentTurn = otherPlayer(currentTurn);
+  if (modeType == TWO_PLAYER || currentTurn == PLAYER_1) {
+    const std::string next = playerNames[size_t(currentTurn)] + " to Play";
+    showNotification(notice.empty() ? next : notice + "\n" + next, kNoticeSeconds);
+    switchControls();
+  } else if (!notice.empty()) {
+    showNotification(notice, kNoticeSeconds);
+  }
+  if (modeType == SINGLE_PLAYER && currentTurn == PLAYER_2) aiBallsPottedInThisTurn = 0;
 }
 
 // White is looked at first. With the queen still on the board the shooter loses.

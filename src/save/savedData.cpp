@@ -44,9 +44,12 @@ void mainScript::loadSavedData() {
   totalTimePlayed = readInt(s, "totalTimePlayed", 0);
   totalTimeFormated = formatTime(totalTimePlayed);
   totalGamesPlayed = readInt(s, "totalGamesPlayed", 0);
+  officialGamesPlayed = readInt(s, "officialGamesPlayed", 0);
+  officialGamesWon = readInt(s, "officialGamesWon", 0);
   ttBestScore = readInt(s, "ttBestScore", 0);
   userSelControlDone = s.hasKey("userSelControlDone");
   curChallengeLevel = readInt(s, "curChallengeLevel", 0);
+  officialRules = readInt(s, "officialRules", 0) == 1;
 }
 
 void mainScript::savePlayersData() {
@@ -109,10 +112,10 @@ std::string mainScript::formatTime(int curTime) {
 void mainScript::callbackResetStats() {
   totalGamesWonSinglePlayer = totalBallsPocketed = totalTimePlayed = 0;
   totalTimeFormated = "- -";
-  totalGamesPlayed = 0;
+  totalGamesPlayed = officialGamesPlayed = officialGamesWon = 0;
   engine::SettingsStore& s = store();
-  for (const char* key :
-       {"totalGamesWonSinglePlayer", "totalBallsPocketed", "totalTimePlayed", "totalGamesPlayed"})
+  for (const char* key : {"totalGamesWonSinglePlayer", "totalBallsPocketed", "totalTimePlayed",
+                          "totalGamesPlayed", "officialGamesPlayed", "officialGamesWon"})
     s.setInt(key, 0);
   ttBestScore = 0;
   s.setInt("ttBestScore", 0);

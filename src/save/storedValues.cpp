@@ -38,6 +38,9 @@ const std::map<std::string, IntRange>& intRanges() {
       {"totalBallsPocketed", {0, kLargestCount}},
       {"totalTimePlayed", {0, kLargestCount}},
       {"totalGamesPlayed", {0, kLargestCount}},
+      {"officialRules", {0, 1}},
+      {"officialGamesPlayed", {0, kLargestCount}},
+      {"officialGamesWon", {0, kLargestCount}},
       {"ttBestScore", {0, kLargestCount}},
   };
   return table;

@@ -12,9 +12,10 @@ namespace {
 std::string pauseModeLine(const mainScript& game) {
   switch (game.gameMode) {
     case mainScript::CLASSIC:
-      return game.ballsAssignment[size_t(mainScript::currentTurn)] == mainScript::BLACK
-                 ? "\nTarget Coins:  Black"
-                 : "\nTarget Coins:  White";
+      return std::string(game.ballsAssignment[size_t(mainScript::currentTurn)] == mainScript::BLACK
+                             ? "\nTarget Coins:  Black"
+                             : "\nTarget Coins:  White") +
+             (game.officialRules ? "\nOfficial rules:  " + game.officialScoreLine() : "");
     case mainScript::CHALLENGES:
       return "Playing Challenges\nLevel: " + std::to_string(game.curChallengeLevel + 1);
     case mainScript::TIME_TRIAL:
@@ -63,6 +64,7 @@ void mainScript::quitToMainMenu() {
     saveTotalBalls();
   }
   bGamePaused = bGameOver = false;
+  scheduleNextBoardAfterNotif = officialBoardsGoOn = false;
   scene().time().setTimeScale(1.0f);
   playerNames[1] = saved::readName(store(), "playerNames1", playerNames[1]);
   cameraSwitchMode(MAIN_MENU);

@@ -100,6 +100,7 @@ void mainScript::onNotificationComplete() {
   // Reached by name: the computer opponent defines it.
   if (scheduleAiModeBasedCallAfterNotif) callByName("aiModeBasedCall");
   if (scheduleGameCompleteAfterNotif) gameCompleteEvent();
+  if (scheduleNextBoardAfterNotif) startNextOfficialBoard();
 }
 
 void mainScript::showBottomBlinkingText(const std::string& val) {

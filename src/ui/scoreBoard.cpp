@@ -29,6 +29,10 @@ void scoreBoard::update() {
   if (!classic) return;
   for (size_t p = 0; p < 2; ++p) showPlate(*game, p);
   placeCoinDisplay(size_t(mainScript::currentTurn));
+  engine::GameObject* official = gameObject().find("Official");
+  setActive(official, game->playsOfficialRules());
+  if (auto* line = official ? part<ui::Text>(*official, "Text") : nullptr)
+    line->text = game->officialScoreLine();
 }
 
 void scoreBoard::showPlate(const mainScript& game, size_t player) {

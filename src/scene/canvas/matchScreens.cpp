@@ -76,6 +76,10 @@ void playerPlate(GameObject& board, int player) {
 void scoreboard(GameObject& s) {
   GameObject& board = stretched(s, "ScoreBoard");
   for (int p = 0; p < 2; ++p) playerPlate(board, p);
+  // The tournament rules' board number, totals and dues, between the plates.
+  ui::Image& official = card(board, "Official", anchored({0.5f, 1.0f}, 0, -10, 220, 46));
+  label(official.gameObject(), "Text", at(0, 0, 210, 42), "", 15.0f, TextAnchor::MiddleCenter,
+        palette::kAccent);
   board.addComponent<scoreBoard>();
 }
 

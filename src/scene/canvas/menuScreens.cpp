@@ -115,7 +115,9 @@ std::string statistics(const G&) {
          "\nGames won against the computer:  " + std::to_string(G::totalGamesWonSinglePlayer) +
          "\nCoins pocketed:  " + std::to_string(G::totalBallsPocketed) +
          "\nTime played:  " + G::totalTimeFormated +
-         "\nTime trial best score:  " + std::to_string(G::ttBestScore);
+         "\nTime trial best score:  " + std::to_string(G::ttBestScore) +
+         "\nOfficial rules: played " + std::to_string(G::officialGamesPlayed) + ", won " +
+         std::to_string(G::officialGamesWon);
 }
 
 void stats(GameObject& canvas) {

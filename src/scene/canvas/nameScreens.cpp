@@ -1,5 +1,6 @@
 #include <string>
 
+#include "scene/canvas/canvasComponents.h"
 #include "scene/canvas/screens.h"
 #include "scene/content/resourcePaths.h"
 
@@ -72,6 +73,12 @@ void twoPlayers(GameObject& canvas) {
       group, "ChooseControlBtn", at(270, 0, 50, 50), "",
       [](G& g) { g.goToIndivisualControlSelection(); }, palette::kSecondary);
   playButton(s, anchored({0.5f, 0.0f}, 0, 14, 220, 50));
+  ui::Button& rules = button(
+      s, "RulesBtn", anchored({1.0f, 0.0f}, -20, 14, 230, 50), "",
+      [](G& g) { g.toggleOfficialRules(); }, palette::kSecondary);
+  rules.gameObject().find("Text")->addComponent<liveText>().source = [](const G& g) {
+    return g.officialRules ? "RULES: OFFICIAL" : "RULES: CLASSIC";
+  };
 }
 
 void solo(GameObject& canvas) {
