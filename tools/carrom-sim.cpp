@@ -1,6 +1,7 @@
 // Plays the game headless at full speed and prints what happened:
 //   carrom-sim [--shots N | --matches N] [--mode classic|challenge|timetrial|practice]
 //              [--level L] [--seed N] [--quiet] [--computer 0..2 [--against 0..2]]
+//              [--rules classic|official]
 // --computer: a classic match against the computer at that level, player 1 the reference
 // shooter, or with --against the computer at that level too; per side it prints coins
 // pocketed and fouls per turn, the win rate and the turns per match.
@@ -32,7 +33,7 @@ int usage(const char* why) {
   std::fprintf(stderr,
                "carrom-sim: %s\nusage: carrom-sim [--shots N | --matches N] "
                "[--mode classic|challenge|timetrial|practice] [--level 1..30] [--seed N] "
-               "[--quiet] [--computer 0..2 [--against 0..2]]\n",
+               "[--quiet] [--computer 0..2 [--against 0..2]] [--rules classic|official]\n",
                why);
   return 2;
 }
@@ -66,6 +67,9 @@ int parse(int argc, char** argv, Args& args) {
     } else if (flag == "--computer" && number(value, 0, 2, n)) {
       args.options.computer = int(n);
       args.options.mode = mainScript::CLASSIC;
+    } else if (flag == "--rules" &&
+               (std::string(value) == "classic" || std::string(value) == "official")) {
+      args.options.officialRules = std::string(value) == "official";
     } else if (flag == "--against" && number(value, 0, 2, n)) {
       args.options.computerAsPlayer1 = int(n);
     } else if (flag == "--mode" && kModes.count(value)) {

@@ -1,6 +1,7 @@
 #include "sim/simulator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <sstream>
 
@@ -99,6 +100,7 @@ void Simulator::startMatch() {
     g.aiDifficulty = options_.computer;
   }
   g.curChallengeLevel = options_.level;
+  g.officialRules = options_.officialRules;
   g.startGame();
   waitUntil(&Simulator::readyToShoot, kTossTimeout);
 }
@@ -259,6 +261,7 @@ ShotReport Simulator::playShot() {
   // The rules may still be settling (notifications, the next player's controls).
   waitUntil(&Simulator::readyToShoot, kTossTimeout);
   if (shot.problem.empty()) shot.problem = boardProblem(false);
+  if (shot.problem.empty()) shot.problem = officialProblem();
   return shot;
 }
 
@@ -298,6 +301,28 @@ std::string Simulator::boardProblem(bool rolling) const {
   return "";
 }
 
+std::string Simulator::officialProblem() const {
+  const mainScript& g = *game_;
+  if (!g.playsOfficialRules() || g.bGameOver) return "";
+  std::ostringstream out;
+  for (int p = 0; p < 2; ++p) {
+    const int first = g.ballsAssignment[size_t(p)] == mainScript::WHITE ? 0 : 9;
+    int onBoard = 0;
+    for (int i = first; i < first + 9; ++i) onBoard += g.ballsArray[size_t(i)]->activeSelf();
+    if (onBoard != g.officialBoard.left(p))
+      out << "player " << p + 1 << " has " << onBoard << " pieces on the board, the rules count "
+          << g.officialBoard.left(p) << "; ";
+  }
+  std::array<int, 2> sum{0, 0};
+  for (const auto& board : g.officialMatch.boards())
+    for (int p = 0; p < 2; ++p) sum[size_t(p)] += board[size_t(p)];
+  for (int p = 0; p < 2; ++p)
+    if (sum[size_t(p)] != g.officialMatch.total(p))
+      out << "player " << p + 1 << "'s boards add up to " << sum[size_t(p)] << ", the total is "
+          << g.officialMatch.total(p) << "; ";
+  return out.str();
+}
+
 bool Simulator::matchFinished() const {
   const mainScript& g = *game_;
   if (g.bGameOver || g.scheduleGameCompleteAfterNotif) return true;
@@ -309,6 +334,11 @@ std::string Simulator::matchResult() const {
   std::ostringstream out;
   switch (g.gameMode) {
     case mainScript::CLASSIC:
+      if (g.officialRules) {
+        out << "player " << g.gameWinner + 1 << " won " << g.officialMatch.total(0) << " : "
+            << g.officialMatch.total(1) << " in " << g.officialMatch.boards().size() << " boards";
+        break;
+      }
       out << "player " << g.gameWinner + 1 << " won, white " << g.ballsPottedArray[0] << " black "
           << g.ballsPottedArray[1];
       break;

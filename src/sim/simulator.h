@@ -19,6 +19,7 @@ struct Options {
   // Classic against the computer: player 2's level, and player 1's when the computer plays
   // both sides; -1 for the shooter below. No computer at all: two random shooters.
   int computer = -1, computerAsPlayer1 = -1;
+  bool officialRules = false;  // classic matches by the tournament rules
   // Player 1 against the computer, when player 1 is no computer: the reference shooter, which
   // plays the straightest pot it finds from nine baseline spots, off by up to this much.
   float referenceAimError = 1.0f;
@@ -58,6 +59,9 @@ class Simulator {
   // A body in play that lies off the board or holds a NaN; empty if all is sound. While
   // rolling, pieces already falling into a pocket are not yet counted.
   std::string boardProblem(bool rolling) const;
+  // Under the tournament rules, at rest: the rule set's counts against the pieces on the board
+  // and the match's totals against its boards; empty if they agree.
+  std::string officialProblem() const;
 
  private:
   struct World;
