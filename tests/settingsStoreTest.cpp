@@ -253,8 +253,9 @@ TEST_F(SettingsStoreTest, UnreadableFileIsMovedAsideAndStartsFresh) {
        [](const std::string& path) {
          writeRealDatabase(path);
          std::string bytes = readBytes(path);
-         ASSERT_GT(bytes.size(), 3 * 4096u);
-         for (size_t i = 2 * 4096; i < 3 * 4096; ++i) bytes[i] = char(0xA5);
+         // A page of settings rows (the third page is the match history's, see its tests).
+         ASSERT_GT(bytes.size(), 4 * 4096u);
+         for (size_t i = 3 * 4096; i < 4 * 4096; ++i) bytes[i] = char(0xA5);
          writeBytes(path, bytes);
        }},
       // Reading every row does not notice this; only the integrity check at open does.

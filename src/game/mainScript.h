@@ -605,6 +605,9 @@ class mainScript : public engine::Behaviour<mainScript> {
   void saveTotalBalls();
   static std::string formatTime(int curTime);
   engine::SettingsStore& store() const;
+  // Match history (save/matchHistory.cpp).
+  double matchStartTime = 0.0;  // game time, for the finished match's duration
+  void recordFinishedMatch();
 
   // ---- Sound (audio/) ---------------------------------------------------------------------
   engine::AudioSource* musicSource = nullptr;

@@ -101,6 +101,7 @@ void mainScript::gameCompleteEvent() {
     ++played;
     store().setInt(official ? "officialGamesPlayed" : "totalGamesPlayed", played);
   }
+  recordFinishedMatch();
 }
 
 // Only the rack starts over: clock, score, multiplier, streak and rack counts carry on.

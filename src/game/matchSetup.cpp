@@ -130,6 +130,7 @@ void mainScript::startGame() {
   if (modeType == SINGLE_PLAYER && playerNames[1].find(kCpuTag) == std::string::npos)
     playerNames[1] += std::string(" ") + kCpuTag;
   scene().time().setTimeScale(1.0f);
+  matchStartTime = scene().time().time();
 
   const Vec3 strikerStart = CUEBALL_START_POS + Vec3(kStrikerStartOffsetX, 0.0f, 0.0f);
   thisTransform->setPosition(strikerStart);

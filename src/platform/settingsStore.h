@@ -3,6 +3,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/matchHistory.h"
 
 namespace engine {
 
@@ -38,6 +41,12 @@ class SettingsStore {
   bool hasKey(const std::string& key) const;
   void deleteKey(const std::string& key);
   void deleteAll();
+
+  // Finished matches, oldest first, in their own table of the same file. A damaged history
+  // never costs the settings: it starts afresh (or lives in memory) and says so on the sink.
+  const std::vector<MatchRecord>& matchHistory() const;
+  void addMatch(const MatchRecord& record, size_t keepLast);
+  void clearMatchHistory();
 
   // False once writes go nowhere (in-memory store, or the file was lost while running).
   bool persistent() const;

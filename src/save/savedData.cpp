@@ -119,6 +119,7 @@ void mainScript::callbackResetStats() {
     s.setInt(key, 0);
   ttBestScore = 0;
   s.setInt("ttBestScore", 0);
+  s.clearMatchHistory();
 }
 
 // Memory keeps the settings until the restart the prompt asks for.

@@ -16,6 +16,7 @@
 #include <variant>
 
 #include "platform/settingsStore.h"
+#include "platform/sqlite/matchHistoryTable.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/browser.h"
 #endif
@@ -102,6 +103,8 @@ struct SettingsStore::Impl {
   dev_t fileDevice = 0;
   ino_t fileInode = 0;
   bool writeWarned = false;
+  MatchHistoryTable history;
+  bool historyRemoved = false;  // a damaged history was taken out of the file once
 
   ~Impl() { closeDb(); }
 
@@ -110,6 +113,7 @@ struct SettingsStore::Impl {
   }
 
   void closeDb() {
+    history.detach();
     for (sqlite3_stmt** stmt : {&upsert, &remove, &removeAll}) {
       sqlite3_finalize(*stmt);
       *stmt = nullptr;
@@ -121,6 +125,7 @@ struct SettingsStore::Impl {
   OpenAttempt fail(Outcome outcome, const std::string& reason) {
     closeDb();
     values.clear();
+    history = {};
     return {outcome, reason};
   }
 
@@ -175,6 +180,13 @@ struct SettingsStore::Impl {
       check = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
     sqlite3_finalize(stmt);
     if (rc != SQLITE_ROW) return failWith(rc, "cannot check it");
+    if (check != "ok" && !historyRemoved && MatchHistoryTable::removeIfOnlyItIsDamaged(db)) {
+      historyRemoved = true;
+      closeDb();
+      say("settings: the match history in " + path + " was damaged (" + oneLine(check) +
+          "); it starts afresh and the settings are kept");
+      return tryOpen();
+    }
     if (check != "ok") return fail(Outcome::Corrupt, "integrity check failed: " + oneLine(check));
 
     if (!exec(kCreateTable, &rc)) return failWith(rc, "cannot create the settings table");
@@ -188,6 +200,9 @@ struct SettingsStore::Impl {
     if ((rc = loadAll()) != SQLITE_DONE) {
       return failWith(rc == SQLITE_ERROR ? Outcome::Corrupt : classify(rc), "cannot read settings");
     }
+
+    if (std::string why = history.attach(db); !why.empty())
+      say("settings: " + path + ": " + why + "; the match history is kept in memory only");
 
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return fail(Outcome::Unavailable, "it vanished");
@@ -258,20 +273,28 @@ struct SettingsStore::Impl {
            info.st_ino == fileInode;
   }
 
+  // False (and from now on in memory only) once the file is gone or replaced.
+  bool stillWritable() {
+    if (!db) return false;
+    if (fileStillOurs()) return true;
+    say("settings: " + path +
+        " was removed or replaced while the game ran; settings are kept in memory only");
+    closeDb();
+    return false;
+  }
+
   // One write-through; the first failure of a run of failures warns, the cache keeps the value.
   void run(sqlite3_stmt* stmt) {
-    if (!db) return;
-    if (!fileStillOurs()) {
-      say("settings: " + path +
-          " was removed or replaced while the game ran; settings are kept in memory only");
-      closeDb();
-      return;
-    }
+    if (!stillWritable()) return;
     int rc = sqlite3_step(stmt);
     std::string error = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (rc == SQLITE_DONE) {
+    noteWrite(error);
+  }
+
+  void noteWrite(const std::string& error) {
+    if (error.empty()) {
       writeWarned = false;
 #ifdef __EMSCRIPTEN__
       web::persistFiles();  // the file is in memory until copied to the browser's storage
@@ -381,6 +404,20 @@ void SettingsStore::deleteKey(const std::string& key) {
 void SettingsStore::deleteAll() {
   impl_->values.clear();
   if (impl_->db) impl_->run(impl_->removeAll);
+}
+
+const std::vector<MatchRecord>& SettingsStore::matchHistory() const {
+  return impl_->history.rows();
+}
+
+void SettingsStore::addMatch(const MatchRecord& record, size_t keepLast) {
+  impl_->stillWritable();  // a lost file detaches the history, which then keeps to memory
+  impl_->noteWrite(impl_->history.add(record, keepLast));
+}
+
+void SettingsStore::clearMatchHistory() {
+  impl_->stillWritable();
+  impl_->noteWrite(impl_->history.clear());
 }
 
 bool SettingsStore::persistent() const { return impl_->db != nullptr; }

@@ -1,5 +1,9 @@
 #include "scene/canvas/canvasComponents.h"
 
+#include <algorithm>
+
+#include "save/matchHistory.h"
+
 namespace scene::canvas {
 
 namespace ui = engine::ui;
@@ -44,6 +48,37 @@ void cellGrid::update() {
     rect->anchoredPosition =
         origin + engine::Vec2(float(index % columns) * cell.x, -float(index / columns) * cell.y);
     ++index;
+  }
+}
+
+void historyPage::scroll(int by) {
+  const int stored = int(saved::readMatchHistory(scene().settings()).size());
+  first = std::clamp(first + by, 0, std::max(0, stored - int(rows.size())));
+}
+
+void historyPage::update() {
+  const engine::Input& input = scene().input();
+  const ui::Canvas* canvas = ui::Canvas::of(gameObject());
+  if (input.touchCount() == 1 && canvas) {
+    // Content follows the finger: dragging up brings older matches.
+    dragged_ += input.touch(0).deltaPosition.y / canvas->scaleFactor();
+    const int rowsMoved = int(dragged_ / kRowHeight);
+    dragged_ -= float(rowsMoved) * kRowHeight;
+    if (rowsMoved != 0) scroll(rowsMoved);
+  } else {
+    dragged_ = 0.0f;
+  }
+  const auto history = saved::readMatchHistory(scene().settings());
+  scroll(0);  // the history may have shrunk (a reset)
+  const saved::WinStreaks s = saved::streaksAgainstComputer(history);
+  if (streaks)
+    streaks->text = "WIN STREAK AGAINST THE COMPUTER:  NOW " + std::to_string(s.current) +
+                    "   BEST " + std::to_string(s.best);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const int index = int(history.size()) - 1 - first - int(i);
+    rows[i]->text = index >= 0                  ? saved::historyLine(history[size_t(index)])
+                    : i == 0 && history.empty() ? "No finished matches yet."
+                                                : "";
   }
 }
 

@@ -39,4 +39,19 @@ class cellGrid : public engine::Behaviour<cellGrid> {
   void update() override;
 };
 
+// The statistics screen's history page: the streaks line and `rows.size()` lines of the stored
+// matches, newest first, from `first`; a finger or the mouse dragged up or down scrolls it.
+class historyPage : public engine::Behaviour<historyPage> {
+ public:
+  static constexpr float kRowHeight = 30.0f;  // canvas units a drag moves per row
+  std::vector<engine::ui::Text*> rows;
+  engine::ui::Text* streaks = nullptr;
+  int first = 0;
+  void scroll(int by);
+  void update() override;
+
+ private:
+  float dragged_ = 0.0f;
+};
+
 }  // namespace scene::canvas

@@ -120,15 +120,48 @@ std::string statistics(const G&) {
          std::to_string(G::officialGamesWon);
 }
 
+// The last matches, newest first, under the streaks against the computer; hidden at first.
+void historyList(GameObject& bg) {
+  GameObject& page = element(bg, "History", at(0, 20, 620, 280));
+  auto& list = page.addComponent<historyPage>();
+  list.streaks = &label(page, "Streaks", at(0, 120, 600, 30), "", 18.0f, TextAnchor::MiddleCenter,
+                        palette::kAccent);
+  constexpr int kRows = 7;
+  for (int i = 0; i < kRows; ++i)
+    list.rows.push_back(&label(page, "Row" + std::to_string(i),
+                               at(-20, 84 - float(i) * historyPage::kRowHeight, 560, 28), "", 16.0f,
+                               TextAnchor::MiddleLeft));
+  const auto scrollBy = [](int rows) {
+    return [rows](G& g) {
+      g.scene().find("Canvas/Stats/BG/History")->getComponent<historyPage>()->scroll(rows);
+    };
+  };
+  button(page, "UpBtn", at(285, 60, 40, 40), "\u25B2", scrollBy(-kRows), palette::kSecondary);
+  button(page, "DownBtn", at(285, -60, 40, 40), "\u25BC", scrollBy(kRows), palette::kSecondary);
+  page.setActive(false);
+}
+
+// Swaps the totals and the history, captioned with the page it leads to.
+void flipStatsPage(G& g) {
+  engine::GameObject& bg = *g.scene().find("Canvas/Stats/BG");
+  engine::GameObject& history = *bg.find("History");
+  const bool showHistory = !history.activeSelf();
+  history.setActive(showHistory);
+  bg.find("Text")->setActive(!showHistory);
+  bg.find("HistoryBtn/Text")->getComponent<ui::Text>()->text = showHistory ? "TOTALS" : "HISTORY";
+}
+
 void stats(GameObject& canvas) {
   ui::Text& text = textScreen(canvas, "Stats", "STATISTICS", "");
   text.fontSize = 24.0f;
   ui::RectTransform::of(text.gameObject())->anchoredPosition.y = 30.0f;
   text.gameObject().addComponent<liveText>().source = statistics;
   GameObject& bg = *text.gameObject().parent();
+  historyList(bg);
   button(
-      bg, "ResetStatsBtn", at(0, -120, 240, 46), "RESET STATS", [](G& g) { g.askResetStats(); },
+      bg, "ResetStatsBtn", at(-130, -140, 240, 46), "RESET STATS", [](G& g) { g.askResetStats(); },
       palette::kDanger);
+  button(bg, "HistoryBtn", at(130, -140, 240, 46), "HISTORY", flipStatsPage, palette::kSecondary);
 }
 
 // How the chosen scheme shoots, in a few words.
