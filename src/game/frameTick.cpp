@@ -27,14 +27,18 @@ bool mainScript::runInGameSections() {
     powerMeterUpdateDragCue();
   if (tossDone && gameMode == TIME_TRIAL && updateTimeTrialClock()) return false;
   updateRestDetection();
-  updateTouchInput();
-  updateFlingInertia();
-  if (strikeCount == 0 && gameMode != CHALLENGES) updateRackRotation();
-  if (ballIsStanding) updateStrikerPickUp();
-  if (bBallInHand) {
-    if (!aiPlaying) updatePlacement();
-  } else if (!bRotatingRack) {
-    updateAim();
+  if (placeModeOn) {
+    updatePiecePlacing();  // instead of aiming, turning the rack and taking the striker
+  } else {
+    updateTouchInput();
+    updateFlingInertia();
+    if (strikeCount == 0 && gameMode != CHALLENGES) updateRackRotation();
+    if (ballIsStanding) updateStrikerPickUp();
+    if (bBallInHand) {
+      if (!aiPlaying) updatePlacement();
+    } else if (!bRotatingRack) {
+      updateAim();
+    }
   }
   if (ballIsStanding) updateGuide();
   updateStrikerModelGlide();

@@ -4,11 +4,13 @@
 // defined in their subsystem's folder (game/, physics/, shooting/, ai/, camera/, ui/, save/,
 // audio/), next to the rules they carry out.
 #include <array>
+#include <deque>
 #include <map>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "game/boardPose.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/graphics.h"
@@ -207,6 +209,29 @@ class mainScript : public engine::Behaviour<mainScript> {
   void soloModesNextRack();
   void updateScore(int val);
   void onClickPlayAgainBtn();  // both results screens: play again, next level
+
+  // Practice table: undo and free placement of pieces (game/practiceTable.cpp).
+  struct PracticeStep {
+    BoardPose pose;
+    std::array<int, 2> potted{};
+    int pottedCount = 0, rackNum = 0, strikes = 0;
+    QUEEN_STATE queen = ON_BOARD;
+  };
+  static constexpr size_t kUndoSteps = 30;
+  enum class PlaceRefusal { None, OnPiece, OffSurface, InPocket };
+  std::deque<PracticeStep> practiceUndo;  // newest last
+  bool placeModeOn = false;
+  int placeDragPiece = -1;  // the piece under the finger, or -1
+  engine::Vec3 placeDragFrom{0.0f};
+  BoardPose boardPose() const;
+  void showBoardPose(const BoardPose& pose);  // transforms and active flags only
+  bool practiceTableReady() const;            // practice, everything at rest, nothing in hand
+  void rememberPracticeStep();                // at the strike
+  void onClickUndoBtn();
+  void onClickPlaceBtn();
+  void updatePiecePlacing();
+  PlaceRefusal placeRefusal(int piece, const engine::Vec3& at) const;
+  void dropPlacedPiece();
 
   // ---- Board physics (physics/) -----------------------------------------------------------
   engine::Transform* thisTransform = nullptr;

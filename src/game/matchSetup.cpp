@@ -131,6 +131,9 @@ void mainScript::startGame() {
     playerNames[1] += std::string(" ") + kCpuTag;
   scene().time().setTimeScale(1.0f);
   matchStartTime = scene().time().time();
+  practiceUndo.clear();
+  placeModeOn = false;
+  placeDragPiece = -1;
 
   const Vec3 strikerStart = CUEBALL_START_POS + Vec3(kStrikerStartOffsetX, 0.0f, 0.0f);
   thisTransform->setPosition(strikerStart);

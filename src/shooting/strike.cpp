@@ -78,6 +78,8 @@ float mainScript::bankFactor(const Vec3& strikerPos, const Vec3& aim) {
 
 void mainScript::hitTheBall(float shotPower) {
   if (bGameOver) return;
+  rememberPracticeStep();
+  if (placeModeOn) onClickPlaceBtn();
   ++strikeCount;
   guiBallDisplayObj->setActive(false);
   thisColliderComp->setTrigger(false);

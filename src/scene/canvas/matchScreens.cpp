@@ -83,6 +83,10 @@ void scoreboard(GameObject& s) {
   board.addComponent<scoreBoard>();
 }
 
+void showPart(GameObject& parent, const char* path, bool on) {
+  if (GameObject* part = parent.find(path); part && part->activeSelf() != on) part->setActive(on);
+}
+
 // Shows the part of the power meter that belongs to the scheme of the player on turn: the
 // flick slider or the drag-cue hint (the controller shows the set-power group itself).
 class schemeControls : public engine::Behaviour<schemeControls> {
@@ -97,10 +101,7 @@ class schemeControls : public engine::Behaviour<schemeControls> {
   }
 
  private:
-  void show(const char* path, bool on) const {
-    if (GameObject* part = gameObject().find(path); part && part->activeSelf() != on)
-      part->setActive(on);
-  }
+  void show(const char* path, bool on) const { showPart(gameObject(), path, on); }
 };
 
 // A slider standing upright: its minimum at the bottom.
@@ -186,11 +187,42 @@ void hud(GameObject& s) {
   hint.gameObject().addComponent<ui::FadeGroup>();
 }
 
+// The practice table's buttons show in practice only; PLACE is lit while it is on.
+class tableButtons : public engine::Behaviour<tableButtons> {
+ public:
+  void update() override {
+    const GameObject* striker = scene().find("gola");
+    const auto* game = striker ? striker->getComponent<mainScript>() : nullptr;
+    if (!game) return;
+    const bool practice = game->gameMode == mainScript::PRACTICE;
+    show("UndoBtn", practice);
+    show("PlaceBtn", practice);
+    if (auto* place = gameObject().find("PlaceBtn")->getComponent<ui::Image>())
+      place->colour = game->placeModeOn ? palette::kButton : palette::kSecondary;
+  }
+
+ private:
+  void show(const char* path, bool on) const { showPart(gameObject(), path, on); }
+};
+
+void tableControls(GameObject& side) {
+  const auto small = [&](const char* name, const char* caption, float y, Action action) {
+    button(side, name, anchored({0.5f, 1.0f}, 0, y, 64, 36), caption, std::move(action),
+           palette::kSecondary)
+        .gameObject()
+        .setActive(false);
+  };
+  small("UndoBtn", "UNDO", -62, [](G& g) { g.onClickUndoBtn(); });
+  small("PlaceBtn", "PLACE", -104, [](G& g) { g.onClickPlaceBtn(); });
+  side.addComponent<tableButtons>();
+}
+
 void controls(GameObject& s) {
   GameObject& side = element(s, "LeftSideBtnsParent", anchored({0.0f, 0.5f}, 100, 0, 64, 220));
   ui::RectTransform::of(side)->pivot.x = 1.0f;  // as the right-hand layout puts it
   iconButton(side, "PauseBtn", anchored({0.5f, 1.0f}, 0, 0, 60, 60), res::kPause,
              [](G& g) { g.pauseGameFunction(); });
+  tableControls(side);
   // Laid out by hand: flush with the screen edge, the button inset within the group.
   GameObject& ok = element(s, "OkBtn", anchored({1.0f, 0.0f}, 0, 16, 180, 56));
   button(ok, "Btn", at(0, 0, 150, 56), "OK", [](G& g) { g.onClickPlaceCueOkBtn(); });
