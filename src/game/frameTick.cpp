@@ -6,6 +6,10 @@
 void mainScript::update() {
   updateMenuSystem();
   const engine::Input& input = scene().input();
+  if (replayingShot) {
+    updateReplay();  // nothing of the match runs while it shows
+    return;
+  }
   if (curScreen == "Help") {
     if (input.pointerReleased()) backButtonFunctions();
   } else if (curScreen == "SelectStriker") {
@@ -26,6 +30,7 @@ bool mainScript::runInGameSections() {
       controlMode[size_t(currentTurn)] == DRAG_CUE)
     powerMeterUpdateDragCue();
   if (tossDone && gameMode == TIME_TRIAL && updateTimeTrialClock()) return false;
+  if (recordingShot) recordShotFrame();
   updateRestDetection();
   if (placeModeOn) {
     updatePiecePlacing();  // instead of aiming, turning the rack and taking the striker

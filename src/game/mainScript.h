@@ -233,6 +233,26 @@ class mainScript : public engine::Behaviour<mainScript> {
   PlaceRefusal placeRefusal(int piece, const engine::Vec3& at) const;
   void dropPlacedPiece();
 
+  // Instant replay of the last shot from the poses recorded while it rolled (game/shotReplay.cpp).
+  struct ShotFrame {
+    double time = 0.0;  // game time since the strike
+    BoardPose pose;
+  };
+  static constexpr size_t kMaxShotFrames = 3600;  // a minute at 60 frames a second
+  std::vector<ShotFrame> lastShotFrames;
+  bool recordingShot = false;
+  bool replayingShot = false;
+  float replaySpeed = 1.0f;
+  double replayClock = 0.0;
+  BoardPose replayEndPose;  // the position after the shot, shown again when the replay ends
+  double shotStartTime = 0.0;
+  void startShotRecording();  // at the strike
+  void recordShotFrame();     // every frame while the shot rolls
+  bool replayAvailable() const;
+  void startReplay(float speed);  // 1 normal, 0.25 a quarter
+  void updateReplay();
+  void endReplay();
+
   // ---- Board physics (physics/) -----------------------------------------------------------
   engine::Transform* thisTransform = nullptr;
   engine::Rigidbody* thisRigidbody = nullptr;

@@ -132,6 +132,8 @@ void mainScript::startGame() {
   scene().time().setTimeScale(1.0f);
   matchStartTime = scene().time().time();
   practiceUndo.clear();
+  lastShotFrames.clear();
+  recordingShot = false;
   placeModeOn = false;
   placeDragPiece = -1;
 

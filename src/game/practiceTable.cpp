@@ -55,7 +55,7 @@ void mainScript::showBoardPose(const BoardPose& pose) {
 
 bool mainScript::practiceTableReady() const {
   return gameMode == PRACTICE && tossDone && ballIsStanding && !bBallInHand && !bGameOver &&
-         !bGamePaused && curScreen == "InGame";
+         !bGamePaused && !replayingShot && curScreen == "InGame";
 }
 
 void mainScript::rememberPracticeStep() {

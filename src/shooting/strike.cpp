@@ -80,6 +80,7 @@ void mainScript::hitTheBall(float shotPower) {
   if (bGameOver) return;
   rememberPracticeStep();
   if (placeModeOn) onClickPlaceBtn();
+  startShotRecording();
   ++strikeCount;
   guiBallDisplayObj->setActive(false);
   thisColliderComp->setTrigger(false);

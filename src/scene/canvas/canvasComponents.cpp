@@ -30,6 +30,15 @@ void liveSprite::update() {
   if (image && source && game) image->sprite = source(*game);
 }
 
+void shownWhile::update() {
+  const mainScript* game = gameOf(scene());
+  if (!game || !condition) return;
+  const bool on = condition(*game);
+  for (const std::string& path : children)
+    if (engine::GameObject* child = gameObject().find(path); child && child->activeSelf() != on)
+      child->setActive(on);
+}
+
 void fitLayoutHeight::update() {
   const engine::GameObject* child = gameObject().find(childPath);
   const auto* wanted = child ? child->getComponent<ui::LayoutElement>() : nullptr;

@@ -3,6 +3,7 @@
 // challenge grid's arrangement.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/mainScript.h"
 #include "platform/ui/ui.h"
@@ -20,6 +21,14 @@ class liveText : public engine::Behaviour<liveText> {
 class liveSprite : public engine::Behaviour<liveSprite> {
  public:
   std::function<std::string(const mainScript&)> source;
+  void update() override;
+};
+
+// Shows the named children only while the condition on the controller holds.
+class shownWhile : public engine::Behaviour<shownWhile> {
+ public:
+  std::vector<std::string> children;
+  std::function<bool(const mainScript&)> condition;
   void update() override;
 };
 

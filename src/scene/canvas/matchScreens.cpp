@@ -187,33 +187,41 @@ void hud(GameObject& s) {
   hint.gameObject().addComponent<ui::FadeGroup>();
 }
 
-// The practice table's buttons show in practice only; PLACE is lit while it is on.
+// Under the pause button, stacked: UNDO and PLACE in practice (PLACE lit while on), the two
+// replays once there is a shot to show; none while a replay runs.
 class tableButtons : public engine::Behaviour<tableButtons> {
  public:
+  static constexpr float kTop = -62.0f, kStep = 42.0f;
   void update() override {
     const GameObject* striker = scene().find("gola");
     const auto* game = striker ? striker->getComponent<mainScript>() : nullptr;
     if (!game) return;
-    const bool practice = game->gameMode == mainScript::PRACTICE;
-    show("UndoBtn", practice);
-    show("PlaceBtn", practice);
+    const bool practice = game->gameMode == mainScript::PRACTICE && !game->replayingShot;
+    const bool replay = game->replayAvailable();
+    float y = kTop;
+    for (auto [name, on] : {std::pair{"UndoBtn", practice}, std::pair{"PlaceBtn", practice},
+                            std::pair{"ReplayBtn", replay}, std::pair{"SlowReplayBtn", replay}}) {
+      showPart(gameObject(), name, on);
+      if (!on) continue;
+      ui::RectTransform::of(*gameObject().find(name))->anchoredPosition.y = y;
+      y -= kStep;
+    }
     if (auto* place = gameObject().find("PlaceBtn")->getComponent<ui::Image>())
       place->colour = game->placeModeOn ? palette::kButton : palette::kSecondary;
   }
-
- private:
-  void show(const char* path, bool on) const { showPart(gameObject(), path, on); }
 };
 
 void tableControls(GameObject& side) {
-  const auto small = [&](const char* name, const char* caption, float y, Action action) {
-    button(side, name, anchored({0.5f, 1.0f}, 0, y, 64, 36), caption, std::move(action),
-           palette::kSecondary)
+  const auto small = [&](const char* name, const char* caption, Action action) {
+    button(side, name, anchored({0.5f, 1.0f}, 0, tableButtons::kTop, 64, 36), caption,
+           std::move(action), palette::kSecondary)
         .gameObject()
         .setActive(false);
   };
-  small("UndoBtn", "UNDO", -62, [](G& g) { g.onClickUndoBtn(); });
-  small("PlaceBtn", "PLACE", -104, [](G& g) { g.onClickPlaceBtn(); });
+  small("UndoBtn", "UNDO", [](G& g) { g.onClickUndoBtn(); });
+  small("PlaceBtn", "PLACE", [](G& g) { g.onClickPlaceBtn(); });
+  small("ReplayBtn", "REPLAY", [](G& g) { g.startReplay(1.0f); });
+  small("SlowReplayBtn", "SLOW", [](G& g) { g.startReplay(0.25f); });
   side.addComponent<tableButtons>();
 }
 

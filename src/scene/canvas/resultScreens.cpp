@@ -51,6 +51,13 @@ void pause(GameObject& canvas) {
   button(
       b, "HelpBtn", at(-220, -150, 150, 46), "HOW TO PLAY", [](G& g) { g.switchScreen("Help"); },
       palette::kSecondary);
+  // The last shot again, from the match's own view (the match screen offers a quarter speed).
+  button(
+      b, "ReplayBtn", at(220, -150, 150, 46), "REPLAY", [](G& g) { g.startReplay(1.0f); },
+      palette::kSecondary);
+  auto& replays = b.addComponent<shownWhile>();
+  replays.children = {"ReplayBtn"};
+  replays.condition = [](const G& g) { return g.replayAvailable(); };
 }
 
 // A player's portrait and name; the winner's carries the marker.
