@@ -88,8 +88,10 @@ TEST_F(PracticeTable, UndoPutsBackABreakAPocketingShotAndAFoulThenStepsBackToThe
   shoot(0.8f, {0});  // the striker drops: a foul
   EXPECT_EQ(notificationScript::notifText, "FOUL!\nStriker Pocketed");
 
+  ASSERT_TRUE(game.replayAvailable());
   game.onClickUndoBtn();  // the foul
   expectPose(afterPockets, "the foul undone");
+  EXPECT_FALSE(game.replayAvailable()) << "the shot taken back is not replayed";
   EXPECT_EQ(game.ballsPottedCount, pottedAtBreak + 2);
   game.onClickUndoBtn();  // the pocketing shot
   expectPose(afterBreak, "the pockets undone");

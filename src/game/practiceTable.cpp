@@ -70,6 +70,7 @@ void mainScript::onClickUndoBtn() {
   if (!practiceTableReady() || practiceUndo.empty()) return;
   const PracticeStep step = practiceUndo.back();
   practiceUndo.pop_back();
+  lastShotFrames.clear();  // the shot taken back is no longer there to replay
   placeDragPiece = -1;
   showBoardPose(step.pose);
   for (size_t i = 0; i < ballsRigidbodyArray.size(); ++i) {
