@@ -204,6 +204,11 @@ async function run(url) {
     await game.touch('tap Canvas/ModeTypeSelect/TwoPlayerBtn');
     await game.until('screen EnterName');
     await game.touch('tap Canvas/EnterName/PlayBtn');
+    // A fresh installation's first match asks for a control and shows how to play first.
+    await game.until('screen SelectControl');
+    await game.touch('tap Canvas/SelectControl/ContinueBtn');
+    await game.until('screen Help');
+    await game.touch('tap 0.5 0.5');
     await game.until('screen InGame');
     await game.expect('modeType = 1');
     await game.until('toss', 60);
