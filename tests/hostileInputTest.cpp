@@ -135,6 +135,28 @@ TEST(HostileInput, ResumeThenRestartThenCancelStaysPaused) {
   EXPECT_EQ(w.scene.time().timeScale(), 1.0f);
 }
 
+// A second press on pause (or the back key) while the pause screen is still coming must not
+// unpause the match behind it.
+TEST(HostileInput, PausingTwiceQuicklyStaysPaused) {
+  for (const bool secondIsBack : {false, true}) {
+    SCOPED_TRACE(secondIsBack ? "pause, then back" : "pause twice");
+    HostileWorld w;
+    ASSERT_TRUE(w.atRest("MainMenu"));
+    w.game->startNewGame();
+    ASSERT_TRUE(w.atRest("InGame"));
+    w.tap("Canvas/InGame/LeftSideBtnsParent/PauseBtn");
+    if (secondIsBack) {
+      w.frame(kFrame, {{T::BackDown, 0, {}, 0.0f, ""}});
+      w.frame(kFrame, {{T::BackUp, 0, {}, 0.0f, ""}});
+    } else {
+      w.tap("Canvas/InGame/LeftSideBtnsParent/PauseBtn");
+    }
+    ASSERT_TRUE(w.atRest("Pause"));
+    EXPECT_TRUE(w.game->bGamePaused);
+    EXPECT_EQ(w.scene.time().timeScale(), 0.0f);
+  }
+}
+
 // Whatever the store holds, the game starts to its main menu with values it can use: the
 // counter does not overflow, a megabyte name is cut to what the name field takes, and an aim
 // drag turns the aim by a finite amount.

@@ -5,6 +5,13 @@
 // --computer: a classic match against the computer at that level, player 1 the reference
 // shooter, or with --against the computer at that level too; per side it prints coins
 // pocketed and fouls per turn, the win rate and the turns per match.
+//   carrom-sim --soak N [--seed S]
+// The soak plays N matches, each in a fresh game with its own seed, through the modes in turn
+// (classic between two random shooters and against the computer at each level, the challenges
+// through their levels, time trial, practice) to their end, checking after every shot that each
+// piece is on the board or counted as pocketed, nothing is a NaN, every shot comes to rest, the
+// next one becomes possible and every match ends; each violation is printed with the command
+// that replays its match.
 // Exit 0 when every shot came to rest on the board, 1 when one did not, 2 on a bad argument.
 #include <algorithm>
 #include <array>
@@ -20,9 +27,11 @@ namespace {
 
 struct Args {
   sim::Options options;
-  int shots = 0, matches = 0;
+  int shots = 0, matches = 0, soak = 0;
   bool quiet = false;
 };
+
+constexpr int kShotsPerMatchLimit = 2000;  // practice with random shots can take long
 
 const std::map<std::string, mainScript::GAME_MODE> kModes{{"classic", mainScript::CLASSIC},
                                                           {"challenge", mainScript::CHALLENGES},
@@ -33,7 +42,8 @@ int usage(const char* why) {
   std::fprintf(stderr,
                "carrom-sim: %s\nusage: carrom-sim [--shots N | --matches N] "
                "[--mode classic|challenge|timetrial|practice] [--level 1..30] [--seed N] "
-               "[--quiet] [--computer 0..2 [--against 0..2]] [--rules classic|official]\n",
+               "[--quiet] [--computer 0..2 [--against 0..2]] [--rules classic|official]\n"
+               "       carrom-sim --soak N [--seed S]\n",
                why);
   return 2;
 }
@@ -56,7 +66,9 @@ int parse(int argc, char** argv, Args& args) {
     if (i + 1 >= argc) return usage(("missing value after " + flag).c_str());
     const char* value = argv[++i];
     long long n = 0;
-    if (flag == "--shots" && number(value, 1, 10'000'000, n)) {
+    if (flag == "--soak" && number(value, 1, 10'000'000, n)) {
+      args.soak = int(n);
+    } else if (flag == "--shots" && number(value, 1, 10'000'000, n)) {
       args.shots = int(n);
     } else if (flag == "--matches" && number(value, 1, 100'000, n)) {
       args.matches = int(n);
@@ -78,12 +90,13 @@ int parse(int argc, char** argv, Args& args) {
       return usage(("bad or unknown argument: " + flag + " " + value).c_str());
     }
   }
-  if (args.shots && args.matches) return usage("give --shots or --matches, not both");
+  if (!!args.shots + !!args.matches + !!args.soak > 1)
+    return usage("give one of --shots, --matches and --soak");
   if (args.options.computerAsPlayer1 >= 0 && args.options.computer < 0)
     return usage("--against needs --computer");
   if (args.options.computer >= 0 && args.options.mode != mainScript::CLASSIC)
     return usage("the computer plays classic matches only");
-  if (!args.shots && !args.matches) args.shots = 100;
+  if (!args.shots && !args.matches && !args.soak) args.shots = 100;
   return 0;
 }
 
@@ -132,7 +145,6 @@ void count(const sim::ShotReport& shot, Totals& totals) {
 
 // Whole matches, or a number of shots over as many matches as they need.
 void run(const Args& args, sim::Simulator& simulator, Totals& totals) {
-  constexpr int kShotsPerMatchLimit = 2000;  // practice with random shots can take long
   int started = 0;
   const auto moreShots = [&] { return args.shots && totals.shots < args.shots; };
   while (args.shots ? moreShots() : started < args.matches) {
@@ -175,11 +187,74 @@ void printSides(const sim::Options& options, const Totals& totals) {
   }
 }
 
+std::string modeName(mainScript::GAME_MODE mode) {
+  for (const auto& [name, m] : kModes)
+    if (m == mode) return name;
+  return "?";
+}
+
+// What the soak plays in turn: classic between two random shooters and against the computer
+// at each level, then the solo modes.
+struct SoakKind {
+  mainScript::GAME_MODE mode;
+  int computer;
+};
+constexpr SoakKind kSoakKinds[] = {{mainScript::CLASSIC, -1},    {mainScript::CLASSIC, 0},
+                                   {mainScript::CLASSIC, 1},     {mainScript::CLASSIC, 2},
+                                   {mainScript::CHALLENGES, -1}, {mainScript::TIME_TRIAL, -1},
+                                   {mainScript::PRACTICE, -1}};
+
+// One match per seed, each in a fresh game, so a violation replays on its own.
+int soak(const Args& args) {
+  Totals totals;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < args.soak; ++i) {
+    constexpr int kinds = int(std::size(kSoakKinds));
+    sim::Options options = args.options;
+    options.mode = kSoakKinds[i % kinds].mode;
+    options.computer = kSoakKinds[i % kinds].computer;
+    options.level = i / kinds % mainScript::TOTAL_CHALLENGE_LEVELS;
+    options.seed = args.options.seed + std::uint32_t(i);
+    sim::Simulator simulator(options);
+    simulator.startMatch();
+    std::string violation;
+    int shots = 0;
+    for (; !simulator.matchFinished() && violation.empty(); ++shots) {
+      if (shots >= kShotsPerMatchLimit) {
+        violation = "the match did not end in " + std::to_string(shots) + " shots";
+        break;
+      }
+      const sim::ShotReport shot = simulator.playShot();
+      count(shot, totals);
+      if (!shot.problem.empty())
+        violation = "shot " + std::to_string(shots + 1) + ": " + shot.problem;
+    }
+    ++totals.matches;
+    if (!violation.empty()) {
+      ++totals.problems;
+      const std::string computer =
+          options.computer >= 0 ? " --computer " + std::to_string(options.computer) : "";
+      std::printf(
+          "VIOLATION in match %d (%s%s level %d, seed %u): %s\n"
+          "  replay: carrom-sim --matches 1 --mode %s%s --level %d --seed %u\n",
+          i + 1, modeName(options.mode).c_str(), computer.c_str(), options.level + 1, options.seed,
+          violation.c_str(), modeName(options.mode).c_str(), computer.c_str(), options.level + 1,
+          options.seed);
+    }
+  }
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("soak: %d matches, %d shots, %d violations in %.1f s: %.1f matches per second\n",
+              totals.matches, totals.shots, totals.problems, wall, totals.matches / wall);
+  return totals.problems ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Args args;
   if (int code = parse(argc, argv, args)) return code;
+  if (args.soak) return soak(args);
   sim::Simulator simulator(args.options);
   Totals totals;
   const auto start = std::chrono::steady_clock::now();

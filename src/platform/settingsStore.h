@@ -65,6 +65,9 @@ struct SettingsStore::OpenResult {
   std::string movedAsidePath;  // set when status is Recovered
 };
 
+// SQLite's full integrity check of a store file, read-only: "ok", or what is wrong.
+std::string storeIntegrity(const std::string& filePath);
+
 // "<dir>/settings.db" for dir = the --data-dir value if not empty, else $CARROM_DATA_DIR if set
 // and not empty, else the platform's per-user folder. The folder is created if missing. Empty
 // when no folder can be found (open("") then keeps settings in memory).

@@ -24,6 +24,7 @@ constexpr float kOffBoard = scene::sizes::kOuterHalfSize;
 constexpr float kLowestInPlay = scene::sizes::kSurfaceY - 0.5f;
 constexpr float kLowestInPocket = 0.5f;  // the cups' bottoms are at 1.2
 constexpr float kMaxPower = 1.4f;
+constexpr int kCoinsPerColour = 9;
 
 bool finite(const engine::Vec3& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -259,9 +260,14 @@ ShotReport Simulator::playShot() {
     if (shot.problem.empty()) shot.problem = boardProblem(true);
   }
   // The rules may still be settling (notifications, the next player's controls).
-  waitUntil(&Simulator::readyToShoot, kTossTimeout);
+  const bool ready = waitUntil(&Simulator::readyToShoot, kTossTimeout);
+  if (shot.problem.empty() && !ready)
+    shot.problem = "the next shot was not possible " + std::to_string(int(kTossTimeout)) +
+                   " s after the last came to rest";
   if (shot.problem.empty()) shot.problem = boardProblem(false);
   if (shot.problem.empty()) shot.problem = officialProblem();
+  if (shot.problem.empty() && !g.bGameOver && !g.playsOfficialRules())
+    shot.problem = countProblem();
   return shot;
 }
 
@@ -320,6 +326,29 @@ std::string Simulator::officialProblem() const {
     if (sum[size_t(p)] != g.officialMatch.total(p))
       out << "player " << p + 1 << "'s boards add up to " << sum[size_t(p)] << ", the total is "
           << g.officialMatch.total(p) << "; ";
+  return out.str();
+}
+
+std::string Simulator::countProblem() const {
+  const mainScript& g = *game_;
+  int pocketed[2] = {0, 0};
+  for (int i = 0; i < mainScript::TOTAL_BALLS_COUNT - 1; ++i)
+    if (!g.ballsArray[size_t(i)]->activeSelf()) ++pocketed[i < kCoinsPerColour ? 0 : 1];
+  const bool queenOff = !g.ballsArray[mainScript::TOTAL_BALLS_COUNT - 1]->activeSelf();
+  std::ostringstream out;
+  if (g.gameMode == mainScript::CLASSIC) {
+    for (int colour = 0; colour < 2; ++colour)
+      if (pocketed[colour] != g.ballsPottedArray[size_t(colour)])
+        out << (colour == 0 ? "white" : "black") << " coins off the board " << pocketed[colour]
+            << ", counted " << g.ballsPottedArray[size_t(colour)] << "; ";
+    if (queenOff != (g.curQueenState != mainScript::ON_BOARD))
+      out << "the queen is " << (queenOff ? "off" : "on") << " the board in state "
+          << int(g.curQueenState);
+  } else if (g.gameMode == mainScript::PRACTICE || g.gameMode == mainScript::TIME_TRIAL) {
+    const int off = pocketed[0] + pocketed[1] + (queenOff ? 1 : 0);
+    if (off != g.ballsPottedCount)
+      out << off << " pieces off the board, counted " << g.ballsPottedCount;
+  }
   return out.str();
 }
 

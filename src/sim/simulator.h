@@ -62,6 +62,9 @@ class Simulator {
   // Under the tournament rules, at rest: the rule set's counts against the pieces on the board
   // and the match's totals against its boards; empty if they agree.
   std::string officialProblem() const;
+  // At rest between shots: a count of the rules that disagrees with the pieces on the board
+  // (each coin is on the board or counted as pocketed, the queen's state matches her place).
+  std::string countProblem() const;
 
  private:
   struct World;

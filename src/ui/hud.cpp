@@ -29,6 +29,8 @@ std::string pauseModeLine(const mainScript& game) {
 }  // namespace
 
 void mainScript::pauseGameFunction() {
+  // A second press while the pause screen is still coming would unpause behind it.
+  if (bGamePaused) return;
   pauseStatsText.clear();
   if (modeType != SOLO) pauseStatsText = "Player:  " + playerNames[size_t(currentTurn)];
   pauseStatsText += pauseModeLine(*this);

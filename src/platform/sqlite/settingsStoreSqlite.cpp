@@ -140,7 +140,26 @@ struct SettingsStore::Impl {
     return *rc == SQLITE_OK;
   }
 
+  // A new store is made whole under another name and then renamed into place, so a kill while
+  // it is made never leaves a file shorter than its header at the store's path (which would be
+  // taken for a store cut short). On any failure the open below creates the file itself.
+  void createIfMissing() const {
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(path, ec)) || ec) return;
+    const std::string fresh = path + ".new";
+    for (const char* end : {"", "-wal", "-shm"}) fs::remove(fresh + end, ec);
+    sqlite3* created = nullptr;
+    bool ok = sqlite3_open_v2(fresh.c_str(), &created, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                              nullptr) == SQLITE_OK;
+    for (const char* sql : {"PRAGMA journal_mode=WAL", kCreateTable})
+      ok = ok && sqlite3_exec(created, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    ok = sqlite3_close(created) == SQLITE_OK && ok;  // the last close folds the WAL in
+    if (ok) fs::rename(fresh, path, ec);
+    fs::remove(fresh, ec);
+  }
+
   OpenAttempt tryOpen() {
+    createIfMissing();
     std::error_code ec;
     fs::file_status status = fs::status(path, ec);
     if (fs::is_directory(status)) return fail(Outcome::Corrupt, "it is a folder, not a file");
@@ -422,6 +441,28 @@ void SettingsStore::clearMatchHistory() {
 
 bool SettingsStore::persistent() const { return impl_->db != nullptr; }
 const std::string& SettingsStore::filePath() const { return impl_->path; }
+
+std::string storeIntegrity(const std::string& filePath) {
+  sqlite3* db = nullptr;
+  // Read-write so a WAL left by a killed writer is read too; nothing is written.
+  if (sqlite3_open_v2(filePath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    std::string error = db ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close(db);
+    return "cannot open: " + error;
+  }
+  sqlite3_stmt* stmt = nullptr;
+  std::string report;
+  if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+      report += std::string(report.empty() ? "" : "; ") +
+                reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+  } else {
+    report = std::string("cannot check: ") + sqlite3_errmsg(db);
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return report;
+}
 
 std::string defaultSettingsPath(const std::string& dataDirOverride, const MessageSink& sink) {
   std::string dir = dataDirOverride;
