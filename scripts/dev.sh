@@ -7,12 +7,13 @@
 #                         outside the tree) and the game for the browser into build-web/
 #   scripts/dev.sh test-web          the web build, then its browser test in headless Chromium
 #   scripts/dev.sh serve-web [--host H] [--port P]   serve build-web/ (127.0.0.1:8080)
+#   scripts/dev.sh fuzz [SECONDS]   fuzz the script and recording parsers (default 60 s each)
 set -eu
 cd "$(dirname "$0")/.."
 
 PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev \
 libbullet-dev libsqlite3-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libglm-dev \
-libpng-dev libstb-dev libgtest-dev libbenchmark-dev xvfb xauth"
+libpng-dev libstb-dev libgtest-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev"
 # The web build: emscripten, the browser its test runs in, tclsh for SQLite's amalgamation, and
 # npm (unless a node install already brings it).
 WEB_PACKAGES="emscripten binaryen chromium tcl dpkg-dev make"
@@ -51,5 +52,6 @@ case "${1:-}" in
   web) web ;;
   test-web) web; ctest --preset web ;;
   serve-web) shift; exec python3 scripts/web/serve.py "$@" build-web ;;
-  *) echo "usage: scripts/dev.sh play|test|asan|web|test-web|serve-web" >&2; exit 2 ;;
+  fuzz) install_packages; tools/fuzz.sh "${2:-60}" ;;
+  *) echo "usage: scripts/dev.sh play|test|asan|fuzz|web|test-web|serve-web" >&2; exit 2 ;;
 esac
