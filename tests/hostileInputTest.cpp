@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 
@@ -100,16 +101,32 @@ TEST(HostileInput, AQuotedTypeWordTypesTheRestOfTheLine) {
   EXPECT_EQ(s.commands[0].text, "type");
 }
 
-// Before the game's first frame the aim node does not exist yet: a failed command, not a crash.
-TEST(HostileInput, AStrikerCommandBeforeTheFirstFrameFails) {
-  HostileWorld w;
+// Runs a script for a few frames; what it wrote on its error stream.
+std::string failureOf(engine::Scene& scene, const std::string& script,
+                      const std::function<void(std::vector<engine::InputEvent>)>& frame) {
   std::ostringstream out, err;
-  automation::ScriptRunner runner(automation::parseScript("striker 2\n").commands, out, err);
+  automation::ScriptRunner runner(automation::parseScript(script).commands, out, err);
   engine::InputQueue queue;
-  for (int i = 0; i < 10 && runner.feed(w.scene, queue); ++i)
-    w.frame(kFrame, queue.takeFrame(kFrame).events);
-  EXPECT_EQ(runner.exitCode(), automation::kExitScriptFailed);
-  EXPECT_EQ(err.str(), "carrom: script line 1: the striker's touch area is not in play\n");
+  for (int i = 0; i < 10 && runner.feed(scene, queue); ++i) frame(queue.takeFrame(kFrame).events);
+  EXPECT_EQ(runner.exitCode(), automation::kExitScriptFailed) << script;
+  return err.str();
+}
+
+// Before the game's first frame the aim node does not exist yet, and while the loading screen
+// shows there is no game at all: failed commands, not crashes.
+TEST(HostileInput, GameCommandsBeforeTheGameIsThereFail) {
+  {
+    HostileWorld w;
+    EXPECT_EQ(failureOf(w.scene, "striker 2\n", [&](auto events) { w.frame(kFrame, events); }),
+              "carrom: script line 1: the striker's touch area is not in play\n");
+  }
+  for (const char* command : {"striker 2", "aim 10", "shoot 0.5"}) {
+    SCOPED_TRACE(command);
+    testing_support::HeadlessWorld w;
+    startup::openLoadingScreen(w.scene);
+    EXPECT_EQ(failureOf(w.scene, command, [&](auto events) { w.frame(kFrame, events); }),
+              "carrom: script line 1: the game scene is still loading\n");
+  }
 }
 
 // RESUME, then RESTART while the pause screen is still leaving, then CANCEL: the match is still

@@ -30,11 +30,11 @@
 #include "automation/scriptRunner.h"
 #include "automation/world.h"
 #include "game/mainScript.h"
+#include "platform/advertising.h"
 #include "platform/runner.h"
 #include "platform/scene.h"
 #include "platform/settingsStore.h"
 #include "platform/ui/ui.h"
-#include "scene/content/content.h"
 #include "startup/gameStartup.h"
 #include "ui/messageBoxScript.h"
 
@@ -172,7 +172,11 @@ class Monkey : public engine::FrameDriver {
   }
 
   std::string choose(const engine::Scene& scene) {
-    const mainScript& game = automation::controller(scene);
+    // The game scene first, as the player sees it after the loading screen.
+    if (steps_ == 0) return "until screen MainMenu 120";
+    const mainScript* found = automation::findController(scene);
+    if (!found) return "wait 0.5";
+    const mainScript& game = *found;
     const bool resting =
         game.screenToGoAfterMenuAnim == "null" && mainScript::btnAnimValue == game.btnAnimTarget;
     // Closing the game would end the session.
@@ -253,7 +257,9 @@ class Monkey : public engine::FrameDriver {
   void check(engine::Scene& scene) {
     const double dt = scene.time().unscaledTime() - now_;
     now_ = scene.time().unscaledTime();
-    const mainScript& game = automation::controller(scene);
+    const mainScript* found = automation::findController(scene);
+    if (!found) return;  // the loading screen
+    const mainScript& game = *found;
     const std::string& screen = mainScript::curScreen;
     const engine::GameObject* panel = scene.find("Canvas/" + screen);
     if (!panel || !panel->activeInHierarchy()) return void(fail("no screen shows: " + screen));
@@ -304,15 +310,15 @@ struct Args {
   std::string replay;  // a script to play with the checks instead of random steps
 };
 
-// Runs one session in this process: the lines it played go to `scriptPath`, the failure (if
-// any) to stderr with exit 1.
-[[noreturn]] void runChild(const Args& args, uint32_t seed,
-                           const content::GeneratedContent& content, const fs::path& dir,
+// Runs one session in this process, as the game starts: the lines it played go to
+// `scriptPath`, the failure (if any) to stderr with exit 1.
+[[noreturn]] void runChild(const Args& args, uint32_t seed, const fs::path& dir,
                            const std::vector<std::string>& replay, const fs::path& scriptPath) {
   fs::create_directories(dir / "data");
   auto opened = engine::SettingsStore::open((dir / "data" / "settings.db").string());
   std::ofstream log(scriptPath);
   Monkey monkey(seed, args.minutes, replay, log);
+  engine::NoFillAdvertising ads;
   engine::RunConfig config;
   config.mode = engine::RunConfig::Mode::Headless;
   config.width = kScreenW;
@@ -320,8 +326,9 @@ struct Args {
   config.mute = true;
   config.seed = seed;
   config.settings = &opened.store;
+  config.ads = &ads;
   config.driver = &monkey;
-  engine::runSession(config, [&](engine::Scene& scene) { startup::buildGame(scene, content); });
+  engine::runSession(config, [](engine::Scene& scene) { startup::openLoadingScreen(scene); });
   if (!monkey.failure().empty()) {
     std::fprintf(stderr, "%s\n", monkey.failure().c_str());
     std::fflush(stderr);
@@ -353,8 +360,8 @@ std::string firstLine(const fs::path& path) {
   return line;
 }
 
-Outcome runSeed(const Args& args, uint32_t seed, const content::GeneratedContent& content,
-                const fs::path& dir, const std::vector<std::string>& replay = {}) {
+Outcome runSeed(const Args& args, uint32_t seed, const fs::path& dir,
+                const std::vector<std::string>& replay = {}) {
   const fs::path script = dir / "script.txt", err = dir / "stderr.txt", out = dir / "stdout.txt";
   fs::remove_all(dir / "data");
   std::fflush(stdout);
@@ -362,7 +369,7 @@ Outcome runSeed(const Args& args, uint32_t seed, const content::GeneratedContent
   if (child == 0) {
     std::freopen(err.c_str(), "w", stderr);
     std::freopen(out.c_str(), "w", stdout);
-    runChild(args, seed, content, dir, replay, script);
+    runChild(args, seed, dir, replay, script);
   }
   int status = 0;
   waitpid(child, &status, 0);
@@ -389,8 +396,7 @@ Outcome runSeed(const Args& args, uint32_t seed, const content::GeneratedContent
 }
 
 // Drops chunks of the lines while the run still fails (delta debugging), within a budget.
-std::vector<std::string> shortest(const Args& args, uint32_t seed,
-                                  const content::GeneratedContent& content, const fs::path& dir,
+std::vector<std::string> shortest(const Args& args, uint32_t seed, const fs::path& dir,
                                   std::vector<std::string> lines) {
   constexpr int kTries = 60;
   int tries = 0;
@@ -400,7 +406,7 @@ std::vector<std::string> shortest(const Args& args, uint32_t seed,
       fewer.insert(fewer.end(), lines.begin() + long(std::min(lines.size(), at + chunk)),
                    lines.end());
       ++tries;
-      if (!fewer.empty() && runSeed(args, seed, content, dir, fewer).failed)
+      if (!fewer.empty() && runSeed(args, seed, dir, fewer).failed)
         lines = std::move(fewer);
       else
         at += chunk;
@@ -441,12 +447,11 @@ int main(int argc, char** argv) {
   }
   if (argc % 2 == 0) return usage("every flag takes a value");
 
-  const content::GeneratedContent content = content::generateAll();
   const fs::path work = fs::temp_directory_path() / ("carrom-monkey-" + std::to_string(getpid()));
   if (!args.replay.empty()) {
     if (readLines(args.replay).empty()) return usage("nothing to replay in " + args.replay);
     fs::create_directories(work);
-    const Outcome o = runSeed(args, args.seed, content, work, readLines(args.replay));
+    const Outcome o = runSeed(args, args.seed, work, readLines(args.replay));
     fs::remove_all(work);
     std::printf("replay of %s with seed %u: %s\n", args.replay.c_str(), args.seed,
                 o.failed ? ("FAILED: " + o.reason).c_str() : "held");
@@ -458,7 +463,7 @@ int main(int argc, char** argv) {
     const uint32_t seed = args.seed + uint32_t(n);
     const fs::path dir = work / std::to_string(seed);
     fs::create_directories(dir);
-    const Outcome o = runSeed(args, seed, content, dir);
+    const Outcome o = runSeed(args, seed, dir);
     if (!o.failed) {
       steps += o.steps;
       std::printf("seed %u: held for %.1f game minutes, %d steps\n", seed, args.minutes, o.steps);
@@ -467,7 +472,7 @@ int main(int argc, char** argv) {
     }
     ++failures;
     std::printf("seed %u: FAILED: %s\n", seed, o.reason.c_str());
-    const std::vector<std::string> lines = shortest(args, seed, content, dir, o.lines);
+    const std::vector<std::string> lines = shortest(args, seed, dir, o.lines);
     const fs::path kept = fs::current_path() / ("monkey-" + std::to_string(seed) + ".txt");
     std::ofstream(kept) << [&] {
       std::string text;

@@ -23,6 +23,8 @@ const engine::Vec3 kCueTouch(0.0f, 0.0f, -3.6f);
 
 Planned failed(std::string message) { return {{}, std::move(message)}; }
 
+const std::string kLoading = "the game scene is still loading";
+
 // The element's screen position at `t` across its width (0.5: the centre), if it is on screen.
 std::optional<Vec2> elementPoint(const engine::Scene& scene, const std::string& path, float t) {
   const engine::GameObject* object = scene.find(path);
@@ -129,7 +131,9 @@ Planned tapElement(const engine::Scene& scene, const std::string& path) {
 // ends of the baseline are pushed against, as a finger does.
 Planned strikerTo(const engine::Scene& scene, double boardX) {
   const engine::GameObject* touch = scene.find("gola/golaTouchTrigger");
-  const mainScript& game = controller(scene);
+  const mainScript* found = findController(scene);
+  if (!found) return failed(kLoading);
+  const mainScript& game = *found;
   // Before the game's first frame the aim node is not looked up yet.
   if (!touch || !touch->activeInHierarchy() || !scene.mainCamera() || !game.cueParentObj)
     return failed("the striker's touch area is not in play");
@@ -152,7 +156,9 @@ Planned strikerTo(const engine::Scene& scene, double boardX) {
 // A drag above the board, clear of the rack and the striker, at the speed that turns the aim
 // by a fixed amount per pixel.
 Planned aimBy(const engine::Scene& scene, double degrees) {
-  const mainScript& game = controller(scene);
+  const mainScript* found = findController(scene);
+  if (!found) return failed(kLoading);
+  const mainScript& game = *found;
   const Vec2 size = screenSize(scene);
   const double pixels = aimDragPixels(degrees, game.sensitivityValue, game.screenMul);
   const float half = float(pixels / 2);
@@ -168,7 +174,9 @@ Planned aimBy(const engine::Scene& scene, double degrees) {
 // button; the flick slider pushed up to the power and flicked down; the cue pulled down the
 // screen and pushed straight back.
 Planned shootWith(const engine::Scene& scene, double power) {
-  const mainScript& game = controller(scene);
+  const mainScript* found = findController(scene);
+  if (!found) return failed(kLoading);
+  const mainScript& game = *found;
   switch (game.controlMode[size_t(mainScript::currentTurn)]) {
     case mainScript::SET_POWER: {
       const auto* slider = scene.find(kSetPower + "/Slider");
