@@ -145,7 +145,7 @@ struct SettingsStore::Impl {
   // taken for a store cut short). On any failure the open below creates the file itself.
   void createIfMissing() const {
     std::error_code ec;
-    if (fs::exists(fs::symlink_status(path, ec)) || ec) return;
+    if (fs::exists(fs::symlink_status(path, ec))) return;
     const std::string fresh = path + ".new";
     for (const char* end : {"", "-wal", "-shm"}) fs::remove(fresh + end, ec);
     sqlite3* created = nullptr;
