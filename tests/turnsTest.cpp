@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/sceneNames.h"
 #include "support/gameWorld.h"
 #include "ui/messageBoxScript.h"
 #include "ui/notificationScript.h"
@@ -419,6 +420,35 @@ TEST_F(RealShot, TheStrikerFollowingTheCoinIntoThePocketBringsTheCoinBack) {
   EXPECT_TRUE(near(game.thisTransform->position(), kBaseline2)) << "out of the pocket";
   EXPECT_EQ(game.thisRigidbody->constraints(), unsigned(engine::kFreezePositionY));
   EXPECT_FALSE(game.cueBallPotted);
+}
+
+// A body tumbles in a pocket's cup; what comes back must lie flat, not tilted into the board.
+TEST_F(RealShot, TheStrikerAndTheCoinBackFromAPocketLieFlatOnTheBoard) {
+  lineUp(mainScript::TIME_TRIAL, mainScript::SOLO);
+  strikeAndWait(0.4f);
+  ASSERT_FALSE(active(0));
+  aimAtPocket();
+  game.hitTheBall(0.5f);
+  bool tumbled = false;
+  ASSERT_TRUE(world.runUntil(
+      [&] {
+        const Vec3 up = game.thisTransform->rotation() * engine::kUp;
+        tumbled = tumbled || up.y < 0.99f;
+        return mainScript::ballIsStanding;
+      },
+      40.0, kDt));
+  ASSERT_TRUE(tumbled) << "the drop tilts the striker, or this shows nothing";
+  const engine::Transform& design = game.scene().find(scene::paths::strikerDesign(0))->transform();
+  EXPECT_GT((design.rotation() * engine::kUp).y, 0.999f);
+  EXPECT_NEAR(design.position().y, scene::sizes::kSurfaceY + scene::sizes::kStrikerThickness * 0.5f,
+              0.01f);
+  EXPECT_TRUE(near(game.thisTransform->position(), kBaseline1));
+  EXPECT_LT(glm::length(game.thisRigidbody->angularVelocity()), 1e-4f);
+
+  engine::Transform& coin = game.ballsArray[0]->transform();
+  coin.setRotation(engine::quatFromEuler({70.0f, 0.0f, 0.0f}));  // as the cup left it
+  game.placePiece(0, kCentre);
+  EXPECT_GT((coin.rotation() * engine::kUp).y, 0.999f);
 }
 
 TEST_F(RealShot, ATimeTrialPocketScoresAndBuysTimeOnARealShot) {

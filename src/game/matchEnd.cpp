@@ -2,6 +2,7 @@
 #include <string>
 
 #include "game/mainScript.h"
+#include "physics/boardComponents.h"
 #include "save/storedValues.h"
 
 namespace {
@@ -106,9 +107,7 @@ void mainScript::gameCompleteEvent() {
 
 // Only the rack starts over: clock, score, multiplier, streak and rack counts carry on.
 void mainScript::soloModesNextRack() {
-  thisTransform->setPosition(CUEBALL_START_POS);
-  thisRigidbody->setVelocity(engine::Vec3(0.0f));
-  thisRigidbody->setConstraints(engine::kFreezePositionY);
+  boardRules::restOnBoard(*thisRigidbody, CUEBALL_START_POS);
   cueParentObj->transform().setPosition(CUEBALL_START_POS);
   cueBallPotted = false;
   replaceAllBalls();

@@ -4,6 +4,7 @@
 
 #include "game/challengeArrays.h"
 #include "game/mainScript.h"
+#include "physics/boardComponents.h"
 #include "scene/sceneNames.h"
 #include "ui/coinsComingAnim.h"
 
@@ -138,9 +139,7 @@ void mainScript::startGame() {
   placeDragPiece = -1;
 
   const Vec3 strikerStart = CUEBALL_START_POS + Vec3(kStrikerStartOffsetX, 0.0f, 0.0f);
-  thisTransform->setPosition(strikerStart);
-  thisRigidbody->setVelocity(Vec3(0.0f));
-  thisRigidbody->setConstraints(engine::kFreezePositionY);
+  boardRules::restOnBoard(*thisRigidbody, strikerStart);
   cueParentObj->transform().setPosition(strikerStart);
   cueBallMeshObj->setActive(true);
   strikerVerticalAnimTarget = 0.0f;

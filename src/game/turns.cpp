@@ -4,6 +4,7 @@
 
 #include "game/challengeArrays.h"
 #include "game/mainScript.h"
+#include "physics/boardComponents.h"
 #include "scene/sceneNames.h"
 
 using engine::Vec3;
@@ -125,11 +126,7 @@ void mainScript::strikerPocketed() {
 void mainScript::onBallStand() {
   if (bGameOver) return;
   turnSwitchedJustNowCheck = false;
-  if (cueBallPotted) {
-    thisTransform->setPosition(CUEBALL_START_POS);
-    thisRigidbody->setVelocity(Vec3(0.0f));
-    thisRigidbody->setConstraints(engine::kFreezePositionY);
-  }
+  if (cueBallPotted) boardRules::restOnBoard(*thisRigidbody, CUEBALL_START_POS);
   // As a trigger the striker reports the pieces it is put over instead of pushing them.
   thisColliderComp->setTrigger(true);
   if (tossDone && modeType != SOLO) guiBallDisplayObj->setActive(true);
@@ -286,10 +283,7 @@ void mainScript::returnPieceToBoard(int val) {
 void mainScript::placePiece(int index, const Vec3& at) {
   engine::GameObject& piece = *ballsArray[size_t(index)];
   if (!piece.activeSelf()) piece.setActive(true);
-  piece.transform().setPosition(at);
-  engine::Rigidbody& body = *ballsRigidbodyArray[size_t(index)];
-  body.setVelocity(Vec3(0.0f));
-  body.setConstraints(engine::kFreezePositionY);
+  boardRules::restOnBoard(*ballsRigidbodyArray[size_t(index)], at);
 }
 
 std::string mainScript::guiBallSprite(int which) const {

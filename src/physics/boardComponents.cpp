@@ -47,6 +47,14 @@ void playRailHit(const engine::Transform& body, const engine::Vec3& velocity,
   channel->playOneShot(*mainScript::railHitSound);
 }
 
+void restOnBoard(engine::Rigidbody& body, const engine::Vec3& at) {
+  body.transform().setPosition(at);
+  body.transform().setRotation(engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+  body.setVelocity(engine::Vec3(0.0f));
+  body.setAngularVelocity(engine::Vec3(0.0f));
+  body.setConstraints(engine::kFreezePositionY);
+}
+
 int pieceNumberOf(const std::string& name) {
   int number = 0;
   const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);

@@ -27,6 +27,10 @@ float coinHitVolume(float speed);
 void playRailHit(const engine::Transform& body, const engine::Vec3& velocity,
                  const engine::Collision& contact);
 
+// Puts a body back on the board at `at`, lying flat and still, held at the pieces' height: a
+// body that tumbled in a pocket must not come back tilted into the board.
+void restOnBoard(engine::Rigidbody& body, const engine::Vec3& at);
+
 // A piece's number from its object's name; 0 for a name that is not a number.
 int pieceNumberOf(const std::string& name);
 

@@ -35,6 +35,8 @@ void eachHolesForce::onTriggerExit(engine::Collider& other) {
   if (glm::length(offset) < scene::sizes::kPocketRadius) return;  // over the hole: falling in
   at.y = scene::sizes::kPieceY;
   body->transform().setPosition(at);
+  body->transform().setRotation(engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));  // flat again
+  body->setAngularVelocity(engine::Vec3(0.0f));
   engine::Vec3 v = body->velocity();
   v.y = 0.0f;
   body->setVelocity(v);

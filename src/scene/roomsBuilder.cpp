@@ -114,7 +114,10 @@ void buildFurnishedRoom(engine::Scene& scene) {
   addPart(scene, "rug", room, meshes::plane(46, 36, 0.0f),
           textured(scene, content::paths::kRoom1Rug, Vec4(0.45f, 0.15f, 0.12f, 1)),
           Vec3(0, kFloorY + 0.05f, 0));
-  addPart(scene, "table", room, table(), textured(scene, content::paths::kFrame, oak));
+  // The frame's shadow on the table top would reach past the shadow map's edge, which cuts it
+  // into slivers; the table shows none.
+  addPart(scene, "table", room, table(), textured(scene, content::paths::kFrame, oak))
+      .material.receiveShadows = false;
   addPart(scene, "sofa", room, sofa(), plain(Vec4(0.22f, 0.32f, 0.42f, 1), 0.05f), Vec3(0, 0, 72));
   addPart(scene, "shelf", room, shelf(), textured(scene, content::paths::kFrame, oak),
           Vec3(-96, 0, -20), Vec3(0, 90, 0));
