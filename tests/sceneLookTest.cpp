@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/camera.h"
+#include "platform/graphics.h"
 #include "platform/imageFile.h"
 #include "platform/runner.h"
 #include "platform/scene.h"
@@ -38,9 +40,10 @@ float luminance(const engine::Texture& image, Vec2 pixel) {
   return 0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2];
 }
 
-// The authored scene in the furnished room from the in-game rig; `points` are projected with
+// The authored scene from the in-game rig (or `setup`'s camera); `points` are projected with
 // the camera the frame is drawn with.
-std::optional<Rendered> renderFurnishedRoom(const std::vector<Vec3>& points) {
+std::optional<Rendered> render(const std::vector<Vec3>& points,
+                               const std::function<void(engine::Scene&)>& setup) {
   const fs::path path =
       fs::temp_directory_path() / ("carrom-look-" + std::to_string(getpid()) + ".png");
   engine::RunConfig config;
@@ -54,8 +57,7 @@ std::optional<Rendered> renderFurnishedRoom(const std::vector<Vec3>& points) {
   const int code = engine::runSession(config, [&](engine::Scene& scene) {
     content::install(testing_support::sharedContent(), scene.textures(), scene.clips());
     scene::buildGameScene(scene);
-    scene.find(scene::paths::kRoom0)->setActive(false);
-    scene.find(scene::paths::kRoom1)->setActive(true);
+    setup(scene);
     engine::Camera& camera = *scene.mainCamera();
     camera.aspect = float(kWidth) / float(kHeight);
     for (const Vec3& p : points)
@@ -85,7 +87,10 @@ TEST(SceneLook, TheFarRailOfTheFurnishedRoomIsEvenlyLit) {
     for (float behind : {1.5f, 2.5f, 3.5f})
       rail.push_back({x, tableTop, sizes::kOuterHalfSize + behind});
   }
-  const std::optional<Rendered> frame = renderFurnishedRoom(rail);
+  const std::optional<Rendered> frame = render(rail, [](engine::Scene& scene) {
+    scene.find(scene::paths::kRoom0)->setActive(false);
+    scene.find(scene::paths::kRoom1)->setActive(true);
+  });
   ASSERT_TRUE(frame);
   std::vector<float> lit;
   for (Vec2 p : frame->probes) lit.push_back(luminance(frame->image, p));
@@ -95,6 +100,30 @@ TEST(SceneLook, TheFarRailOfTheFurnishedRoomIsEvenlyLit) {
   for (size_t i = 0; i < lit.size(); ++i)
     EXPECT_GT(lit[i], 0.7f * median)
         << "x " << rail[i].x << " at pixel " << frame->probes[i].x << ", " << frame->probes[i].y;
+}
+
+// Seen from just above, the board right beside the striker's rim is darker than open board:
+// the piece sits on the surface, on a renderer without soft shadows too.
+TEST(SceneLook, APieceHasAContactShadowAtItsRim) {
+  if (!haveOffscreenGl()) GTEST_SKIP() << "no offscreen GLES 3 context";
+  const Vec3 striker(0.0f, sizes::kSurfaceY, -sizes::kBaselineZ);
+  const float beside = sizes::kStrikerRadius + 0.06f;
+  std::vector<Vec3> points;
+  for (float a : {0.0f, 90.0f, 180.0f, 270.0f}) {
+    const float r = glm::radians(a);
+    points.push_back(striker + beside * Vec3(std::cos(r), 0.0f, std::sin(r)));
+  }
+  points.push_back(striker + Vec3(3.0f, 0.0f, 0.0f));  // open board
+  const std::optional<Rendered> frame = render(points, [](engine::Scene& scene) {
+    engine::Transform& camera = scene.mainCamera()->transform();
+    camera.setPosition({0.0f, sizes::kPieceY + 6.0f, -sizes::kBaselineZ - 0.5f});
+    camera.lookAt({0.0f, sizes::kPieceY, -sizes::kBaselineZ});
+    scene.find(scene::paths::kLight)->getComponent<engine::Light>()->shadows = false;
+  });
+  ASSERT_TRUE(frame);
+  const float open = luminance(frame->image, frame->probes.back());
+  for (size_t i = 0; i + 1 < frame->probes.size(); ++i)
+    EXPECT_LT(luminance(frame->image, frame->probes[i]), 0.88f * open) << i;
 }
 
 }  // namespace

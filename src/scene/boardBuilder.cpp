@@ -105,7 +105,7 @@ void buildCup(engine::Scene& scene, GameObject& pocket) {
 }
 
 void buildPocket(engine::Scene& scene, GameObject& pockets, int index,
-                 const meshes::MeshPtr& netMesh) {
+                 const meshes::MeshPtr& rimMesh, const meshes::MeshPtr& netMesh) {
   GameObject& pocket =
       place(scene, "pocket" + std::to_string(index), &pockets, pocketCentre(index));
   const auto trigger = [&](const char* name, engine::ShapePart shape) {
@@ -126,8 +126,11 @@ void buildPocket(engine::Scene& scene, GameObject& pockets, int index,
   GameObject& net = place(scene, "net", &pocket, Vec3(0, kSurfaceY - kPieceY, 0));
   engine::Material shaded =
       textured(scene, content::paths::kPocketNet, Vec4(0.16f, 0.13f, 0.11f, 1));
-  if (shaded.texture) shaded.color = Vec4(0.45f, 0.42f, 0.4f, 1);  // the hole lies in shadow
   addRenderer(net, netMesh, shaded).castShadows = false;
+  // A glossy dark rim around the hole catches the light and marks its edge.
+  GameObject& rim = place(scene, "rimRing", &pocket, Vec3(0, kSurfaceY - kPieceY + 0.003f, 0));
+  engine::MeshRenderer& ring = addRenderer(rim, rimMesh, plain(Vec4(0.09f, 0.07f, 0.06f, 1), 0.6f));
+  ring.castShadows = false;
 }
 
 }  // namespace
@@ -154,8 +157,10 @@ void buildBoard(engine::Scene& scene) {
   GameObject& poses = place(scene, paths::kHolePoses, nullptr, Vec3(0.0f));
   const meshes::MeshPtr net =
       meshes::share(meshes::pocketCup(kPocketRadius, kSurfaceY - kCupBottom));
+  const meshes::MeshPtr rim =
+      meshes::share(meshes::annulus(kPocketRadius, kPocketRadius + 0.16f, 32));
   for (int i = 0; i < kPocketCount; ++i) {
-    buildPocket(scene, pockets, i, net);
+    buildPocket(scene, pockets, i, rim, net);
     place(scene, "holePos" + std::to_string(i), &poses, pocketCentre(i));
   }
 

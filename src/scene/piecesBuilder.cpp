@@ -47,6 +47,19 @@ DiscModel discModel(float radius, float thickness, float bevel, int sides) {
           meshes::share(meshes::disc(radius, thickness, 0.0f, kShadowSides))};
 }
 
+// A soft dark patch on the board under a piece, a little wider than the piece and a little
+// down-light of it: it seats the piece on the surface where the shadow map is too coarse to.
+void addContactShadow(engine::Scene& scene, GameObject& model, float radius) {
+  constexpr float kSpread = 1.35f, kLift = 0.004f, kOffset = 0.03f;
+  static const meshes::MeshPtr quad = meshes::share(meshes::plane(1.0f, 1.0f, 0.0f));
+  GameObject& patch = place(scene, "contactShadow", &model,
+                            Vec3(kOffset * radius, kSurfaceY - kPieceY + kLift, kOffset * radius));
+  patch.transform().setLocalScale(Vec3(radius * kSpread, 1.0f, radius * kSpread));
+  engine::MeshRenderer& r = addOverlay(patch, quad, Vec4(1.0f));
+  r.material.texture = scene.textures().find(content::paths::kShadow);
+  r.drawOrder = -10;  // under every other overlay on the board
+}
+
 void addDiscRenderer(GameObject& object, const DiscModel& model, engine::Material material) {
   material.cullBackFaces = true;
   addRenderer(object, model.mesh, material).shadowMesh = model.shadow;
@@ -61,6 +74,7 @@ void buildPiece(engine::Scene& scene, GameObject& parent, int index, const Vec3&
   const PieceLook look = lookOf(index);
   GameObject& model = place(scene, paths::kPieceMesh, &piece, Vec3(0.0f));
   addDiscRenderer(model, coin, textured(scene, look.texture, look.colour));
+  addContactShadow(scene, model, kCoinRadius);
 }
 
 }  // namespace
@@ -88,6 +102,7 @@ void buildStriker(engine::Scene& scene) {
   // Model: "ballMesh" glides onto the striker, "strikers" lifts it, one design shows.
   GameObject& model = place(scene, "ballMesh", &striker, Vec3(0.0f));
   GameObject& lift = place(scene, "strikers", &model, Vec3(0.0f));
+  addContactShadow(scene, model, kStrikerRadius);  // stays on the board when the striker lifts
   const float seat = kStrikerThickness * 0.5f - (kPieceY - kSurfaceY);  // bottom on the surface
   constexpr int kStrikerSides = 32;
   const DiscModel disc = discModel(kStrikerRadius, kStrikerThickness, kStrikerBevel, kStrikerSides);

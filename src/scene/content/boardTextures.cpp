@@ -115,8 +115,9 @@ engine::Texture frameTexture() {
   return img.toTexture(paths::kFrame, true);
 }
 
+// Dark cords over the darker gaps of a hole that goes down into shadow.
 engine::Texture pocketNetTexture() {
-  Image img(256, 256);
+  Image img(256, 256, rgb(0x0b0908));
   const float cells = 8.0f;  // diamonds across the texture
   const float pitch = 1.0f / cells;
   // Distance to the nearest cord of the two diagonal families, in texture units.
@@ -129,7 +130,7 @@ engine::Texture pocketNetTexture() {
   };
   const float halfWidth = 0.006f;
   const Shape cords{[=](Vec2 p) { return cordDistance(p) - halfWidth; }, {Vec2(0), Vec2(1)}};
-  const Colour cord = rgb(0xe6dcc4);
+  const Colour cord = rgb(0x5a4c3e);
   draw(img, viewOf(img, {Vec2(0), Vec2(1)}), cords, [&](Vec2 p) {
     const float across = cordDistance(p) / halfWidth;  // round cord: darker at its sides
     return scaled(cord, 1.0f - 0.35f * across * across);

@@ -82,7 +82,8 @@ engine::Texture shadowTexture() {
   Image img(128, 128);
   fill(img, unitView(img), [](Vec2 p) {
     const float r = glm::length(p);
-    return rgb(0x000000, 0.6f * std::exp(-2.5f * r * r) * (1.0f - smoothstep(0.75f, 1.0f, r)));
+    // Dark under the piece and at its rim, fading to nothing a little beyond it.
+    return rgb(0x000000, 0.7f * (1.0f - smoothstep(0.5f, 1.0f, r)));
   });
   return img.toTexture(paths::kShadow);
 }
