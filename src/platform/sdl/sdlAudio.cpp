@@ -39,12 +39,27 @@ std::unique_ptr<SdlMixerAudio> SdlMixerAudio::open(std::string& error, int voice
   // The device may have granted another format than the one asked for.
   Mix_QuerySpec(&a->format_.frequency, &a->format_.format, &a->format_.channels);
   a->channelVoice_.assign(size_t(Mix_AllocateChannels(voices)), -1);
+  if (a->format_.format == AUDIO_S16SYS) {
+    a->limiter_ = std::make_unique<PeakLimiter>(float(MIX_MAX_VOLUME) / kHeadroomVolume, kCeiling,
+                                                kReleaseSeconds, a->format_.frequency);
+    Mix_MasterVolume(kHeadroomVolume);
+    Mix_SetPostMix(limit, a.get());
+  }
   return a;
+}
+
+// On the audio thread, which alone touches the limiter once it is set.
+void SdlMixerAudio::limit(void* self, Uint8* stream, int bytes) {
+  const SdlMixerAudio& a = *static_cast<const SdlMixerAudio*>(self);
+  const size_t channels = size_t(std::max(1, a.format_.channels));
+  a.limiter_->process(reinterpret_cast<int16_t*>(stream),
+                      size_t(bytes) / (sizeof(int16_t) * channels), int(channels));
 }
 
 SdlMixerAudio::~SdlMixerAudio() {
   if (mixerOpen_) {
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
     for (auto& [clip, c] : chunks_) Mix_FreeChunk(c.chunk);
     Mix_CloseAudio();
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/peakLimiter.h"
 
 namespace engine::sdl {
 
@@ -47,7 +48,13 @@ class SdlMixerAudio : public AudioDevice {
   Mix_Chunk* chunkFor(const AudioClip& clip);
   int channelOf(int voice) const;
 
+  // Voices mix at half level, then the limiter brings the mix back up below full scale.
+  static constexpr int kHeadroomVolume = MIX_MAX_VOLUME / 2;
+  static constexpr float kCeiling = 0.9f, kReleaseSeconds = 0.15f;
+  static void limit(void* self, Uint8* stream, int bytes);
+
   bool audioStarted_ = false, mixerOpen_ = false;
+  std::unique_ptr<PeakLimiter> limiter_;
   OutputFormat format_;
   std::map<const AudioClip*, Chunk> chunks_;
   std::vector<int> channelVoice_;  // the voice each channel last started; -1 for none
