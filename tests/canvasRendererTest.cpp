@@ -229,6 +229,43 @@ TEST_F(CanvasRendering, AnImageShowsItsSpriteTintedByItsColourOrTheColourAlone) 
   }
 }
 
+// A sprite with a one-texel red frame round a blue middle, nine-sliced over a wide element:
+// the frame keeps its width in canvas units instead of stretching with the element.
+TEST_F(CanvasRendering, NineSlicedImagesKeepTheirBordersWhenStretched) {
+  Texture framed;
+  framed.path = "test/framed";
+  framed.width = framed.height = 4;
+  framed.smooth = false;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      const bool edge = x == 0 || y == 0 || x == 3 || y == 3;
+      framed.rgba.insert(framed.rgba.end(),
+                         {uint8_t(edge ? 255 : 0), 0, uint8_t(edge ? 0 : 255), 255});
+    }
+  world_.scene.textures().add(framed);
+  const Rgba red{255, 0, 0}, blue{0, 0, 255};
+  struct Case {
+    const char* what;
+    float unitsPerTexel;
+    std::vector<std::pair<Vec2, Rgba>> samples;  // local point, colour
+  } cases[] = {
+      {"ten units a texel",
+       10.0f,
+       {{{5, 50}, red}, {{200, 5}, red}, {{15, 50}, blue}, {{385, 50}, blue}}},
+      {"borders follow the height", 0.0f, {{{20, 50}, red}, {{380, 50}, red}, {{30, 50}, blue}}},
+  };
+  Image& img = image(root_, "Image", {100, 100}, {400, 100}, Colour(1.0f));
+  img.sprite = framed.path;
+  img.sliceBorder = Vec4(1.0f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    img.sliceUnitsPerTexel = c.unitsPerTexel;
+    const Pixels p = render();
+    for (const auto& [local, colour] : c.samples)
+      EXPECT_TRUE(sameColour(p.at(screenOf(img, local)), colour)) << local.x << ", " << local.y;
+  }
+}
+
 TEST_F(CanvasRendering, FillsCoverOnlyTheFilledPartOfTheImage) {
   struct Case {
     const char* what;

@@ -58,7 +58,7 @@ std::vector<std::string> expectedTexturePaths() {
       paths::kRoom1Floor,   paths::kRoom1Rug,  paths::kRoom1Wall, paths::kLock,
       paths::kPanel,        paths::kButton,    paths::kCircle,    paths::kSliderTrack,
       paths::kSliderHandle, paths::kToggleBox, paths::kCheck,     paths::kBackArrow,
-      paths::kPause,        paths::kGear,      paths::kStar};
+      paths::kPause,        paths::kGear,      paths::kStar,      paths::kRing};
   using Name = std::string (*)(int);
   for (auto [name, count] : {std::pair<Name, int>{paths::striker, paths::kStrikerCount},
                              {paths::strikerSprite, paths::kStrikerCount},

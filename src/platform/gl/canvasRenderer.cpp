@@ -99,14 +99,45 @@ void CanvasRenderer::addImage(Scene& scene, const ui::Image& image) {
   const Vec2 texels = texture ? Vec2(sprite->width, sprite->height) : Vec2(1.0f);
   if (!texture) texture = textures_.white();
 
+  const Vec4 colour(Vec3(image.colour), image.effectiveAlpha());
+  if (sprite && image.sliceBorder != Vec4(0.0f) && image.fillAmount >= 1.0f) {
+    addSliced(image, texture, texels, colour);
+    return;
+  }
   const ui::Rect rect = image.drawRect();
   const ui::Affine2 toScreen = image.rectTransform()->localToScreen();
-  const Vec4 colour(Vec3(image.colour), image.effectiveAlpha());
   std::vector<Vertex> fan;
   fan.reserve(polygon.size());
   for (const Vec2& p : polygon)
     fan.push_back({apply(toScreen, rect.min + p * rect.size), p * texels, colour});
   addFan(texture, fan);
+}
+
+// Three columns and three rows: fixed corners, edges stretched along one axis, a stretched
+// middle. Borders larger than the element shrink together so the corners meet.
+void CanvasRenderer::addSliced(const ui::Image& image, GLuint texture, Vec2 texels,
+                               const Vec4& colour) {
+  const ui::Rect rect = image.drawRect();
+  const Vec4& b = image.sliceBorder;  // left, bottom, right, top
+  float k = image.sliceUnitsPerTexel > 0.0f ? image.sliceUnitsPerTexel : rect.size.y / texels.y;
+  k = std::min(
+      {k, rect.size.x / std::max(b.x + b.z, 1e-3f), rect.size.y / std::max(b.y + b.w, 1e-3f)});
+  const std::array<float, 4> xs{rect.min.x, rect.min.x + b.x * k, rect.max().x - b.z * k,
+                                rect.max().x};
+  const std::array<float, 4> ys{rect.min.y, rect.min.y + b.y * k, rect.max().y - b.w * k,
+                                rect.max().y};
+  const std::array<float, 4> us{0.0f, b.x, texels.x - b.z, texels.x};
+  const std::array<float, 4> vs{0.0f, b.y, texels.y - b.w, texels.y};
+  const ui::Affine2 toScreen = image.rectTransform()->localToScreen();
+  for (size_t row = 0; row < 3; ++row)
+    for (size_t col = 0; col < 3; ++col) {
+      auto corner = [&](size_t c, size_t r) {
+        return Vertex{apply(toScreen, {xs[c], ys[r]}), {us[c], vs[r]}, colour};
+      };
+      const std::array<Vertex, 4> quad{corner(col, row), corner(col + 1, row),
+                                       corner(col + 1, row + 1), corner(col, row + 1)};
+      addFan(texture, quad);
+    }
 }
 
 void CanvasRenderer::addText(const ui::Text& text) {

@@ -56,6 +56,7 @@ class CanvasRenderer {
 
   void collect(Scene& scene);
   void addImage(Scene& scene, const ui::Image& image);
+  void addSliced(const ui::Image& image, GLuint texture, Vec2 texels, const Vec4& colour);
   void addText(const ui::Text& text);
   void addGlyph(const AtlasGlyph& glyph, const ui::Affine2& toScreen, Vec2 pen, float unitsPerTexel,
                 const Vec4& colour);

@@ -55,6 +55,12 @@ class Image : public Behaviour<Image, Graphic> {
   bool fillClockwise = true;
   bool preserveAspect = false;
   Vec2 spriteSize{0.0f};  // pixels of the sprite, for preserveAspect; 0 when unknown
+  // Nine-slicing: texels of the sprite's left, bottom, right and top edges that keep their
+  // size when the element stretches (corners keep their shape, edges stretch along one axis).
+  // All zero stretches the whole sprite. A full fill only.
+  Vec4 sliceBorder{0.0f};
+  // Canvas units per border texel; 0 scales the borders with the element's height.
+  float sliceUnitsPerTexel = 0.0f;
 
   // The rect to draw in own space: the element's rect, shrunk about the pivot to the sprite's
   // aspect when preserveAspect is on.

@@ -3,6 +3,7 @@
 #include "scene/canvas/canvasComponents.h"
 #include "scene/canvas/screens.h"
 #include "scene/content/resourcePaths.h"
+#include "ui/confetti.h"
 #include "ui/decorations.h"
 
 namespace scene::canvas {
@@ -60,12 +61,50 @@ void pause(GameObject& canvas) {
   replays.condition = [](const G& g) { return g.replayAvailable(); };
 }
 
-// A player's portrait and name; the winner's carries the marker.
+// "7 / 9 COINS", and the queen for the player who covered her.
+std::string matchTally(const G& game, int player) {
+  const G::BALLS colour = game.ballsAssignment[size_t(player)];
+  const auto covered = player == 0 ? G::POTTED_BY_P1 : G::POTTED_BY_P2;
+  return std::to_string(game.ballsPottedArray[size_t(colour)]) + " / 9 COINS" +
+         (game.curQueenState == covered ? "  +  QUEEN" : "");
+}
+
+// What a solo match pocketed, and in a time trial the multiplier it reached.
+std::string soloTally(const G& game) {
+  std::string tally = "POCKETED  " + std::to_string(game.ballsPottedCount);
+  if (game.gameMode == G::TIME_TRIAL) {
+    std::string m = std::to_string(game.ttScoreMultiplier);
+    m = m.substr(0, m.find('.') + 2);
+    tally += "      MULTIPLIER  x" + (m.back() == '0' ? m.substr(0, m.size() - 2) : m);
+  }
+  return tally;
+}
+
+// Small tinted pieces that the confetti component drops over the panel.
+void celebration(GameObject& parent, const Box& box) {
+  GameObject& area = element(parent, "Celebration", box);
+  const Colour colours[] = {palette::kAccent, palette::kButton, palette::kSecondary,
+                            palette::kDanger, palette::kText};
+  for (int i = 0; i < 28; ++i) {
+    ui::Image& piece =
+        image(area, "Piece" + std::to_string(i), at(0, 0, 9, 15), res::kPanel, colours[i % 5]);
+    piece.raycastTarget = false;
+    piece.colour.w = 0.0f;
+  }
+  area.addComponent<confetti>();
+}
+
+// A player's portrait and name with the coins pocketed; the winner's carries the marker.
 void playerGroup(GameObject& group, int player) {
   const float x = player == 0 ? -170.0f : 170.0f;
-  ui::Image& face = image(group, std::to_string(player), at(x, 20, 130, 130), res::avatar(player));
+  ui::Image& face = image(group, std::to_string(player), at(x, 30, 130, 130), res::avatar(player));
   face.preserveAspect = true;
   label(face.gameObject(), "Text", anchored({0.5f, 0.0f}, 0, -40, 240, 34), "", 24.0f);
+  label(face.gameObject(), "Tally", anchored({0.5f, 0.0f}, 0, -70, 260, 26), "", 18.0f,
+        TextAnchor::MiddleCenter, palette::kAccent)
+      .gameObject()
+      .addComponent<liveText>()
+      .source = [player](const G& g) { return matchTally(g, player); };
 }
 
 void gameOver(GameObject& canvas) {
@@ -80,12 +119,15 @@ void gameOver(GameObject& canvas) {
                        palette::kAccent);
   label(vs.gameObject(), "RackText", anchored({0.5f, 0.0f}, 0, -30, 200, 26), "", 18.0f);
   GameObject& winner = element(group, "WinnerParent", at(0, 110, 160, 36));
+  // A glowing ring around the winner's portrait, below the marker's own place.
+  image(winner, "Glow", at(0, -110, 164, 164), res::kRing, palette::kAccent).raycastTarget = false;
   label(winner, "WinnerText", at(0, 0, 160, 36), "WINNER", 24.0f, TextAnchor::MiddleCenter,
         palette::kAccent);
   // A star spinning like a tossed coin beside the word.
   image(winner, "Star", at(-100, 0, 30, 30), res::kStar, palette::kAccent)
       .gameObject()
       .addComponent<Rotate>();
+  celebration(s, at(0, 0, 760, 480));
   button(s, "PlayAgainBtn", anchored({0.5f, 0.0f}, -130, 24, 220, 50), "PLAY AGAIN",
          [](G& g) { g.onClickPlayAgainBtn(); });
   menuButton(s, anchored({0.5f, 0.0f}, 130, 24, 220, 50));
@@ -108,7 +150,14 @@ void gameOverSolo(GameObject& canvas) {
     // Neighbours turn opposite ways.
     star.gameObject().addComponent<rotateObject>().rotationDir = {0.0f, 0.0f, i % 2 ? 9.0f : -9.0f};
   }
-  label(group, "ScoreBestText", at(0, -50, 500, 40), "", 24.0f);
+  label(group, "ScoreBestText", at(0, -40, 500, 40), "", 24.0f);
+  label(group, "TallyText", at(0, -90, 500, 30), "", 18.0f, TextAnchor::MiddleCenter,
+        palette::kAccent)
+      .gameObject()
+      .addComponent<liveText>()
+      .source = soloTally;
+  // Celebrates what the stars celebrate: a level won or a time trial's score.
+  celebration(stars, at(0, -60, 760, 480));
   button(s, "PlayAgainBtn", anchored({0.5f, 0.0f}, -130, 24, 220, 50), "PLAY AGAIN",
          [](G& g) { g.onClickPlayAgainBtn(); });
   // Shares its place with play again: the result shows one of the two.

@@ -40,8 +40,13 @@ ui::Image& image(GameObject& parent, const std::string& name, const Box& box,
   return img;
 }
 
+// Both shapes are nine-sliced: a card's corners keep one radius at any size, a button's round
+// ends scale with its height, so neither is smeared by stretching.
 ui::Image& card(GameObject& parent, const std::string& name, const Box& box, const Colour& colour) {
-  return image(parent, name, box, res::kPanel, colour);
+  ui::Image& img = image(parent, name, box, res::kPanel, colour);
+  img.sliceBorder = engine::Vec4(float(res::kPanelBorderPx));
+  img.sliceUnitsPerTexel = 0.6f;
+  return img;
 }
 
 ui::Text& label(GameObject& parent, const std::string& name, const Box& box,
@@ -83,6 +88,7 @@ ui::Button& clickable(GameObject& object, Action action) {
 ui::Button& button(GameObject& parent, const std::string& name, const Box& box,
                    const std::string& text, Action action, const Colour& colour) {
   ui::Image& face = image(parent, name, box, res::kButton, colour);
+  face.sliceBorder = engine::Vec4(float(res::kButtonBorderPx));
   const bool light = colour == palette::kButton;
   caption(face.gameObject(), text, std::min(22.0f, box.size.y * 0.42f),
           light ? palette::kDarkText : palette::kText);

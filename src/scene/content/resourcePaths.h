@@ -53,6 +53,7 @@ inline constexpr const char* kCheck = "ui/check";
 inline constexpr const char* kBackArrow = "ui/back-arrow";
 inline constexpr const char* kPause = "ui/pause";
 inline constexpr const char* kGear = "ui/gear";
+inline constexpr const char* kRing = "ui/ring";  // a glowing ring, around a portrait
 inline constexpr const char* kStar = "ui/star";  // particle for the results screen
 
 // Clips.

@@ -73,6 +73,11 @@ void glowStar(Image& img, const View& v) {
   draw(img, v, star(Vec2(0), 0.92f, 0.38f, 5), kWhite);
 }
 
+void glowRing(Image& img, const View& v) {
+  draw(img, v, ring(Vec2(0), 0.86f, 0.13f), rgb(0xffffff, 0.35f), 0.12f);
+  draw(img, v, ring(Vec2(0), 0.86f, 0.05f), kWhite);
+}
+
 }  // namespace
 
 std::vector<engine::Texture> uiShapeSprites() {
@@ -93,6 +98,7 @@ std::vector<engine::Texture> uiShapeSprites() {
                          roundBox({0.3f, 0.0f}, {0.17f, 0.68f}, 0.08f)))),
       sprite(128, 128, paths::kGear, gear),
       sprite(64, 64, paths::kStar, glowStar),
+      sprite(128, 128, paths::kRing, glowRing),
   };
 }
 
