@@ -8,6 +8,7 @@
 
 #include <string_view>
 
+#include "platform/gl/glCommon.h"
 #include "platform/sdl/quietStderr.h"
 
 namespace engine::sdl {
@@ -73,14 +74,31 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::
   std::unique_ptr<SdlWindow> w(new SdlWindow());
   w->videoStarted_ = startVideo(settings.offscreen, error);
   if (!w->videoStarted_) return nullptr;
-  if (!w->createWindow(settings) || !w->createContext()) {
+  bool multisampled = !settings.offscreen;
+  if (!w->createWindow(settings, multisampled) || !w->createContext()) {
     error = SDL_GetError();
     return nullptr;
+  }
+  // Which rasteriser draws is known only once a context exists; a software one pays for every
+  // sample on the CPU, so its window gets none, as the offscreen surface.
+  if (multisampled && gl::softwareRasterizer()) {
+    w->closeWindow();
+    if (!w->createWindow(settings, false) || !w->createContext()) {
+      error = SDL_GetError();
+      return nullptr;
+    }
   }
   return w;
 }
 
-bool SdlWindow::createWindow(const WindowSettings& s) {
+void SdlWindow::closeWindow() {
+  SDL_GL_DeleteContext(context_);
+  SDL_DestroyWindow(window_);
+  context_ = nullptr;
+  window_ = nullptr;
+}
+
+bool SdlWindow::createWindow(const WindowSettings& s, bool multisampled) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -91,7 +109,7 @@ bool SdlWindow::createWindow(const WindowSettings& s) {
   if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   // 4x multisampling when the display offers it; else the renderer multisamples on its own.
   // Offscreen surfaces claim samples but read back without them, so they never get any.
-  for (int samples : {s.offscreen ? 0 : 4, 0}) {
+  for (int samples : {multisampled ? 4 : 0, 0}) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
     window_ = SDL_CreateWindow("Carrom", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,

@@ -35,8 +35,9 @@ class SdlWindow {
 
  private:
   SdlWindow() = default;
-  bool createWindow(const WindowSettings& settings);
+  bool createWindow(const WindowSettings& settings, bool multisampled);
   bool createContext();
+  void closeWindow();
 
   bool videoStarted_ = false;
   SDL_Window* window_ = nullptr;
