@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     if (options.benchFrames > 0) {
       startup::buildBenchBreak(scene, content::generateAll());
     } else {
-      startup::openLoadingScreen(scene);
+      startup::openLoadingScreen(scene, !options.headless);
     }
     automation::answerPageQueriesFrom(scene);
   });

@@ -18,8 +18,9 @@ namespace startup {
 namespace {
 
 // Worker thread: every picture and sound, handed to the game thread to install.
-std::function<void(engine::Scene&)> generateGameContent() {
-  auto generated = std::make_shared<content::GeneratedContent>(content::generateAll());
+std::function<void(engine::Scene&)> generateGameContent(bool drawn) {
+  auto generated = std::make_shared<content::GeneratedContent>(drawn ? content::generateAll()
+                                                                     : content::generateUndrawn());
   return [generated](engine::Scene& scene) {
     content::install(std::move(*generated), scene.textures(), scene.clips());
   };
@@ -27,9 +28,11 @@ std::function<void(engine::Scene&)> generateGameContent() {
 
 }  // namespace
 
-void openLoadingScreen(engine::Scene& scene) {
-  for (engine::Texture& t : content::uiShapeSprites()) scene.textures().add(std::move(t));
-  scene.loader().add(Loading1::kGameScene, {generateGameContent, buildGameObjects});
+void openLoadingScreen(engine::Scene& scene, bool drawn) {
+  if (drawn)
+    for (engine::Texture& t : content::uiShapeSprites()) scene.textures().add(std::move(t));
+  scene.loader().add(Loading1::kGameScene,
+                     {[drawn] { return generateGameContent(drawn); }, buildGameObjects});
   scene.loader().setActiveScene("Loading");
   buildLoadingScreen(scene);
 }

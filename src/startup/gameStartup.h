@@ -6,8 +6,9 @@
 
 namespace startup {
 
-// Opens the loading scene, which builds the game scene in the background.
-void openLoadingScreen(engine::Scene& scene);
+// Opens the loading scene, which builds the game scene in the background; a session that
+// draws nothing (`drawn` false) gets no pictures.
+void openLoadingScreen(engine::Scene& scene, bool drawn = true);
 
 // The game scene at once, with content generated beforehand.
 void buildGame(engine::Scene& scene, const content::GeneratedContent& content);

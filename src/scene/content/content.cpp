@@ -52,6 +52,17 @@ std::vector<engine::AudioClip> generateClips() {
 
 GeneratedContent generateAll() { return {generateTextures(), generateClips()}; }
 
+GeneratedContent generateUndrawn() {
+  GeneratedContent out{{}, generateClips()};
+  const auto named = [&out](std::string path) {
+    engine::Texture& t = out.textures.emplace_back();
+    t.path = std::move(path);
+  };
+  for (int i = 0; i < paths::kGuiBallCount; ++i) named(paths::guiBall(i));
+  for (int i = 0; i < paths::kAvatarCount; ++i) named(paths::avatar(i));
+  return out;
+}
+
 void install(GeneratedContent&& content, engine::Textures& textures, engine::AudioClips& clips) {
   for (engine::Texture& t : content.textures) textures.add(std::move(t));
   for (engine::AudioClip& c : content.clips) clips.add(std::move(c));

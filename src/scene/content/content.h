@@ -16,6 +16,9 @@ struct GeneratedContent {
 std::vector<engine::Texture> generateTextures();  // 3D textures and interface sprites
 std::vector<engine::AudioClip> generateClips();   // effects and music
 GeneratedContent generateAll();
+// For a run that draws nothing: the sounds (their lengths time the game) and, without pixels,
+// the pictures the rules hand out by name.
+GeneratedContent generateUndrawn();
 
 // Registers everything under its resource path (replacing what was there).
 void install(GeneratedContent&& content, engine::Textures& textures, engine::AudioClips& clips);
