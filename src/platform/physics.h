@@ -191,6 +191,8 @@ class PhysicsWorld {
 
   Vec3 gravity() const;
   void setGravity(const Vec3& g);
+  // A body is awake and moving, or a kinematic one is being moved.
+  bool anyBodyMoving() const;
 
   struct Impl;
   Impl& impl() const { return *impl_; }

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 
+#include "platform/framePace.h"
 #include "platform/gl/screenshot.h"
 #include "platform/headless/headlessBackend.h"
 #include "platform/inputRecording.h"
@@ -39,14 +40,26 @@ bool FrameLoop::nextFrame(InputFrame& frame) {
   return true;
 }
 
+// Scripts, replays and counted runs see, save and time every frame.
+bool FrameLoop::draw(bool everyFrame) {
+  if (!renderer_) return true;
+  if (everyFrame || platform_.takeRedraw()) {
+    renderer_->render(scene_);
+    return true;
+  }
+  return renderer_->renderIfChanged(scene_);
+}
+
 bool FrameLoop::runFrame() {
   InputFrame frame;
   if (done() || !nextFrame(frame)) return false;
   if (recorder_) recorder_->write(frame);
   scene_.runFrame(frame);
-  if (renderer_) renderer_->render(scene_);
+  const FramePace pace = paceOf(scene_, frame);
+  const bool drawn = draw(pace == FramePace::Display || driver_ || replay_ || frameLimit_ > 0);
   if (driver_) driver_->drawn(scene_, renderer_ ? readFrame_ : nullptr);
-  platform_.present();
+  if (drawn) platform_.present();
+  platform_.idle(!drawn ? kIdleFrameSeconds : pace == FramePace::Slow ? kSlowFrameSeconds : 0.0);
   scene_.endFrame();
   ++framesRun_;
   return true;

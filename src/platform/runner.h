@@ -20,6 +20,11 @@ class Renderer {
  public:
   virtual ~Renderer() = default;
   virtual void render(Scene& scene) = 0;
+  // Draws only when the frame would differ from the one drawn last; false when it would not.
+  virtual bool renderIfChanged(Scene& scene) {
+    render(scene);
+    return true;
+  }
 };
 
 // Where a loop's events and time come from and where its frames go.
@@ -29,6 +34,11 @@ class FramePlatform {
   virtual void pollEvents(InputQueue& queue) = 0;
   virtual double frameDelta() = 0;  // real seconds since the previous frame
   virtual void present() = 0;       // shows the drawn frame and paces the loop
+  // Waits until this many seconds have passed since the frame began, or less if an event
+  // arrives first (input is never kept waiting).
+  virtual void idle(double /*frameSeconds*/) {}
+  // The window needs drawing again whatever the scene shows (it was uncovered or resized).
+  virtual bool takeRedraw() { return false; }
 };
 
 // Reads back the frame just drawn (RGBA8, rows bottom to top); null when nothing is drawn.
@@ -60,7 +70,8 @@ class FrameLoop {
     readFrame_ = std::move(readFrame);
   }
 
-  // Runs one frame unless the loop is done; false once it is.
+  // Runs one frame unless the loop is done; false once it is. A live session draws a frame only
+  // when it shows something new, and paces by what moves (see framePace.h).
   bool runFrame();
   void run();
   long long framesRun() const { return framesRun_; }
@@ -68,6 +79,7 @@ class FrameLoop {
  private:
   bool done() const;
   bool nextFrame(InputFrame& frame);
+  bool draw(bool everyFrame);
 
   Scene& scene_;
   FramePlatform& platform_;

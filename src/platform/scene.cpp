@@ -128,6 +128,7 @@ void Scene::runFixedStep() {
 }
 
 void Scene::runFrame(const InputFrame& frame) {
+  fullRate_ = false;
   time_.advance(frame.realDelta);
   input_.beginFrame(frame, time_.unscaledTime());
 

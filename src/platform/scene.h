@@ -75,6 +75,10 @@ class Scene {
   void structureChanged() { ++structureVersion_; }
   // Changes whenever structureChanged() was called: lets others keep lists of their own.
   unsigned structureVersion() const { return structureVersion_; }
+  // Asks for this frame to be followed at the display's rate (a screen transition runs);
+  // otherwise a live session paces by what moves.
+  void requestFullRate() { fullRate_ = true; }
+  bool fullRateRequested() const { return fullRate_; }
 
  private:
   void takeActive();
@@ -97,6 +101,7 @@ class Scene {
   std::unique_ptr<GameObject> root_;
   std::vector<GameObject*> doomed_;
   unsigned structureVersion_ = 1, listedVersion_ = 0, takenVersion_ = 0;
+  bool fullRate_ = false;
   std::vector<Component*> listed_;  // activeComponents() as of listedVersion_
   std::vector<Component*> active_;  // the list the frame walks, taken at takenVersion_
 };

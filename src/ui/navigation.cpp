@@ -99,6 +99,7 @@ void mainScript::updateMenuSystem() {
   btnAnimCompleteCheckVal = btnAnimTarget == 1.0f ? 0.05f : 0.003f;
   if (std::abs(btnAnimValue - btnAnimTarget) >= btnAnimCompleteCheckVal) {
     bAnimateGui = true;
+    scene().requestFullRate();
     btnAnimValue = engine::smoothDamp(btnAnimValue, btnAnimTarget, btnAnimVel, kAnimSmoothTime,
                                       deltaTimeCustom);
     return;

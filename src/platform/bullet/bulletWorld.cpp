@@ -576,6 +576,15 @@ void PhysicsWorld::step(float dt) {
 
 Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
 
+bool PhysicsWorld::anyBodyMoving() const {
+  constexpr btScalar kStill2 = 1e-4f;  // a hundredth of a unit a second, squared
+  const std::vector<BodyState*>& moving = impl_->movingBodies();
+  return std::any_of(moving.begin(), moving.end(), [](const BodyState* s) {
+    if (s->kind == BodyKind::Kinematic) return s->stepVelocity.length2() > kStill2;
+    return s->body->isActive() && s->body->getLinearVelocity().length2() > kStill2;
+  });
+}
+
 void PhysicsWorld::setGravity(const Vec3& g) {
   impl_->gravity = g;
   impl_->world.setGravity(toBt(g));

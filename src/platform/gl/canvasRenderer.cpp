@@ -70,11 +70,22 @@ bool CanvasRenderer::init(std::string& error, const std::string& fontFamily) {
 }
 
 void CanvasRenderer::render(Scene& scene, Vec2 drawableSize) {
+  prepare(scene);
+  draw(drawableSize);
+}
+
+void CanvasRenderer::prepare(Scene& scene) {
   vertices_.clear();
   batches_.clear();
-  if (!program_) return;
-  collect(scene);
-  draw(drawableSize);
+  if (program_) collect(scene);
+}
+
+void CanvasRenderer::sign(FrameSignature& signature) const {
+  signature.addBytes(vertices_.data(), vertices_.size() * sizeof(Vertex));
+  for (const Batch& b : batches_) {
+    signature.add(b.texture);
+    signature.add(b.count);
+  }
 }
 
 void CanvasRenderer::collect(Scene& scene) {

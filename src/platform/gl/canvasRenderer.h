@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gl/frameSignature.h"
 #include "platform/gl/glCommon.h"
 #include "platform/gl/glyphAtlas.h"
 #include "platform/ui/font.h"
@@ -39,6 +40,11 @@ class CanvasRenderer {
   // Draws the scene's canvas, if it has one, into a drawable of this many pixels. Leaves
   // blending on and the depth test, face culling and scissor test off.
   void render(Scene& scene, Vec2 drawableSize);
+  // The two halves of render(): what to draw (no GL calls) and the drawing.
+  void prepare(Scene& scene);
+  void draw(Vec2 drawableSize);
+  // Of what the last prepare() would draw.
+  void sign(FrameSignature& signature) const;
   // GL draw calls of the last render: one per run of graphics sharing a texture.
   size_t lastDrawCalls() const { return batches_.size(); }
 
@@ -62,7 +68,6 @@ class CanvasRenderer {
                 const Vec4& colour);
   // Triangles around the first vertex, batched with the previous ones when the texture matches.
   void addFan(GLuint texture, std::span<const Vertex> fan, bool coverage = false);
-  void draw(Vec2 drawableSize);
 
   TextureCache& textures_;
   ui::FontLibrary fonts_;

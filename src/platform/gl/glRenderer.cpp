@@ -127,15 +127,39 @@ void GlRenderer::uploadAhead(Scene& scene) {
   }
 }
 
+bool GlRenderer::renderIfChanged(Scene& scene) {
+  uploadAhead(scene);
+  const Vec2 size = drawableSize_();
+  const std::uint64_t signature = prepare(scene, size);
+  if (drawn_ == signature) return false;
+  draw(size, signature);
+  return true;
+}
+
+std::uint64_t GlRenderer::prepare(Scene& scene, Vec2 size) {
+  scene_->prepare(scene, size);
+  canvas_.prepare(scene);
+  FrameSignature signature;
+  signature.add(size);
+  scene_->sign(signature);
+  canvas_.sign(signature);
+  return signature.value();
+}
+
+void GlRenderer::draw(Vec2 size, std::uint64_t signature) {
+  target_.begin(size);
+  scene_->draw();
+  canvas_.draw(size);
+  target_.finish();
+  drawn_ = signature;
+}
+
 double GlRenderer::drawFrame(Scene& scene) {
   const Vec2 size = drawableSize_();
   const auto start = std::chrono::steady_clock::now();
-  scene_->prepare(scene, size);
+  const std::uint64_t signature = prepare(scene, size);
   const double prepared = secondsSince(start);
-  target_.begin(size);
-  scene_->draw();
-  canvas_.render(scene, size);
-  target_.finish();
+  draw(size, signature);
   return prepared;
 }
 

@@ -3,6 +3,7 @@
 // multisampled and left in the default framebuffer for the window to show.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,7 @@ class GlRenderer : public Renderer {
                                             const Quality& quality = {});
 
   void render(Scene& scene) override;
+  bool renderIfChanged(Scene& scene) override;
   // Draws `frames` frames, each waited for with glFinish, and says how long each took.
   std::vector<FrameTiming> timeFrames(Scene& scene, int frames);
 
@@ -71,12 +73,16 @@ class GlRenderer : public Renderer {
   GlRenderer(SizeSource drawableSize, const Quality& quality);
   double drawFrame(Scene& scene);  // returns the CPU seconds of preparing it
   void uploadAhead(Scene& scene);
+  // Prepares both renderers and returns the signature of what they would draw.
+  std::uint64_t prepare(Scene& scene, Vec2 size);
+  void draw(Vec2 size, std::uint64_t signature);
 
   SizeSource drawableSize_;
   TextureCache textures_;  // before the renderers that share it
   std::unique_ptr<SceneRenderer> scene_;
   CanvasRenderer canvas_{textures_};
   FrameTarget target_;
+  std::optional<std::uint64_t> drawn_;  // signature of the frame last drawn
 };
 
 }  // namespace engine::gl

@@ -233,6 +233,37 @@ void SceneRenderer::prepare(Scene& scene, Vec2 size) {
   if (++frame_ % kMeshSweepFrames == 0) dropExpiredMeshes();
 }
 
+void SceneRenderer::sign(FrameSignature& signature) const {
+  const FrameState& f = frameState_;
+  signature.add(f.hasCamera);
+  signature.add(f.clearColor);
+  signature.add(f.ambient);
+  signature.add(f.viewProjection);
+  signature.add(f.cameraPosition);
+  signature.add(f.lightDirection);
+  signature.add(f.lightColor);
+  signature.add(f.shadows);
+  signature.add(f.lightClip);
+  for (const auto* items : {&opaque_, &transparent_}) {
+    for (const Item& item : *items) {
+      const Material& m = item.renderer->material;
+      signature.add(item.mesh);
+      signature.add(item.mesh->serial);
+      signature.add(item.model);
+      signature.add(item.variant);
+      signature.add(item.texture);
+      signature.add(m.color);
+      signature.add(m.specular);
+      signature.add(m.shininess);
+      signature.add(m.cullBackFaces);
+    }
+  }
+  for (const ShadowCaster& c : casters_) {
+    signature.add(c.meshSerial);
+    signature.add(c.model);
+  }
+}
+
 void SceneRenderer::setCamera(Camera& camera, Vec2 size) {
   camera.aspect = size.x / size.y;
   // The camera's view and projection are both left-handed and its projection already maps

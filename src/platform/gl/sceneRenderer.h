@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/gl/frameSignature.h"
 #include "platform/gl/glCommon.h"
 #include "platform/gl/gpuMesh.h"
 #include "platform/gl/shadowMap.h"
@@ -41,6 +42,8 @@ class SceneRenderer {
   // and the GL passes. Apart so that the CPU's share of a frame can be measured.
   void prepare(Scene& scene, Vec2 size);
   void draw();
+  // Of what the last prepare() would draw.
+  void sign(FrameSignature& signature) const;
 
   size_t meshesUploaded() const { return meshes_.size(); }
   // Objects drawn by the last prepare(), and how many of them cast shadows.

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <utility>
 
 #include "platform/gl/glCommon.h"
 #include "platform/gl/screenshot.h"
@@ -26,8 +27,10 @@ SdlPlatform::SdlPlatform(SdlWindow& window) : window_(window) {
 void SdlPlatform::pollEvents(InputQueue& queue) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    if (e.type == SDL_WINDOWEVENT)
+    if (e.type == SDL_WINDOWEVENT) {
       translator_.setSizes(window_.windowSize(), window_.drawableSize());
+      redraw_ = true;
+    }
     if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F12 && !e.key.repeat)
       keyShotPath_ = gl::screenshotName(std::time(nullptr));
     translator_.translate(e, queue);
@@ -53,6 +56,13 @@ void SdlPlatform::present() {
     SDL_Delay(Uint32((kPacedFrame - elapsed) * 1000.0));
 #endif
 }
+
+void SdlPlatform::idle(double frameSeconds) {
+  const double left = frameSeconds - secondsSince(frameStart_);
+  if (left >= 0.001) SDL_WaitEventTimeout(nullptr, int(left * 1000.0));
+}
+
+bool SdlPlatform::takeRedraw() { return std::exchange(redraw_, false); }
 
 void SdlPlatform::saveFrame(long long frame, std::string path) {
   savedFrame_ = frame;

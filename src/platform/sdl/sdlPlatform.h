@@ -22,6 +22,9 @@ class SdlPlatform : public FramePlatform {
   double frameDelta() override;  // the first frame counts as one at 60 fps
   // Saves any screenshot due (F12, or the frame asked for), then shows the frame.
   void present() override;
+  // Sleeps in SDL's event wait, which returns as soon as input arrives.
+  void idle(double frameSeconds) override;
+  bool takeRedraw() override;
 
   // The frame presented as number `frame` (from 1) is saved as a PNG at `path`.
   void saveFrame(long long frame, std::string path);
@@ -35,6 +38,7 @@ class SdlPlatform : public FramePlatform {
   SdlInputTranslator translator_;
   uint64_t frameStart_ = 0;
   long long presented_ = 0;
+  bool redraw_ = true;       // the window was uncovered, resized or shown since the last frame
   std::string keyShotPath_;  // asked for by F12 since the last frame
   long long savedFrame_ = 0;
   std::string savedFramePath_;
