@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -434,4 +435,16 @@ TEST(ContentFiles, WavHoldsTheSamplesAfterAHeader) {
   const size_t mid = c.samples.size() / 3;
   EXPECT_EQ(int16_t(uint16_t(uint8_t(bytes[44 + 2 * mid]) | uint8_t(bytes[45 + 2 * mid]) << 8)),
             c.samples[mid]);
+}
+
+TEST(ContentUndrawn, EverySoundButNoPixelsAndThePicturesTheRulesNameByPath) {
+  const content::GeneratedContent undrawn = content::generateUndrawn();
+  EXPECT_EQ(undrawn.clips.size(), generated().clips.size());
+  std::set<std::string> names;
+  for (const Texture& t : undrawn.textures) {
+    EXPECT_TRUE(t.rgba.empty()) << t.path;
+    names.insert(t.path);
+  }
+  for (int i = 0; i < paths::kGuiBallCount; ++i) EXPECT_TRUE(names.count(paths::guiBall(i)));
+  for (int i = 0; i < paths::kAvatarCount; ++i) EXPECT_TRUE(names.count(paths::avatar(i)));
 }

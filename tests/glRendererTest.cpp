@@ -675,3 +675,25 @@ TEST_F(GlRendererTest, ShaderErrorsNameTheProgramTheStageAndTheDriversReason) {
   EXPECT_FALSE(Program::build("probe", "#version 300 es\nvoid main() { x; }\n", broken, error));
   EXPECT_EQ(error.rfind("probe: vertex shader: ", 0), 0u) << error;
 }
+
+TEST_F(GlRendererTest, AFrameIsDrawnAgainOnlyWhenWhatItShowsChanged) {
+  BoxOnPlane s(scene_);
+  draw(scene_);
+  EXPECT_FALSE(renderer_->renderIfChanged(scene_)) << "nothing changed since the last frame";
+  s.box.transform().setPosition(Vec3(-2, 1, 1));
+  EXPECT_TRUE(renderer_->renderIfChanged(scene_)) << "a mesh moved";
+  EXPECT_FALSE(renderer_->renderIfChanged(scene_));
+  s.box.material.color = Vec4(0, 0, 1, 1);
+  EXPECT_TRUE(renderer_->renderIfChanged(scene_)) << "a colour changed";
+  const Frame frame{readFramebuffer(kScreen)};
+  EXPECT_EQ(frame.count(reddish), 0u) << "and the new frame is the one drawn";
+
+  GameObject& canvas = scene_.createObject(ui::Canvas::kObjectName);
+  canvas.addComponent<ui::Canvas>();
+  auto& panel = ui::createElement(canvas, "Panel").addComponent<ui::Panel>();
+  scene_.runFrame(InputFrame{});
+  EXPECT_TRUE(renderer_->renderIfChanged(scene_)) << "an element appeared";
+  EXPECT_FALSE(renderer_->renderIfChanged(scene_));
+  panel.colour.w = 0.5f;
+  EXPECT_TRUE(renderer_->renderIfChanged(scene_)) << "an element faded";
+}

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/framePace.h"
 #include "platform/headless/headlessBackend.h"
 #include "platform/inputRecording.h"
 #include "platform/runner.h"
@@ -389,4 +391,77 @@ TEST(FrameLoop, EachFramePollsRunsDrawsPresentsThenEnds) {
                            "poll", "clock", update, "render, doomed object gone", "present"}));
   EXPECT_EQ(loop.framesRun(), 2);
   EXPECT_FALSE(loop.runFrame()) << "the limit holds";
+}
+
+namespace {
+
+// A live window: input only on the frames asked for; logs what the loop draws and how it waits.
+struct PacedPlatform : FramePlatform {
+  std::set<int> inputFrames;
+  int frame = 0;
+  std::vector<std::string> log;
+  void pollEvents(InputQueue& queue) override {
+    if (inputFrames.count(frame++)) queue.push(event(T::PointerDown, 0, {1, 2}));
+  }
+  double frameDelta() override { return 1.0 / 60.0; }
+  void present() override { log.push_back("present"); }
+  void idle(double seconds) override {
+    log.push_back(seconds == 0.0                 ? "no wait"
+                  : seconds == kSlowFrameSeconds ? "wait for the slow frame"
+                  : seconds == kIdleFrameSeconds ? "wait while still"
+                                                 : "wait " + std::to_string(seconds));
+  }
+};
+
+// Says the picture changed on the frames asked for.
+struct ChangingRenderer : Renderer {
+  std::set<int> changes;
+  std::vector<std::string>* log;
+  int frame = 0;
+  explicit ChangingRenderer(std::vector<std::string>* l) : log(l) {}
+  void render(Scene&) override {
+    ++frame;
+    log->push_back("draw");
+  }
+  bool renderIfChanged(Scene& scene) override {
+    if (changes.count(frame)) {
+      render(scene);
+      return true;
+    }
+    ++frame;
+    return false;
+  }
+};
+
+}  // namespace
+
+TEST(FrameLoop, ALiveSessionDrawsOnlyNewPicturesAtTheRateOfWhatMoves) {
+  RecordingAudio audio;
+  HeadlessApp app;
+  Scene scene(Services{&audio, &app});
+  PacedPlatform platform;
+  platform.inputFrames = {2};
+  ChangingRenderer renderer(&platform.log);
+  renderer.changes = {1};
+  FrameLoop loop(scene, platform, &renderer);
+  for (int i = 0; i < 4; ++i) loop.runFrame();
+  EXPECT_EQ(platform.log,
+            (std::vector<std::string>{"wait while still",                            // 0: unchanged
+                                      "draw", "present", "wait for the slow frame",  // 1: changed
+                                      "draw", "present", "no wait",                  // 2: input
+                                      "draw", "present", "no wait"}))  // 3: finger down
+      << "a held finger keeps the display's rate";
+}
+
+TEST(FrameLoop, CountedRunsDrawEveryFrame) {
+  RecordingAudio audio;
+  HeadlessApp app;
+  Scene scene(Services{&audio, &app});
+  PacedPlatform platform;
+  ChangingRenderer renderer(&platform.log);
+  FrameLoop loop(scene, platform, &renderer);
+  loop.setFrameLimit(2);
+  loop.run();
+  EXPECT_EQ(platform.log, (std::vector<std::string>{"draw", "present", "wait for the slow frame",
+                                                    "draw", "present", "wait for the slow frame"}));
 }
