@@ -465,3 +465,34 @@ TEST(FrameLoop, CountedRunsDrawEveryFrame) {
   EXPECT_EQ(platform.log, (std::vector<std::string>{"draw", "present", "wait for the slow frame",
                                                     "draw", "present", "wait for the slow frame"}));
 }
+
+namespace {
+
+// A machine so loaded that every frame comes seconds late.
+struct StalledPlatform : FramePlatform {
+  void pollEvents(InputQueue&) override {}
+  double frameDelta() override { return 2.5; }
+  void present() override {}
+};
+
+struct IdleDriver : FrameDriver {
+  bool feed(Scene&, InputQueue&) override { return true; }
+  void drawn(Scene&, const FrameReader&) override {}
+};
+
+}  // namespace
+
+TEST(FrameLoop, ADrivenFrameCountsAtMostATenthOfASecondALiveOneAsItCame) {
+  RecordingAudio audio;
+  HeadlessApp app;
+  Scene scene(Services{&audio, &app});
+  StalledPlatform platform;
+  FrameLoop loop(scene, platform, nullptr);
+  loop.runFrame();
+  EXPECT_FLOAT_EQ(scene.time().unscaledDeltaTime(), 2.5f) << "a player's clock is real";
+  IdleDriver driver;
+  loop.setDriver(&driver);
+  loop.runFrame();
+  EXPECT_FLOAT_EQ(scene.time().unscaledDeltaTime(), float(kLongestDrivenFrame));
+  EXPECT_DOUBLE_EQ(scene.time().unscaledTime(), 2.5 + kLongestDrivenFrame);
+}

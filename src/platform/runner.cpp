@@ -31,7 +31,8 @@ bool FrameLoop::done() const {
 bool FrameLoop::nextFrame(InputFrame& frame) {
   platform_.pollEvents(queue_);
   if (driver_ && !driver_->feed(scene_, queue_)) return false;
-  frame = queue_.takeFrame(platform_.frameDelta());
+  const double delta = platform_.frameDelta();
+  frame = queue_.takeFrame(driver_ ? std::min(delta, kLongestDrivenFrame) : delta);
   if (!replay_) return true;
   liveQuit_ = liveQuit_ || std::any_of(frame.events.begin(), frame.events.end(),
                                        [](auto& e) { return e.type == InputEvent::Type::Quit; });

@@ -46,6 +46,10 @@ using FrameReader = std::function<Texture()>;
 
 // Plays the player's part from elsewhere (an automation script): events go into the same
 // queue live input does.
+// A driven frame counts at most this long, however late it comes: on a loaded machine a
+// script's gesture must not fold into one frame (the game limits each frame's turn of the aim)
+// and its timeouts must not pass in a frame or two the game has not yet answered.
+inline constexpr double kLongestDrivenFrame = 0.1;
 class FrameDriver {
  public:
   virtual ~FrameDriver() = default;
