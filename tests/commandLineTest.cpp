@@ -148,18 +148,10 @@ TEST(CommandLine, HelpAndVersionPrintToStdoutAndExitZero) {
     EXPECT_NE(app::usageText().find(std::string("  ") + flag + " "), std::string::npos) << flag;
 }
 
-TEST(CommandLine, FlagsOfFeaturesNotYetBuiltRefuseToRun) {
-  const std::vector<std::pair<Args, std::string>> cases = {
-      {{"--timings"}, "--timings"},
-      {{"--ads", "house"}, "--ads"},
-  };
-  for (const auto& [args, flag] : cases) {
-    const Printed p = report(args);
-    EXPECT_EQ(p.exitCode, 2) << joined(args);
-    EXPECT_EQ(p.err, "carrom: " + flag + " is not available in this build\n");
-  }
-  for (const Args& args : {Args{}, Args{"--online", "--mute", "--frames", "3"},
-                           Args{"--bench-frames", "100"}, Args{"--script", "break.txt"}})
+TEST(CommandLine, EveryFeatureFlagRuns) {
+  for (const Args& args :
+       {Args{}, Args{"--online", "--mute", "--frames", "3"}, Args{"--bench-frames", "100"},
+        Args{"--script", "break.txt"}, Args{"--timings"}, Args{"--ads", "house", "--online"}})
     EXPECT_EQ(report(args).exitCode, std::nullopt) << joined(args) << " runs";
 }
 

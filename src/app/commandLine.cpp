@@ -196,18 +196,12 @@ std::string usageText() {
   }
   text +=
       "exit codes: 0 done; 1 cannot start (no window, record file not writable);\n"
-      "            2 bad command line, unreadable replay or script file, or a feature not in\n"
-      "              this build; 3 a script's until timed out or its expect failed\n";
+      "            2 bad command line, unreadable replay or script file;\n"
+      "            3 a script's until timed out or its expect failed\n";
   return text;
 }
 
 std::string versionText() { return std::string("carrom ") + CARROM_VERSION + "\n"; }
-
-std::optional<std::string> unavailableFlag(const Options& o) {
-  if (o.timings) return "--timings";
-  if (!o.ads.empty()) return "--ads";
-  return {};
-}
 
 std::optional<int> reportWithoutRunning(const CommandLine& c) {
   switch (c.action) {
@@ -222,10 +216,6 @@ std::optional<int> reportWithoutRunning(const CommandLine& c) {
       return engine::kExitBadInput;
     case CommandLine::Action::Run:
       break;
-  }
-  if (auto flag = unavailableFlag(c.options)) {
-    std::cerr << "carrom: " << *flag << " is not available in this build\n";
-    return engine::kExitBadInput;
   }
   return {};
 }
@@ -245,6 +235,7 @@ engine::RunConfig runConfigOf(const Options& o, uint64_t seed) {
   config.replayPath = o.replayPath;
   config.screenshotPath = o.screenshotPath;
   config.benchFrames = o.benchFrames;
+  config.timings = o.timings;
   return config;
 }
 

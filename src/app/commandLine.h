@@ -41,11 +41,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args);
 std::string usageText();
 std::string versionText();
 
-// The first requested flag whose feature this build does not have yet, or nothing.
-std::optional<std::string> unavailableFlag(const Options& options);
-
 // Prints what a non-Run action means and gives the exit code (0 for help and version, 2 for
-// an error or a flag this build cannot serve); nothing for a runnable command line.
+// an error); nothing for a runnable command line.
 std::optional<int> reportWithoutRunning(const CommandLine& commandLine);
 
 // `seed` is used when the options give none.

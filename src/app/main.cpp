@@ -12,6 +12,7 @@
 #include "platform/settingsStore.h"
 #include "scene/content/content.h"
 #include "startup/gameStartup.h"
+#include "startup/houseAdvertising.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ uint64_t timeSeed() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto processStart = std::chrono::steady_clock::now();
   const app::CommandLine commandLine =
       app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (auto exitCode = app::reportWithoutRunning(commandLine)) return *exitCode;
@@ -31,8 +33,11 @@ int main(int argc, char** argv) {
   auto settings = engine::SettingsStore::open(engine::defaultSettingsPath(options.dataDir));
   engine::RunConfig config = app::runConfigOf(options, timeSeed());
   config.settings = &settings.store;
-  engine::NoFillAdvertising ads;
-  config.ads = &ads;
+  config.processStart = processStart;
+  // Without an advertising account the desktop's requests go unfilled, unless ours are asked for.
+  engine::NoFillAdvertising noFill;
+  startup::HouseAdvertising house;
+  config.ads = options.ads == "house" ? &house : &noFill;
   std::unique_ptr<automation::ScriptRunner> script;
   if (!options.scriptPath.empty()) {
     script = automation::loadScript(options.scriptPath, !options.headless, std::cout, std::cerr);

@@ -12,6 +12,7 @@
 #include "platform/inputRecording.h"
 #include "platform/scene.h"
 #include "platform/sdl/sdlPlatform.h"
+#include "platform/startupTimings.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/browser.h"
 #endif
@@ -63,6 +64,7 @@ bool FrameLoop::runFrame() {
   platform_.idle(!drawn ? kIdleFrameSeconds : pace == FramePace::Slow ? kSlowFrameSeconds : 0.0);
   scene_.endFrame();
   ++framesRun_;
+  if (timings_) timings_->frameDone(scene_);
   return true;
 }
 
@@ -140,6 +142,8 @@ int play(const RunConfig& config, SessionFiles& files, Backends b, const SceneSe
   loop.setRecorder(files.recorder.get());
   if (files.replaying) loop.setReplay(&files.replay.frames);
   loop.setDriver(config.driver, std::move(readFrame));
+  StartupTimings timings(config.processStart);
+  if (config.timings) loop.setTimings(&timings);
   loop.run();
 
   if (files.recorder && !files.recorder->finish()) {

@@ -1,5 +1,6 @@
 #pragma once
 // The frame loop and the sessions around it: a window, an offscreen surface, or headless.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,6 +15,7 @@ class Advertising;
 class Scene;
 class InputRecorder;
 class SettingsStore;
+class StartupTimings;
 
 // Draws a scene after its frame has run.
 class Renderer {
@@ -69,6 +71,7 @@ class FrameLoop {
   // Frames fed instead of live input; the loop stops after the last. Live input is dropped,
   // except a quit (the window closed), which stops the loop.
   void setReplay(const std::vector<InputFrame>* frames) { replay_ = frames; }
+  void setTimings(StartupTimings* timings) { timings_ = timings; }
   void setDriver(FrameDriver* driver, FrameReader readFrame = nullptr) {
     driver_ = driver;
     readFrame_ = std::move(readFrame);
@@ -93,6 +96,7 @@ class FrameLoop {
   const std::vector<InputFrame>* replay_ = nullptr;
   FrameDriver* driver_ = nullptr;
   FrameReader readFrame_;
+  StartupTimings* timings_ = nullptr;
   size_t replayNext_ = 0;
   long long frameLimit_ = 0, framesRun_ = 0;
   bool liveQuit_ = false;
@@ -116,6 +120,8 @@ struct RunConfig {
   long long benchFrames = 0;          // > 0: time that many frames and print the figures
   FrameDriver* driver = nullptr;      // plays the session instead of the player
   Advertising* ads = nullptr;         // the advertising SDK; none: no advertisements
+  bool timings = false;               // print the start-up figures, counted from processStart
+  std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
 };
 
 // Fills a fresh scene once its backends exist.

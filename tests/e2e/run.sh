@@ -3,6 +3,7 @@
 # in a fresh working folder (where their screenshots land); passes when every run exits with
 # the expected code.
 # usage: run.sh offscreen|headless|xvfb CARROM EXPECTED_EXIT SCRIPT...
+# (extra game flags, such as --online, in CARROM_E2E_FLAGS)
 set -u
 mode=$1 carrom=$2 expected=$3
 shift 3
@@ -17,11 +18,11 @@ export SDL_AUDIODRIVER=dummy
 for script in "$@"; do
   echo "== $mode: $script"
   case "$mode" in
-    offscreen) (cd "$work" && "$carrom" --offscreen --data-dir "$work/data" --script "$script") ;;
+    offscreen) (cd "$work" && "$carrom" --offscreen ${CARROM_E2E_FLAGS:-} --data-dir "$work/data" --script "$script") ;;
     headless) (cd "$work" && "$carrom" --headless --data-dir "$work/data" --script "$script") ;;
     xvfb)
       (cd "$work" && xvfb-run -a -s "-screen 0 1280x720x24" \
-        "$carrom" --data-dir "$work/data" --script "$script") ;;
+        "$carrom" ${CARROM_E2E_FLAGS:-} --data-dir "$work/data" --script "$script") ;;
     *) echo "unknown mode '$mode'"; exit 2 ;;
   esac
   code=$?
