@@ -125,8 +125,8 @@ std::vector<Expected> expectedElements() {
     e.push_back({std::string("Canvas/MessageBox/BG/Buttons/") + button + "/Text", Kind::Text});
   }
   family(e, "Canvas/InGame/BTBBallsDisplay/", 6, Kind::Image);
-  family(e, "Canvas/Rules/BG/Group", 3, Kind::Object);
-  family(e, "Canvas/Rules/BG/TabGroup/TabBtn", 3, Kind::Button);
+  family(e, "Canvas/Rules/BG/Group", 4, Kind::Object);
+  family(e, "Canvas/Rules/BG/TabGroup/TabBtn", 4, Kind::Button);
   family(e, "Canvas/EnterName/BG/Group/ForSinglePlayer/Ai", 3, Kind::Button);
   family(e, "Canvas/SelectAvatar/Avatars/", 3, Kind::Image);
   family(e, "Canvas/SelectAvatar/Avatars/", 3, Kind::Button);

@@ -521,6 +521,95 @@ TEST_F(Computer, QuittingDuringTheComputersTurnLeavesNothingToStrikeAndANewMatch
   EXPECT_EQ(game.strikeCount, 0);
 }
 
+// ---- Under the tournament rules --------------------------------------------------------------
+
+// The computer (player 2, black) with `down` of its coins pocketed by the tournament rules.
+void officialBoardWithDown(mainScript& game, int down, bool queenWaiting = false) {
+  game.officialRules = true;
+  game.officialBoard = {};
+  game.officialBoard.settle(1, {.own = down});
+  if (queenWaiting) game.officialBoard.settle(1, {.queen = true});
+  game.ballsPottedArray = {0, down};
+  game.curQueenState = queenWaiting ? mainScript::WAIT_COVER : mainScript::ON_BOARD;
+}
+
+TEST_F(Computer, UnderTheTournamentRulesItPlaysTheQueenOnlyWhenACoverCanFollow) {
+  const Vec3 queen = at(4.0f, 0.0f);
+  const Vec3 coin = at(-6.0f, -3.0f);
+  const float striker = inLine(queen, hole(1));
+  const Vec3 between = glm::mix(at(striker, kBaseline), queen, 0.5f);
+  struct Case {
+    const char* what;
+    bool official, coinBlocked, queenBlocked;
+    int down, ball;
+    Plan plan;
+  };
+  const Case cases[] = {
+      {"a coin with an open pocket: the queen", true, false, false, 1, kQueen, Plan::Cut},
+      {"every pocket of the coin blocked: the coin", true, true, false, 1, 9, Plan::Nothing},
+      {"the game's own rules: the queen all the same", false, true, false, 1, kQueen, Plan::Cut},
+      {"one coin left, however blocked: the queen", true, true, false, 8, kQueen, Plan::Cut},
+      {"one coin left, the queen blocked: a direct hit at her", true, true, true, 8, kQueen,
+       Plan::Direct},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Piece> pieces{{kQueen, queen}, {9, coin}};
+    if (c.coinBlocked) pieces = join(pieces, blockers(coin, {0, 1, 2, 3}, 0));
+    if (c.queenBlocked) pieces.push_back({5, between});
+    board(striker, pieces);
+    if (c.official) {
+      officialBoardWithDown(game, c.down);
+    } else {
+      game.officialRules = false;
+      game.ballsPottedArray = {0, c.down};
+      game.curQueenState = mainScript::ON_BOARD;
+    }
+    const Plan plan = planned();
+    EXPECT_EQ(game.aiBallNum, c.ball);
+    if (c.plan != Plan::Nothing) {
+      EXPECT_EQ(nameOf(plan), std::string(nameOf(c.plan)));
+    }
+  }
+}
+
+TEST_F(Computer, UnderTheTournamentRulesEveryLevelCutsToCoverAndShunsAFollowIntoThePocket) {
+  {
+    SCOPED_TRACE("the queen waits for cover after two pieces this turn at level 0");
+    const Vec3 coin = at(-3.0f, 2.0f);
+    for (const bool official : {false, true}) {
+      board(inLine(coin, hole(0)), {{9, coin}});
+      game.aiDifficulty = 0;
+      game.aiBallsPottedInThisTurn = 2;
+      officialBoardWithDown(game, 1, true);
+      game.officialRules = official;
+      EXPECT_EQ(nameOf(planned()), std::string(nameOf(official ? Plan::Cut : Plan::Direct)));
+    }
+  }
+  {
+    SCOPED_TRACE("a level-0 cut the striker would follow into pocket 2");
+    const Vec3 coin = at(8.5f, 8.5f);
+    for (const bool official : {false, true}) {
+      board(0.0f, {{9, coin}});
+      placeStriker(4.0f, 4.0f);
+      game.aiDifficulty = 0;
+      game.officialRules = official;
+      game.aiBallNum = 9;
+      game.aiShoot(2);
+      const float cutForce =
+          (glm::distance(at(4.0f, 4.0f), coin) + glm::distance(coin, hole(2))) / 50.0f;
+      runSteps("aiSetAngle");
+      ASSERT_TRUE(game.isInvoking("aiAnimateCue"));
+      if (official) {
+        EXPECT_NE(game.aiHitForce, cutForce) << "a direct hit instead";
+      } else {
+        EXPECT_FLOAT_EQ(game.aiHitForce, cutForce);
+      }
+      game.cancelInvoke();
+    }
+  }
+}
+
 // ---- Choosing the strength ------------------------------------------------------------------
 
 TEST_F(Computer, TheLevelButtonsSetTheStrengthAndMoveTheMarkerUnderTheChosenOne) {

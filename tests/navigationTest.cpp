@@ -241,7 +241,7 @@ TEST(Navigation, TheLookupFindsEveryElementAndSetsTheFirstState) {
                                           g.gmOverSoloNextLevelBtn};
   for (size_t i = 0; i < found.size(); ++i) EXPECT_NE(found[i], nullptr) << "field " << i;
   for (const auto* image : g.ttBallsDisplayImgs) EXPECT_NE(image, nullptr);
-  for (size_t i = 0; i < 3; ++i) {
+  for (size_t i = 0; i < mainScript::kRulesPages; ++i) {
     EXPECT_NE(g.rulesGroupaArray[i], nullptr);
     EXPECT_NE(g.rulesTabBtnsTransArray[i], nullptr);
   }

@@ -278,11 +278,11 @@ TEST(RulesScreen, ATabShowsOnlyItsPageAndReplaysTheMarker) {
   ASSERT_EQ(mainScript::curScreen, "Rules");
   mainScript& g = w.g();
   ShowCounter& marker = g.rulesSelectedTabArrowTrans->gameObject().addComponent<ShowCounter>();
-  for (const int tab : {2, 1, 0}) {
+  for (const int tab : {3, 2, 1, 0}) {
     SCOPED_TRACE(tab);
     const int shownBefore = marker.shown;
     w.tap("Canvas/Rules/BG/TabGroup/TabBtn" + std::to_string(tab));
-    for (int page = 0; page < 3; ++page)
+    for (int page = 0; page < int(mainScript::kRulesPages); ++page)
       EXPECT_EQ(g.rulesGroupaArray[size_t(page)]->activeSelf(), page == tab) << page;
     EXPECT_EQ(g.rulesSelectedTabArrowTrans->parent(), g.rulesTabBtnsTransArray[size_t(tab)]);
     EXPECT_TRUE(g.rulesSelectedTabArrowTrans->gameObject().activeInHierarchy());

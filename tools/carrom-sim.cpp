@@ -7,11 +7,12 @@
 // pocketed and fouls per turn, the win rate and the turns per match.
 //   carrom-sim --soak N [--seed S]
 // The soak plays N matches, each in a fresh game with its own seed, through the modes in turn
-// (classic between two random shooters and against the computer at each level, the challenges
-// through their levels, time trial, practice) to their end, checking after every shot that each
-// piece is on the board or counted as pocketed, nothing is a NaN, every shot comes to rest, the
-// next one becomes possible and every match ends; each violation is printed with the command
-// that replays its match.
+// (classic between two random shooters and against the computer at each level, tournament-rule
+// matches, the challenges through their levels, time trial, practice) to their end, checking
+// after every shot that each piece is on the board or counted as pocketed (under the tournament
+// rules: as the rule set counts it, and the boards add up to the totals), nothing is a NaN,
+// every shot comes to rest, the next one becomes possible and every match ends; each violation
+// is printed with the command that replays its match, and a progress line each minute.
 // Exit 0 when every shot came to rest on the board, 1 when one did not, 2 on a bad argument.
 #include <algorithm>
 #include <array>
@@ -194,25 +195,54 @@ std::string modeName(mainScript::GAME_MODE mode) {
 }
 
 // What the soak plays in turn: classic between two random shooters and against the computer
-// at each level, then the solo modes.
+// at each level, tournament-rule matches of the computer against itself and against the
+// reference shooter, then the solo modes.
 struct SoakKind {
   mainScript::GAME_MODE mode;
-  int computer;
+  int computer = -1, computerAsPlayer1 = -1;
+  bool officialRules = false;
 };
-constexpr SoakKind kSoakKinds[] = {{mainScript::CLASSIC, -1},    {mainScript::CLASSIC, 0},
-                                   {mainScript::CLASSIC, 1},     {mainScript::CLASSIC, 2},
-                                   {mainScript::CHALLENGES, -1}, {mainScript::TIME_TRIAL, -1},
-                                   {mainScript::PRACTICE, -1}};
+constexpr SoakKind kSoakKinds[] = {
+    {mainScript::CLASSIC},    {mainScript::CLASSIC, 0},          {mainScript::CLASSIC, 1},
+    {mainScript::CLASSIC, 2}, {mainScript::CLASSIC, 2, 1, true}, {mainScript::CLASSIC, 0, -1, true},
+    {mainScript::CHALLENGES}, {mainScript::TIME_TRIAL},          {mainScript::PRACTICE}};
+constexpr double kSoakProgressSeconds = 60.0;
 
-// One match per seed, each in a fresh game, so a violation replays on its own.
+// The carrom-sim arguments that play this one match again.
+std::string replayArguments(const sim::Options& options) {
+  std::string out = "--matches 1 --mode " + modeName(options.mode);
+  if (options.computer >= 0) out += " --computer " + std::to_string(options.computer);
+  if (options.computerAsPlayer1 >= 0)
+    out += " --against " + std::to_string(options.computerAsPlayer1);
+  if (options.officialRules) out += " --rules official";
+  return out + " --level " + std::to_string(options.level + 1) + " --seed " +
+         std::to_string(options.seed);
+}
+
+void printSoakLine(const char* what, const Totals& totals, double seconds) {
+  std::printf("%s: %d matches, %d shots, %d violations in %.1f s: %.2f matches per second\n", what,
+              totals.matches, totals.shots, totals.problems, seconds,
+              totals.matches / std::max(seconds, 1e-9));
+  std::fflush(stdout);
+}
+
+// One match per seed, each in a fresh game, so a violation replays on its own. A progress line
+// each minute, so a run stopped early still gives its figures.
 int soak(const Args& args) {
   Totals totals;
   const auto start = std::chrono::steady_clock::now();
+  const auto seconds = [&] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  double lastProgress = 0;
   for (int i = 0; i < args.soak; ++i) {
     constexpr int kinds = int(std::size(kSoakKinds));
+    const SoakKind& kind = kSoakKinds[i % kinds];
     sim::Options options = args.options;
-    options.mode = kSoakKinds[i % kinds].mode;
-    options.computer = kSoakKinds[i % kinds].computer;
+    options.mode = kind.mode;
+    options.computer = kind.computer;
+    options.computerAsPlayer1 = kind.computerAsPlayer1;
+    options.officialRules = kind.officialRules;
     options.level = i / kinds % mainScript::TOTAL_CHALLENGE_LEVELS;
     options.seed = args.options.seed + std::uint32_t(i);
     sim::Simulator simulator(options);
@@ -232,20 +262,15 @@ int soak(const Args& args) {
     ++totals.matches;
     if (!violation.empty()) {
       ++totals.problems;
-      const std::string computer =
-          options.computer >= 0 ? " --computer " + std::to_string(options.computer) : "";
-      std::printf(
-          "VIOLATION in match %d (%s%s level %d, seed %u): %s\n"
-          "  replay: carrom-sim --matches 1 --mode %s%s --level %d --seed %u\n",
-          i + 1, modeName(options.mode).c_str(), computer.c_str(), options.level + 1, options.seed,
-          violation.c_str(), modeName(options.mode).c_str(), computer.c_str(), options.level + 1,
-          options.seed);
+      std::printf("VIOLATION in match %d (seed %u): %s\n  replay: carrom-sim %s\n", i + 1,
+                  options.seed, violation.c_str(), replayArguments(options).c_str());
+    }
+    if (seconds() - lastProgress >= kSoakProgressSeconds) {
+      lastProgress = seconds();
+      printSoakLine("progress", totals, lastProgress);
     }
   }
-  const double wall =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("soak: %d matches, %d shots, %d violations in %.1f s: %.1f matches per second\n",
-              totals.matches, totals.shots, totals.problems, wall, totals.matches / wall);
+  printSoakLine("soak", totals, seconds());
   return totals.problems ? 1 : 0;
 }
 

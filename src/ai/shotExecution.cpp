@@ -158,7 +158,7 @@ void mainScript::aiSetAngle() {
   }
   if (engine::angleBetween(aisaTargetToHoleDir, -hit.normal) < kAlignedDegrees) {
     engine::RaycastHit side;
-    if (aiDifficulty >= 1 &&
+    if (aiAvoidsFollowingIn() &&
         scene().physics().raycast(guideColRingPosVec, guideDirStrikerTrans->forward(), kCastLength,
                                   masks::kTableSideLayerMask, side) &&
         side.collider->gameObject().compareTag(scene::tags::kHole) &&

@@ -44,8 +44,7 @@ void mainScript::aiModeBasedCall() {
 }
 
 void mainScript::aiStepCueBallTarget() {
-  const int ownDown = ballsPottedArray[size_t(ballsAssignment[size_t(currentTurn)])];
-  if (ownDown >= 1 && curQueenState == ON_BOARD) {
+  if (aiPlaysForQueen()) {
     aiTargetQueen();
   } else {
     aiMainStep();
@@ -115,8 +114,8 @@ void mainScript::aiMainStep() {
   const float m = *std::max_element(best.begin(), best.end());
   if (m > aiGoodPocketAngle) {
     aiBallNum = int(std::find(best.rbegin(), best.rend(), m).base() - best.begin()) - 1;
-    const bool cut =
-        aiDifficulty >= 2 || aiBallsPottedInThisTurn < kCutsPerTurn[std::max(aiDifficulty, 0)];
+    const bool cut = aiDifficulty >= 2 || aiMustCoverQueen() ||
+                     aiBallsPottedInThisTurn < kCutsPerTurn[std::max(aiDifficulty, 0)];
     if (cut) {
       aiShoot(aiBestPossibleHoleNumPerBall[size_t(aiBallNum)]);
     } else {

@@ -437,6 +437,11 @@ class mainScript : public engine::Behaviour<mainScript> {
   // The computer's own coins: the colour of the player on turn (player 2's black in a match).
   int aiFirstOwnCoin() const;
   bool aiStrikerPathClear(int piece, float radius, float margin);
+  // Judgement under the tournament rules (ai/officialJudgement.cpp).
+  bool aiPlaysForQueen() const;  // an own coin is down, she is on the board, a cover can follow
+  bool aiCoverIsOpen() const;    // an own coin has a clear line to a pocket
+  bool aiMustCoverQueen() const;  // the cut is taken at every level
+  bool aiAvoidsFollowingIn() const;  // no cut the striker would follow into the pocket
   // Execution (ai/shotExecution.cpp): placing, turning, the cue stroke and the strike.
   static constexpr int aiMaxTurningSteps = 451;  // a rebound search's full circle
   float aiHitForce = 0.0f;
@@ -535,8 +540,9 @@ class mainScript : public engine::Behaviour<mainScript> {
   engine::ui::Slider* settingsSensitivitySlider = nullptr;
   engine::ui::Slider* settingsPowderAmountSlider = nullptr;
   engine::Transform* rulesSelectedTabArrowTrans = nullptr;
-  std::array<engine::GameObject*, 3> rulesGroupaArray{};
-  std::array<engine::Transform*, 3> rulesTabBtnsTransArray{};
+  static constexpr size_t kRulesPages = 4;  // the fourth explains the tournament rules
+  std::array<engine::GameObject*, kRulesPages> rulesGroupaArray{};
+  std::array<engine::Transform*, kRulesPages> rulesTabBtnsTransArray{};
   std::array<engine::ui::InputField*, 2> enterNamePlayerTexts{};
   std::array<engine::ui::Image*, 2> enterNameAvatars{};
   engine::GameObject* enterNameBottomGroupParent = nullptr;

@@ -12,8 +12,8 @@ using G = mainScript;
 
 namespace {
 
-const std::array<const char*, 3> kRuleTabs{"BASICS", "QUEEN", "FOULS"};
-const std::array<const char*, 3> kRulePages{
+const std::array<const char*, G::kRulesPages> kRuleTabs{"BASICS", "QUEEN", "FOULS", "OFFICIAL"};
+const std::array<const char*, G::kRulesPages> kRulePages{
     "Player 1 plays the white coins, player 2 the black ones.\n"
     "Place the striker on your baseline and flick it at the coins.\n"
     "Pocketing one of your coins keeps your turn.\n"
@@ -23,7 +23,16 @@ const std::array<const char*, 3> kRulePages{
     "Uncovered, she goes back to the centre of the board.",
     "Pocketing the striker is a foul: one of your pocketed coins comes back to the board and the "
     "turn passes.\nMoving the striker onto a coin is not allowed: the striker must sit clear of "
-    "every coin before you strike."};
+    "every coin before you strike.",
+    "With RULES: OFFICIAL on the name screen, a match is 25 points or 8 boards.\n"
+    "The breaker plays white; the break passes on each board.\n"
+    "The queen counts only after your first coin; cover her on that stroke or the next.\n"
+    "Pocketing the striker costs a due: one of your coins back to the centre, owed if none is "
+    "down.\n"
+    "Pocketing the opponent's last coin, or your own before the queen is covered, loses the "
+    "board.\n"
+    "The board's winner scores a point per coin the loser has left, and 3 for a queen they "
+    "covered while under 22 points."};
 
 }  // namespace
 
@@ -35,12 +44,13 @@ void buildRules(GameObject& canvas) {
   animate(bg.gameObject(), kPop);
   GameObject& tabs = element(bg.gameObject(), "TabGroup", anchored({0.5f, 1.0f}, 0, -16, 660, 50));
   for (size_t i = 0; i < kRuleTabs.size(); ++i) {
-    const float x = (float(i) - 1.0f) * 220.0f;
+    const float x = (float(i) - 1.5f) * 160.0f;
     button(
-        tabs, "TabBtn" + std::to_string(i), at(x, 0, 200, 46), kRuleTabs[i],
+        tabs, "TabBtn" + std::to_string(i), at(x, 0, 150, 46), kRuleTabs[i],
         [i](G& g) { g.switchRulesGroup(int(i)); }, palette::kSecondary);
     GameObject& page = element(bg.gameObject(), "Group" + std::to_string(i), at(0, -30, 640, 270));
-    label(page, "Text", at(0, 0, 620, 260), kRulePages[i], 20.0f);
+    const bool official = i + 1 == kRulePages.size();  // the longest page, in smaller type
+    label(page, "Text", at(0, 0, 620, 260), kRulePages[i], official ? 17.0f : 20.0f);
     // A page fades in when its tab is chosen.
     page.addComponent<ui::FadeGroup>();
     page.addComponent<uiTabAnimate>().forGroup = true;
@@ -48,7 +58,7 @@ void buildRules(GameObject& canvas) {
   }
   // The marker under the chosen tab; it widens from nothing each time it moves.
   ui::Image& marker =
-      image(*tabs.find("TabBtn0"), "SelectedArrow", anchored({0.5f, 0.0f}, 0, -8, 180, 6),
+      image(*tabs.find("TabBtn0"), "SelectedArrow", anchored({0.5f, 0.0f}, 0, -8, 140, 6),
             content::paths::kSliderTrack, palette::kAccent);
   marker.raycastTarget = false;
   marker.gameObject().addComponent<uiTabAnimate>();
