@@ -1,9 +1,10 @@
 // Plays the game headless at full speed and prints what happened:
 //   carrom-sim [--shots N | --matches N] [--mode classic|challenge|timetrial|practice]
-//              [--level L] [--seed N] [--quiet] [--computer 0..2 [--against 0..2]]
+//              [--level L] [--seed N] [--quiet] [--computer 0..3 [--against 0..3]]
 //              [--rules classic|official]
-// --computer: a classic match against the computer at that level, player 1 the reference
-// shooter, or with --against the computer at that level too; per side it prints coins
+// --computer: a classic match against the computer at that level (3: EXPERT, which also
+// prints its planning time per decision, candidates and simulated steps per second), player 1 the
+// reference shooter, or with --against the computer at that level too; per side it prints coins
 // pocketed and fouls per turn, the win rate and the turns per match.
 //   carrom-sim --soak N [--seed S]
 // The soak plays N matches, each in a fresh game with its own seed, through the modes in turn
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "sim/simulator.h"
 
@@ -43,7 +45,7 @@ int usage(const char* why) {
   std::fprintf(stderr,
                "carrom-sim: %s\nusage: carrom-sim [--shots N | --matches N] "
                "[--mode classic|challenge|timetrial|practice] [--level 1..30] [--seed N] "
-               "[--quiet] [--computer 0..2 [--against 0..2]] [--rules classic|official]\n"
+               "[--quiet] [--computer 0..3 [--against 0..3]] [--rules classic|official]\n"
                "       carrom-sim --soak N [--seed S]\n",
                why);
   return 2;
@@ -77,13 +79,13 @@ int parse(int argc, char** argv, Args& args) {
       args.options.level = int(n) - 1;
     } else if (flag == "--seed" && number(value, 0, 0xffffffffLL, n)) {
       args.options.seed = std::uint32_t(n);
-    } else if (flag == "--computer" && number(value, 0, 2, n)) {
+    } else if (flag == "--computer" && number(value, 0, mainScript::aiExpertLevel, n)) {
       args.options.computer = int(n);
       args.options.mode = mainScript::CLASSIC;
     } else if (flag == "--rules" &&
                (std::string(value) == "classic" || std::string(value) == "official")) {
       args.options.officialRules = std::string(value) == "official";
-    } else if (flag == "--against" && number(value, 0, 2, n)) {
+    } else if (flag == "--against" && number(value, 0, mainScript::aiExpertLevel, n)) {
       args.options.computerAsPlayer1 = int(n);
     } else if (flag == "--mode" && kModes.count(value)) {
       args.options.mode = kModes.at(value);
@@ -109,6 +111,8 @@ struct Side {
 struct Totals {
   int shots = 0, pocketed = 0, fouls = 0, problems = 0, matches = 0;
   double rollSeconds = 0;
+  std::vector<double> planSeconds;  // per EXPERT decision
+  long long candidates = 0, plannedSteps = 0;
   std::array<Side, 2> sides;
   int lastTurn = -1;
 };
@@ -142,6 +146,26 @@ void count(const sim::ShotReport& shot, Totals& totals) {
   totals.fouls += shot.foul ? 1 : 0;
   totals.problems += shot.problem.empty() ? 0 : 1;
   totals.rollSeconds += shot.rollSeconds;
+  if (shot.planned) {
+    totals.planSeconds.push_back(shot.planSeconds);
+    totals.candidates += shot.candidates;
+    totals.plannedSteps += shot.plannedSteps;
+  }
+}
+
+// The EXPERT level's decisions: thread time per decision, candidates, simulated steps.
+void printPlanning(const Totals& totals) {
+  if (totals.planSeconds.empty()) return;
+  std::vector<double> t = totals.planSeconds;
+  std::sort(t.begin(), t.end());
+  double sum = 0;
+  for (double s : t) sum += s;
+  std::printf(
+      "expert decisions: %zu, planning %.2f ms median, %.2f ms worst, %.1f candidates and %.0f "
+      "simulated steps per decision, %.0f simulated steps per second\n",
+      t.size(), 1e3 * t[t.size() / 2], 1e3 * t.back(), double(totals.candidates) / double(t.size()),
+      double(totals.plannedSteps) / double(t.size()),
+      double(totals.plannedSteps) / std::max(sum, 1e-9));
 }
 
 // Whole matches, or a number of shots over as many matches as they need.
@@ -292,5 +316,6 @@ int main(int argc, char** argv) {
       totals.shots, totals.matches, totals.pocketed, totals.fouls, totals.problems,
       totals.rollSeconds, wall, totals.shots / wall, totals.rollSeconds / 0.02 / wall);
   if (args.options.computer >= 0) printSides(args.options, totals);
+  printPlanning(totals);
   return totals.problems ? 1 : 0;
 }

@@ -111,6 +111,10 @@ void mainScript::aiPlaceBall() {
     for (float t = -half; t <= half; t += kBaselineScanStep)
       if (aiBaselineClearance(t) > aiBaselineClearance(x)) x = t;
   }
+  aiPutStrikerAt(x);
+}
+
+void mainScript::aiPutStrikerAt(float x) {
   thisTransform->setPosition(onBaseline(x));
   aiNudgeCoinsOffStriker();
   cueBallMeshTrans->setParent(thisTransform);
@@ -238,5 +242,9 @@ void mainScript::aiAnimateCue() {
   if (cueDistance > 1.0f) aiCueAnimValue = kCueSwingStep;
   if (cueDistance > 0.0f) return;
   cancelInvoke("aiAnimateCue");
-  hitTheBall(std::clamp(aiHitForce - kPowderPower * powderAmountVal, kMinPower, kMaxPower));
+  hitTheBall(aiStrikePower(aiHitForce));
+}
+
+float mainScript::aiStrikePower(float force) const {
+  return std::clamp(force - kPowderPower * powderAmountVal, kMinPower, kMaxPower);
 }

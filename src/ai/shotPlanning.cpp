@@ -39,6 +39,10 @@ void mainScript::aiStart() {
 void mainScript::aiModeBasedCall() {
   scheduleAiModeBasedCallAfterNotif = false;
   if (gameMode != CLASSIC) return;
+  if (aiLevel() == aiExpertLevel) {
+    aiExpertStart();
+    return;
+  }
   invoke("aiPlaceBall", kPlaceDelay);
   invoke("aiStepCueBallTarget", kPlanDelay);
 }
@@ -177,16 +181,22 @@ void mainScript::aiReboundShot() {
 
 int mainScript::getRandomOneOrMinusOne() { return scene().app().random().range(1, 3) * 2 - 3; }
 
+int mainScript::aiLevel() const {
+  return aiDifficulty >= 0 && aiDifficulty <= aiExpertLevel ? aiDifficulty : 1;
+}
+
 void mainScript::onAiLevelSelected(int val) {
   aiDifficulty = val;
+  aiDifficulty = aiLevel();
   engine::GameObject* level =
-      scene().find("Canvas/EnterName/BG/Group/ForSinglePlayer/Ai" + std::to_string(val));
+      scene().find("Canvas/EnterName/BG/Group/ForSinglePlayer/Ai" + std::to_string(aiDifficulty));
   if (level) aiLevelSelectedObjTrans->setParent(&level->transform(), false);
 }
 
 void mainScript::aiStopTurn() {
-  for (const char* name : {"aiModeBasedCall", "aiStepCueBallTarget", "aiPlaceBall", "aiSetAngle",
-                           "aiReboundTurningInvoke", "aiAnimateCue"})
+  for (const char* name :
+       {"aiModeBasedCall", "aiStepCueBallTarget", "aiPlaceBall", "aiSetAngle",
+        "aiReboundTurningInvoke", "aiAnimateCue", "aiExpertThink", "aiExpertTurn"})
     cancelInvoke(name);
   aiPlaying = false;
   scheduleAiModeBasedCallAfterNotif = false;

@@ -78,6 +78,8 @@ void mainScript::registerCalls() {
       {"aiSetAngle", &mainScript::aiSetAngle},
       {"aiReboundTurningInvoke", &mainScript::aiReboundTurningInvoke},
       {"aiAnimateCue", &mainScript::aiAnimateCue},
+      {"aiExpertThink", &mainScript::aiExpertThink},
+      {"aiExpertTurn", &mainScript::aiExpertTurn},
   };
   for (const auto& [name, operation] : calls)
     registerCall(name, [this, op = operation] { (this->*op)(); });

@@ -6,6 +6,7 @@
 #include <array>
 #include <deque>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@
 #include "game/officialRules.h"
 
 class notificationScript;
+namespace ai {
+class ExpertPlanner;
+}
 class messageBoxScript;
 
 enum HAND_MODE { Right = 0, Left = 1 };
@@ -457,6 +461,20 @@ class mainScript : public engine::Behaviour<mainScript> {
   float aiBaselineClearance(float x) const;  // to the nearest piece on the board
   void aiNudgeCoinsOffStriker();
   void aiAimAtYaw(float yaw);
+  void aiPutStrikerAt(float x);  // on the baseline, clear of the coins
+  float aiStrikePower(float force) const;  // the strike's power, the powder's share taken off
+  // The EXPERT level (ai/expertPlay.cpp): plans by playing its candidates in a private copy
+  // of the board, a slice of thread time per frame, then places, turns and strikes.
+  static constexpr int aiExpertLevel = 3;
+  static constexpr double aiThinkSliceSeconds = 0.006;
+  std::shared_ptr<ai::ExpertPlanner> aiExpert;
+  float aiExpertYaw = 0.0f;
+  double aiThinkStartTime = 0.0;
+  int aiLevel() const;  // aiDifficulty, or 1 when it is not a level
+  void aiExpertPrepare();
+  void aiExpertStart();
+  void aiExpertThink();
+  void aiExpertTurn();
 
   // ---- Camera (camera/) -------------------------------------------------------------------
   CAMERA_MODE cameraMode = NORMAL, cameraPrevMode = NORMAL;

@@ -157,6 +157,7 @@ void mainScript::startGame() {
   ballsPottedArray = {0, 0};
   ballPottedInThisTurn = true;
   resetOfficialMatch();
+  if (modeType == SINGLE_PLAYER && aiLevel() == aiExpertLevel) aiExpertPrepare();
 
   okBtnObj->setActive(false);
   powerValDisplayObj->setActive(false);

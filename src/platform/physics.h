@@ -194,6 +194,10 @@ class PhysicsWorld {
   // A body is awake and moving, or a kinematic one is being moved.
   bool anyBodyMoving() const;
 
+  // Drops every contact the solver remembers between steps, so bodies put somewhere new start
+  // as if the world were fresh: a position played again plays out the same.
+  void forgetContacts();
+
   struct Impl;
   Impl& impl() const { return *impl_; }
 

@@ -16,7 +16,7 @@ namespace {
 using G = mainScript;
 using engine::MatchRecord;
 
-constexpr std::array<const char*, 3> kLevelNames{"EASY", "MEDIUM", "HARD"};
+constexpr std::array<const char*, 4> kLevelNames{"EASY", "MEDIUM", "HARD", "EXPERT"};
 
 std::string cutName(const std::string& name) {
   // Room for the " [ CPU ]" a match against the computer adds.
@@ -52,7 +52,8 @@ std::string dateText(std::int64_t date) {
 
 std::string what(const MatchRecord& r) {
   if (r.modeType == G::SINGLE_PLAYER)
-    return std::string("VS COMPUTER ") + kLevelNames[size_t(std::min(r.level, 2))];
+    return std::string("VS COMPUTER ") +
+           kLevelNames[r.level >= 0 && size_t(r.level) < kLevelNames.size() ? size_t(r.level) : 1];
   if (r.modeType == G::TWO_PLAYER) return "TWO PLAYERS";
   if (r.gameMode == G::CHALLENGES) return "CHALLENGE " + std::to_string(r.level + 1);
   return r.gameMode == G::TIME_TRIAL ? "TIME TRIAL" : "PRACTICE";

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "ai/expertPlanner.h"
 #include "platform/headless/headlessBackend.h"
 #include "platform/scene.h"
 #include "platform/settingsStore.h"
@@ -166,9 +167,15 @@ void Simulator::letComputerStrike(ShotReport& shot) {
     options_.beforeComputerPlans(g);
   if (!waitUntil(&Simulator::computerHasStruck, options_.restTimeout))
     shot.problem = "the computer did not strike";
+  if (g.aiLevel() == mainScript::aiExpertLevel && g.aiExpert) {
+    shot.planned = true;
+    shot.planSeconds = g.aiExpert->seconds();
+    shot.candidates = int(g.aiExpert->candidates().size());
+    shot.plannedSteps = g.aiExpert->steps();
+  }
   shot.strikerX = g.cueBallPosOnHit.x;
   shot.yaw = g.cueRotValueX;
-  shot.power = std::clamp(g.aiHitForce - 30.0f * mainScript::powderAmountVal, 0.25f, 10.0f);
+  shot.power = g.aiStrikePower(g.aiHitForce);
 }
 
 // From each of nine baseline spots clear of the pieces, every own coin into every pocket along

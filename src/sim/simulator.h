@@ -36,6 +36,11 @@ struct ShotReport {
   bool foul = false;
   double rollSeconds = 0;  // game time from the strike to rest
   int physicsSteps = 0;
+  // An EXPERT decision: thread time spent planning, candidates played, steps they took.
+  bool planned = false;
+  double planSeconds = 0;
+  int candidates = 0;
+  long long plannedSteps = 0;
   std::string problem;  // empty when the shot was sound
 };
 

@@ -585,6 +585,13 @@ bool PhysicsWorld::anyBodyMoving() const {
   });
 }
 
+void PhysicsWorld::forgetContacts() {
+  Impl& w = *impl_;
+  btOverlappingPairCache& pairs = *w.broadphase.getOverlappingPairCache();
+  for (BodyState* s : w.bodies)
+    pairs.cleanProxyFromPairs(s->body->getBroadphaseHandle(), &w.dispatcher);
+}
+
 void PhysicsWorld::setGravity(const Vec3& g) {
   impl_->gravity = g;
   impl_->world.setGravity(toBt(g));

@@ -61,12 +61,13 @@ void twoPlayers(GameObject& canvas) {
   ui::Image& skill = card(group, "ForSinglePlayer", at(0, 0, 560, 100));
   label(skill.gameObject(), "Label", anchored({0.5f, 1.0f}, 0, -8, 400, 26), "COMPUTER LEVEL",
         18.0f);
-  const char* levels[] = {"EASY", "MEDIUM", "HARD"};
-  for (int v = 0; v < 3; ++v)
-    button(skill.gameObject(), "Ai" + std::to_string(v), at(float(v - 1) * 170.0f, -12, 150, 44),
-           levels[v], [v](G& g) { g.onAiLevelSelected(v); }, palette::kSecondary);
+  const char* levels[] = {"EASY", "MEDIUM", "HARD", "EXPERT"};
+  for (int v = 0; v < 4; ++v)
+    button(
+        skill.gameObject(), "Ai" + std::to_string(v), at((float(v) - 1.5f) * 125.0f, -12, 112, 44),
+        levels[v], [v](G& g) { g.onAiLevelSelected(v); }, palette::kSecondary);
   // A bar under the chosen level; it draws over its button, so it stays clear of the caption.
-  image(*skill.gameObject().find("Ai0"), "AiSelected", at(0, -26, 120, 6), res::kSliderTrack,
+  image(*skill.gameObject().find("Ai0"), "AiSelected", at(0, -26, 96, 6), res::kSliderTrack,
         palette::kAccent)
       .raycastTarget = false;
   button(

@@ -1,0 +1,284 @@
+#include "ai/expertPlanner.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <ctime>
+#include <span>
+
+#include "scene/sceneNames.h"
+
+namespace ai {
+
+namespace {
+
+using G = mainScript;
+using engine::Vec3;
+namespace sizes = scene::sizes;
+
+constexpr int kCoinsPerColour = 9;
+constexpr int kQueen = sizes::kQueenIndex;
+constexpr int kSpots = 9;  // baseline spots tried, end to end
+constexpr float kContact = sizes::kStrikerRadius + sizes::kCoinRadius;
+constexpr float kSpotMargin = 0.05f;
+constexpr float kCoinCastRadius = G::sCastRadiusSm;
+constexpr float kLongestCut = 65.0f, kLongestReboundCut = 55.0f;
+// The rail line the striker's centre meets, and how far from the corners a bounce may be.
+constexpr float kBounceLine = sizes::kBoardHalfSize - sizes::kStrikerRadius;
+constexpr float kBounceCornerRoom = 2.0f;
+// The same force rules the other levels use for a cut and a rebound.
+constexpr float kCutForceDivisor = 50.0f, kReboundForceDivisor = 30.0f;
+constexpr int kStraightKept = 6, kReboundsKept = 3;
+constexpr std::array<float, 3> kForceFactors{1.0f, 0.7f, 1.4f};
+constexpr std::array<float, 2> kReboundForceFactors{0.55f, 0.85f};
+constexpr int kStepsBetweenClockReads = 8;
+
+// Scores.
+constexpr float kOwnCoin = 10.0f, kOpponentCoin = -7.0f, kFoul = -20.0f, kReturnedCoin = -10.0f;
+constexpr float kQueenCovered = 14.0f, kQueenWaiting = 4.0f;
+constexpr float kWin = 1000.0f, kLoss = -1000.0f;
+constexpr float kKeptTurn = 4.0f;
+constexpr float kOwnChance = 2.0f, kOpponentChance = -3.0f;
+constexpr int kChancesCounted = 3;
+constexpr float kGoodChanceCut = 45.0f;
+constexpr float kPocketDanger = -6.0f, kPocketDangerDistance = 2.5f;
+constexpr std::array<float, 5> kChanceSpots{-8.4f, -4.2f, 0.0f, 4.2f, 8.4f};
+
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+float yawOf(const Vec3& direction) { return glm::degrees(std::atan2(direction.x, direction.z)); }
+
+bool isOwn(const Stakes& s, int piece) {
+  return piece >= s.firstOwn && piece < s.firstOwn + kCoinsPerColour;
+}
+
+// Nothing of `mask` along the way of a sphere from `from` to `to`, stopping `margin` short.
+bool clear(const engine::PhysicsWorld& physics, const Vec3& from, const Vec3& to, float radius,
+           float margin) {
+  const float length = glm::distance(from, to) - margin;
+  if (length <= 0.0f) return true;
+  engine::RaycastHit hit;
+  return !physics.sphereCast(from, radius, glm::normalize(to - from), length,
+                             scene::masks::kBallsLayerMask, hit);
+}
+
+// Coins the side on its baseline at `baselineZ` could cut into a pocket next: a clear way from
+// coin to pocket and a cut under 45 degrees from one of five baseline spots (paths to the coin
+// are not looked at: a cheap estimate).
+int chances(const std::array<BodyPose, sizes::kPieceCount>& pieces, int first, float baselineZ,
+            const std::array<Vec3, G::TOTAL_HOLES_COUNT>& holes,
+            const engine::PhysicsWorld& physics) {
+  int found = 0;
+  for (int c = first; c < first + kCoinsPerColour && found < kChancesCounted; ++c) {
+    if (!pieces[size_t(c)].active) continue;
+    const Vec3 p = pieces[size_t(c)].position;
+    for (const Vec3& h : holes) {
+      const Vec3 toHole = glm::normalize(h - p);
+      const Vec3 ghost = p - toHole * kContact;
+      float cut = 180.0f;
+      for (float x : kChanceSpots)
+        cut = std::min(cut, engine::angleBetween(ghost - Vec3{x, p.y, baselineZ}, toHole));
+      if (cut < kGoodChanceCut && clear(physics, p + toHole, h, kCoinCastRadius, 0.0f)) {
+        ++found;
+        break;
+      }
+    }
+  }
+  return found;
+}
+
+Stakes stakesOf(const G& game) {
+  Stakes s;
+  const G::BALLS own = game.ballsAssignment[size_t(G::currentTurn)];
+  s.firstOwn = own == G::BLACK ? kCoinsPerColour : 0;
+  s.ownDown = game.ballsPottedArray[size_t(own)];
+  s.opponentDown = game.ballsPottedArray[size_t(1 - int(own))];
+  s.queen = game.curQueenState;
+  s.baselineZ = G::currentTurn == PLAYER_1 ? G::CUEBALL_START_POS.z : -G::CUEBALL_START_POS.z;
+  s.opponentBaselineZ = -s.baselineZ;
+  s.holes = game.holesTriggerPos;
+  return s;
+}
+
+struct Geometry {
+  const engine::PhysicsWorld& physics;
+  const std::array<Vec3, G::TOTAL_HOLES_COUNT>& holes;
+  const Stakes& stakes;
+  std::vector<std::pair<float, Candidate>> straight, rebounds;  // with a geometric rank
+};
+
+// From the spot `s`, piece `t` at `p` into pocket `h`: straight at the ghost position, and off
+// each rail but the shooter's own by its mirror image.
+void addCandidates(Geometry& g, const Vec3& s, int t, const Vec3& p, int h) {
+  const Vec3 hole = g.holes[size_t(h)];
+  const Vec3 toHole = glm::normalize(hole - p);
+  const Vec3 ghost = p - toHole * kContact;
+  const float toPocket = glm::distance(p, hole);
+  if (!clear(g.physics, p + toHole, hole, kCoinCastRadius, 0.0f)) return;
+  const Vec3 path = ghost - s;
+  if (const float cut = engine::angleBetween(path, toHole);
+      cut <= kLongestCut && clear(g.physics, s, ghost, sizes::kStrikerRadius, kSpotMargin)) {
+    const float force = (glm::length(path) + toPocket) / kCutForceDivisor;
+    g.straight.push_back(
+        {cut + 0.5f * (glm::length(path) + toPocket), {{s.x, yawOf(path), force}, t, h, false}});
+  }
+  for (int rail = 0; rail < 4; ++rail) {
+    const int axis = rail % 2 == 0 ? 0 : 2;  // x for rails 0 and 2, z for 1 and 3
+    const float line = rail < 2 ? kBounceLine : -kBounceLine;
+    if (axis == 2 && std::signbit(line) == std::signbit(g.stakes.baselineZ)) continue;
+    Vec3 mirrored = ghost;
+    mirrored[axis] = 2.0f * line - ghost[axis];
+    const float along = (line - s[axis]) / (mirrored[axis] - s[axis]);
+    if (!(along > 0.0f && along < 1.0f)) continue;
+    const Vec3 bounce = s + (mirrored - s) * along;
+    if (std::abs(bounce[2 - axis]) > kBounceLine - kBounceCornerRoom) continue;
+    const float cut = engine::angleBetween(ghost - bounce, toHole);
+    if (cut > kLongestReboundCut || !clear(g.physics, s, bounce, sizes::kStrikerRadius, 0.0f) ||
+        !clear(g.physics, bounce, ghost, sizes::kStrikerRadius, kSpotMargin))
+      continue;
+    const float length = glm::distance(s, bounce) + glm::distance(bounce, ghost) + toPocket;
+    g.rebounds.push_back({cut + 0.5f * length,
+                          {{s.x, yawOf(mirrored - s), length / kReboundForceDivisor}, t, h, true}});
+  }
+}
+
+// The best `kept` by rank, each at its force times every factor.
+void keepBest(std::vector<std::pair<float, Candidate>>& ranked, size_t kept,
+              std::span<const float> forceFactors, std::vector<Candidate>& out) {
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  ranked.resize(std::min(ranked.size(), kept));
+  for (const auto& [rank, c] : ranked)
+    for (float f : forceFactors) {
+      Candidate v = c;
+      v.shot.force *= f;
+      out.push_back(v);
+    }
+}
+
+}  // namespace
+
+ExpertPlanner::ExpertPlanner() = default;
+ExpertPlanner::~ExpertPlanner() = default;
+
+ShotLab& ExpertPlanner::lab() {
+  if (!lab_) lab_ = std::make_unique<ShotLab>();
+  return *lab_;
+}
+
+void ExpertPlanner::start(const mainScript& game) {
+  board_ = boardOf(game);
+  stakes_ = stakesOf(game);
+  candidates_.clear();
+  outcomes_.clear();
+  scores_.clear();
+  next_ = 0;
+  playing_ = false;
+  best_ = -1;
+  bestScore_ = 0.0f;
+  seconds_ = 0.0;
+  steps_ = 0;
+
+  const engine::PhysicsWorld& physics = game.scene().physics();
+  Geometry g{physics, stakes_.holes, stakes_, {}, {}};
+  const float y = G::CUEBALL_START_POS.y;
+  std::vector<int> targets;
+  for (int c = stakes_.firstOwn; c < stakes_.firstOwn + kCoinsPerColour; ++c)
+    if (board_.pose.pieces[size_t(c)].active) targets.push_back(c);
+  if (stakes_.queen == G::ON_BOARD && board_.pose.pieces[kQueen].active) targets.push_back(kQueen);
+  for (int spot = 0; spot < kSpots; ++spot) {
+    const float x = -sizes::kBaselineHalfLength +
+                    2.0f * sizes::kBaselineHalfLength * float(spot) / float(kSpots - 1);
+    const Vec3 s{x, y, stakes_.baselineZ};
+    if (!physics.overlapSphere(s, kContact + kSpotMargin, scene::masks::kBallsLayerMask).empty())
+      continue;
+    for (int t : targets)
+      for (int h = 0; h < G::TOTAL_HOLES_COUNT; ++h)
+        addCandidates(g, s, t, board_.pose.pieces[size_t(t)].position, h);
+  }
+  keepBest(g.straight, kStraightKept, kForceFactors, candidates_);
+  keepBest(g.rebounds, kReboundsKept, kReboundForceFactors, candidates_);
+}
+
+bool ExpertPlanner::think(double budgetSeconds) {
+  const double started = threadSeconds();
+  ShotLab& l = lab();
+  // The clock is read every few steps: a slice overruns its budget by a few steps at most.
+  while (next_ < candidates_.size()) {
+    if (!playing_) {
+      l.begin(board_, candidates_[next_].shot);
+      playing_ = true;
+    }
+    const bool done = l.advance(kStepsBetweenClockReads);
+    if (done) {
+      steps_ += l.outcome().steps;
+      const float s = score(stakes_, l.outcome(), l.physics());
+      outcomes_.push_back(l.outcome());
+      scores_.push_back(s);
+      if (best_ < 0 || s > bestScore_) {
+        best_ = int(next_);
+        bestScore_ = s;
+      }
+      ++next_;
+      playing_ = false;
+    }
+    if (threadSeconds() - started >= budgetSeconds) break;
+  }
+  seconds_ += threadSeconds() - started;
+  return next_ >= candidates_.size();
+}
+
+float ExpertPlanner::score(const Stakes& stakes, const Outcome& outcome,
+                           const engine::PhysicsWorld& physics) {
+  int own = 0, opponent = 0;
+  mainScript::QUEEN_STATE queen = stakes.queen;
+  bool queenDown = false;
+  for (int piece : outcome.pocketed) {
+    if (piece == kQueen) {
+      queen = G::WAIT_COVER;
+      queenDown = true;
+    } else if (isOwn(stakes, piece)) {
+      ++own;
+      if (queen == G::WAIT_COVER) queen = G::POTTED_BY_P1;  // covered; who does not matter here
+    } else {
+      ++opponent;
+    }
+  }
+  // A cleared colour ends the match: the shooter wins only with their own and the queen gone.
+  const bool ownCleared = stakes.ownDown + own >= kCoinsPerColour;
+  const bool opponentCleared = stakes.opponentDown + opponent >= kCoinsPerColour;
+  if (ownCleared || opponentCleared)
+    return ownCleared && queen != G::ON_BOARD && !opponentCleared ? kWin : kLoss;
+
+  const bool foul = outcome.strikerPocketed;
+  float value = kOwnCoin * float(own) + kOpponentCoin * float(opponent);
+  if (foul) value += kFoul + (stakes.ownDown + own > 0 ? kReturnedCoin : 0.0f);
+  const bool keeps = (own > 0 || queenDown) && !foul;
+  if (queen != G::ON_BOARD && queen != G::WAIT_COVER && stakes.queen != queen)
+    value += kQueenCovered;
+  if (queen == G::WAIT_COVER && keeps) value += kQueenWaiting;
+
+  const int ownFirst = stakes.firstOwn;
+  const int opponentFirst = kCoinsPerColour - stakes.firstOwn;
+  const auto& holes = stakes.holes;
+  if (keeps) {
+    value += kKeptTurn + kOwnChance * float(chances(outcome.end.pieces, ownFirst, stakes.baselineZ,
+                                                    holes, physics));
+  } else {
+    value += kOpponentChance * float(chances(outcome.end.pieces, opponentFirst,
+                                             stakes.opponentBaselineZ, holes, physics));
+  }
+  if (!foul) {
+    float nearest = 1e9f;
+    for (const Vec3& h : holes)
+      nearest = std::min(nearest, glm::distance(outcome.end.striker.position, h));
+    value += kPocketDanger * std::max(0.0f, 1.0f - nearest / kPocketDangerDistance);
+  }
+  return value;
+}
+
+}  // namespace ai

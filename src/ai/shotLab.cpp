@@ -1,0 +1,191 @@
+#include "ai/shotLab.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "physics/boardComponents.h"
+#include "platform/headless/headlessBackend.h"
+#include "platform/scene.h"
+#include "platform/settingsStore.h"
+#include "scene/content/content.h"
+#include "scene/sceneNames.h"
+#include "startup/gameStartup.h"
+#include "ui/messageBoxScript.h"
+#include "ui/notificationScript.h"
+#include "ui/uiAnimator.h"
+
+namespace ai {
+
+namespace {
+
+using G = mainScript;
+using engine::Vec3;
+
+constexpr double kFrame = engine::GameTime::kFixedStep;  // one physics step per frame
+constexpr double kReadyTimeout = 30.0;
+// Below this speed nothing travels more than about half a unit any more: the shot is
+// judged there, most of a second of rolling earlier than the rules' rest.
+constexpr float kSettledSpeed = 1.5f;
+constexpr int kLongestShotSteps = 500;
+// Rest rules, rack turning and aim steps run only on this screen; the copy never shows it.
+constexpr const char* kInGame = "InGame";
+constexpr const char* kLabScreen = "ShotLab";
+constexpr const char* kUnseen[] = {"Canvas",
+                                   scene::paths::kRoom0,
+                                   scene::paths::kRoom1,
+                                   scene::paths::kMusic,
+                                   scene::paths::kCameraMainMenu,
+                                   scene::paths::kCameraInGame,
+                                   scene::paths::kCameraTop,
+                                   scene::paths::kCameraAi,
+                                   scene::paths::kCameraFreeView,
+                                   scene::paths::kLight};
+
+// One process-wide variable, kept aside while the other copy of the game runs.
+template <auto* Variable>
+struct Kept {
+  std::remove_reference_t<decltype(*Variable)> value = *Variable;
+  void swap() { std::swap(value, *Variable); }
+};
+
+// Every process-wide variable of the controller and the small components.
+using KeptState = std::tuple<
+    Kept<&G::currentTurn>, Kept<&G::ballIsStanding>, Kept<&G::curScreen>, Kept<&G::chosenAvatar>,
+    Kept<&G::totalGamesWonSinglePlayer>, Kept<&G::totalBallsPocketed>, Kept<&G::totalTimePlayed>,
+    Kept<&G::totalGamesPlayed>, Kept<&G::ttBestScore>, Kept<&G::officialGamesPlayed>,
+    Kept<&G::officialGamesWon>, Kept<&G::totalTimeFormated>, Kept<&G::startupCounter>,
+    Kept<&G::soundEnabled>, Kept<&G::roomEnabled>, Kept<&G::powderAmountVal>, Kept<&G::bAnimateGui>,
+    Kept<&G::btnAnimValue>, Kept<&G::gameNamePos>, Kept<&G::dtTimeAtLastFrame>,
+    Kept<&G::dtTimeAtCurrentFrame>, Kept<&G::deltaTimeCustom>, Kept<&G::avatarTexArray>,
+    Kept<&G::ballsHitSound>, Kept<&G::railHitSound>, Kept<&G::audioComponent>,
+    Kept<&G::railHitAudioTransform>, Kept<&G::railHitAudioComponent>, Kept<&G::pauseStatsText>,
+    Kept<&uiAnimatorPowerMeter::targetPosX>, Kept<&uiAnimatorPowerMeter::animTarget>,
+    Kept<&messageBoxScript::msgText>, Kept<&messageBoxScript::msgConfirmCallback1>,
+    Kept<&messageBoxScript::msgConfirmCallback2>, Kept<&messageBoxScript::messageType>,
+    Kept<&messageBoxScript::msgBtnsText>, Kept<&notificationScript::notifText>,
+    Kept<&notificationScript::timeout>>;
+
+void swapAll(KeptState& kept) {
+  std::apply([](auto&... k) { (k.swap(), ...); }, kept);
+}
+
+float fastestSpeed(const G& g) {
+  float fastest = glm::length(g.thisRigidbody->velocity());
+  for (size_t i = 0; i < g.ballsArray.size(); ++i)
+    if (g.ballsArray[i]->activeSelf())
+      fastest = std::max(fastest, glm::length(g.ballsRigidbodyArray[i]->velocity()));
+  return fastest;
+}
+
+}  // namespace
+
+Board boardOf(const mainScript& game) {
+  return {game.boardPose(), G::currentTurn, game.strikeCount, G::powderAmountVal};
+}
+
+struct ShotLab::World {
+  engine::RecordingAudio audio;
+  engine::HeadlessApp app;
+  engine::SettingsStore settings = engine::SettingsStore::inMemory();
+  engine::Scene scene{engine::Services{&audio, &app, &settings}};
+  // The copy's own values of the process-wide variables while the game's are in place.
+  KeptState kept;
+};
+
+// The copy's process-wide values in place for as long as it lives; the game's back after.
+class ShotLab::Inside {
+ public:
+  explicit Inside(World& world) : world_(world) { swapAll(world_.kept); }
+  ~Inside() { swapAll(world_.kept); }
+  Inside(const Inside&) = delete;
+  Inside& operator=(const Inside&) = delete;
+
+ private:
+  World& world_;
+};
+
+ShotLab::ShotLab() : world_(std::make_unique<World>()) {
+  Inside inside(*world_);
+  world_->audio.setClock(&world_->scene.time());
+  startup::buildGame(world_->scene, content::GeneratedContent{});
+  game_ = world_->scene.find(scene::paths::kStriker)->getComponent<mainScript>();
+  frame();  // scene start
+  G& g = *game_;
+  g.gameMode = G::PRACTICE;  // pockets only take the pieces off; the lab judges them itself
+  g.modeType = G::SOLO;
+  g.startGame();
+  for (double t = 0; t < kReadyTimeout && !(g.tossDone && G::ballIsStanding); t += kFrame) frame();
+  g.aiPlaying = true;  // the computer's strike: no bank factor, no totals counted
+  G::curScreen = kLabScreen;
+  // Nothing is seen or heard here: only the board, its bodies and the controller tick.
+  for (const char* unseen : kUnseen)
+    if (engine::GameObject* o = world_->scene.find(unseen)) o->setActive(false);
+}
+
+ShotLab::~ShotLab() = default;
+
+const engine::PhysicsWorld& ShotLab::physics() const { return world_->scene.physics(); }
+
+void ShotLab::frame() {
+  world_->scene.runFrame(engine::InputFrame{kFrame, {}});
+  world_->scene.endFrame();
+}
+
+void ShotLab::begin(const Board& board, const Shot& shot) {
+  Inside inside(*world_);
+  G& g = *game_;
+  engine::Scene& s = world_->scene;
+  for (engine::Component* c : s.activeComponents()) s.scheduler().forget(*c);
+  G::currentTurn = board.turn;
+  G::powderAmountVal = board.powder;
+  G::curScreen = kInGame;
+  g.strikeCount = board.strikeCount;
+  g.bGameOver = false;
+  g.showBoardPose(board.pose);
+  for (size_t i = 0; i < g.ballsRigidbodyArray.size(); ++i) {
+    if (!board.pose.pieces[i].active) continue;
+    engine::Rigidbody& body = *g.ballsRigidbodyArray[i];
+    boardRules::restOnBoard(body, board.pose.pieces[i].position);
+  }
+  const float z = board.turn == PLAYER_1 ? G::CUEBALL_START_POS.z : -G::CUEBALL_START_POS.z;
+  const Vec3 at{shot.strikerX, G::CUEBALL_START_POS.y, z};
+  boardRules::restOnBoard(*g.thisRigidbody, at);
+  g.thisRigidbody->setKinematic(false);
+  g.thisColliderComp->setTrigger(false);
+  s.physics().forgetContacts();
+  g.cueParentObj->transform().setPosition(at);
+  g.cueParentObj->transform().setEulerAngles({0.0f, shot.yaw, 0.0f});
+  G::ballIsStanding = true;
+  g.bBallInHand = false;
+  g.predictContact();
+  g.hitTheBall(g.aiStrikePower(shot.force));
+  G::curScreen = kLabScreen;
+
+  outcome_ = Outcome{};
+  onBoard_.assign(g.ballsArray.size(), false);
+  for (size_t i = 0; i < onBoard_.size(); ++i) onBoard_[i] = board.pose.pieces[i].active;
+  done_ = false;
+}
+
+bool ShotLab::settled() const { return fastestSpeed(*game_) < kSettledSpeed; }
+
+bool ShotLab::advance(int steps) {
+  if (done_) return true;
+  Inside inside(*world_);
+  G& g = *game_;
+  for (int n = 0; n < steps && !done_; ++n) {
+    frame();
+    ++outcome_.steps;
+    ++totalSteps_;
+    for (size_t i = 0; i < onBoard_.size(); ++i) {
+      if (onBoard_[i] && !g.ballsArray[i]->activeSelf()) outcome_.pocketed.push_back(int(i));
+      onBoard_[i] = g.ballsArray[i]->activeSelf();
+    }
+    outcome_.strikerPocketed = outcome_.strikerPocketed || g.cueBallPotted;
+    done_ = settled() || outcome_.steps >= kLongestShotSteps;
+  }
+  if (done_) outcome_.end = g.boardPose();
+  return done_;
+}
+
+}  // namespace ai
