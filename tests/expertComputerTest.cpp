@@ -1,5 +1,5 @@
 // The EXPERT level on fixed boards: its choice repeats for the same board and seed, it finds a
-// pot only a rebound makes and avoids the one the striker would follow into the pocket, and it
+// pot only a rebound makes, it avoids the shots the striker would follow into the pocket, and it
 // thinks in slices of a frame while "Thinking..." shows, then strikes.
 #include <gtest/gtest.h>
 
@@ -106,6 +106,23 @@ TEST_F(Expert, FindsByReboundACoinNoStraightShotReachesAndAvoidsTheStrikerFollow
   for (const ai::Outcome& o : planner.outcomes())
     followed = followed || (o.strikerPocketed && o.pocketed == std::vector<int>{kFirstBlack});
   EXPECT_TRUE(followed) << "a harder rebound pots the coin and the striker after it";
+  const ai::Outcome& best = planner.outcomes()[size_t(&planner.best() - &planner.candidates()[0])];
+  EXPECT_EQ(best.pocketed, std::vector<int>{kFirstBlack});
+  EXPECT_FALSE(best.strikerPocketed);
+}
+
+TEST_F(Expert, AvoidsTheStraightCutTheStrikerWouldFollowIntoThePocket) {
+  board({{kFirstBlack, at(12.0f, -11.7f)}});  // close to pocket 1
+  ai::ExpertPlanner planner;
+  decide(planner, game);
+  ASSERT_TRUE(planner.found());
+  bool followed = false;
+  for (size_t i = 0; i < planner.candidates().size(); ++i) {
+    const ai::Outcome& o = planner.outcomes()[i];
+    followed = followed || (!planner.candidates()[i].rebound && o.strikerPocketed &&
+                            o.pocketed == std::vector<int>{kFirstBlack});
+  }
+  EXPECT_TRUE(followed) << "a harder straight cut pots the coin and the striker after it";
   const ai::Outcome& best = planner.outcomes()[size_t(&planner.best() - &planner.candidates()[0])];
   EXPECT_EQ(best.pocketed, std::vector<int>{kFirstBlack});
   EXPECT_FALSE(best.strikerPocketed);

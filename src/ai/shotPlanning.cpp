@@ -39,7 +39,8 @@ void mainScript::aiStart() {
 void mainScript::aiModeBasedCall() {
   scheduleAiModeBasedCallAfterNotif = false;
   if (gameMode != CLASSIC) return;
-  if (aiLevel() == aiExpertLevel) {
+  // The EXPERT's scores know the game's own rules; under the tournament rules it plans as HARD.
+  if (aiLevel() == aiExpertLevel && !playsOfficialRules()) {
     aiExpertStart();
     return;
   }
