@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/framePace.h"
+#include "platform/frameStats.h"
 #include "platform/headless/headlessBackend.h"
 #include "platform/inputRecording.h"
 #include "platform/runner.h"
@@ -495,4 +496,16 @@ TEST(FrameLoop, ADrivenFrameCountsAtMostATenthOfASecondALiveOneAsItCame) {
   loop.runFrame();
   EXPECT_FLOAT_EQ(scene.time().unscaledDeltaTime(), float(kLongestDrivenFrame));
   EXPECT_DOUBLE_EQ(scene.time().unscaledTime(), 2.5 + kLongestDrivenFrame);
+}
+
+TEST(FrameStats, CountsTheFramesDrawnInEachPeriod) {
+  std::ostringstream out;
+  FrameStats stats(out, 0.0);  // a line after every frame
+  stats.frame(true);
+  stats.frame(false);
+  std::istringstream printed(out.str());
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(printed, line);)  // without the times
+    lines.push_back(line.substr(0, line.find(" in ")));
+  EXPECT_EQ(lines, (std::vector<std::string>{"1 frames drawn", "0 frames drawn"}));
 }

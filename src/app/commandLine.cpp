@@ -111,7 +111,8 @@ const std::vector<Flag>& flags() {
       {"--script", "FILE", "run an automation script", setPath(&Options::scriptPath, "--script")},
       {"--bench-frames", "N", "play a fixed break for N frames, print frame times",
        setCount(&Options::benchFrames, "--bench-frames")},
-      {"--timings", nullptr, "print start-up times", setFlag(&Options::timings)},
+      {"--timings", nullptr, "print start-up times, frames drawn and CPU time",
+       setFlag(&Options::timings)},
       {"--online", nullptr, "report internet access", setFlag(&Options::online)},
       {"--ads", "house", "show our own house advertisements",
        [](CommandLine& c, const std::string& v) -> Error {

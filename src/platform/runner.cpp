@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "platform/framePace.h"
+#include "platform/frameStats.h"
 #include "platform/gl/screenshot.h"
 #include "platform/headless/headlessBackend.h"
 #include "platform/inputRecording.h"
@@ -61,6 +63,7 @@ bool FrameLoop::runFrame() {
   const bool drawn = draw(pace == FramePace::Display || driver_ || replay_ || frameLimit_ > 0);
   if (driver_) driver_->drawn(scene_, renderer_ ? readFrame_ : nullptr);
   if (drawn) platform_.present();
+  if (stats_) stats_->frame(drawn);
   platform_.idle(!drawn ? kIdleFrameSeconds : pace == FramePace::Slow ? kSlowFrameSeconds : 0.0);
   scene_.endFrame();
   ++framesRun_;
@@ -144,6 +147,8 @@ int play(const RunConfig& config, SessionFiles& files, Backends b, const SceneSe
   loop.setDriver(config.driver, std::move(readFrame));
   StartupTimings timings(config.processStart);
   if (config.timings) loop.setTimings(&timings);
+  std::optional<FrameStats> stats;
+  if (config.timings) loop.setStats(&stats.emplace(std::cout));
   loop.run();
 
   if (files.recorder && !files.recorder->finish()) {

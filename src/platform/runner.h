@@ -12,6 +12,7 @@
 namespace engine {
 
 class Advertising;
+class FrameStats;
 class Scene;
 class InputRecorder;
 class SettingsStore;
@@ -72,6 +73,7 @@ class FrameLoop {
   // except a quit (the window closed), which stops the loop.
   void setReplay(const std::vector<InputFrame>* frames) { replay_ = frames; }
   void setTimings(StartupTimings* timings) { timings_ = timings; }
+  void setStats(FrameStats* stats) { stats_ = stats; }
   void setDriver(FrameDriver* driver, FrameReader readFrame = nullptr) {
     driver_ = driver;
     readFrame_ = std::move(readFrame);
@@ -97,6 +99,7 @@ class FrameLoop {
   FrameDriver* driver_ = nullptr;
   FrameReader readFrame_;
   StartupTimings* timings_ = nullptr;
+  FrameStats* stats_ = nullptr;
   size_t replayNext_ = 0;
   long long frameLimit_ = 0, framesRun_ = 0;
   bool liveQuit_ = false;
@@ -120,7 +123,8 @@ struct RunConfig {
   long long benchFrames = 0;          // > 0: time that many frames and print the figures
   FrameDriver* driver = nullptr;      // plays the session instead of the player
   Advertising* ads = nullptr;         // the advertising SDK; none: no advertisements
-  bool timings = false;               // print the start-up figures, counted from processStart
+  // Print the start-up figures, counted from processStart, then the frames drawn and CPU time.
+  bool timings = false;
   std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
 };
 
