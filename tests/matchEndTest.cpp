@@ -9,9 +9,11 @@
 #include <string>
 
 #include "game/challengeArrays.h"
+#include "platform/framePace.h"
 #include "platform/ui/ui.h"
 #include "scene/content/resourcePaths.h"
 #include "support/gameWorld.h"
+#include "ui/confetti.h"
 
 namespace {
 
@@ -131,6 +133,8 @@ TEST(MatchEnd, ClassicResultsShowBothPlayersMarkTheWinnerAndCountOnlyMatchesAgai
     EXPECT_EQ(g.gmOverWinnerParentTrans->parent(),
               &g.gmOverAvatarObjs[size_t(c.winner)]->transform());
     EXPECT_EQ(g.gmOverRackText->text, "");
+    EXPECT_EQ(engine::paceOf(m.world.scene, {}), engine::FramePace::Display)
+        << "the confetti falls at the display's rate";
 
     if (c.winSound) {
       m.expectWinSoundAfter(0.7);
@@ -141,6 +145,8 @@ TEST(MatchEnd, ClassicResultsShowBothPlayersMarkTheWinnerAndCountOnlyMatchesAgai
     EXPECT_EQ(G::totalGamesPlayed, 9 + c.playedAdded);
     EXPECT_EQ(m.stored("totalGamesWonSinglePlayer"), c.wonAdded ? 5 : -1);
     EXPECT_EQ(m.stored("totalGamesPlayed"), c.playedAdded ? 10 : -1);
+    m.world.frames(int(confetti::kSeconds / kDt), kDt);
+    EXPECT_EQ(engine::paceOf(m.world.scene, {}), engine::FramePace::Slow) << "once it has fallen";
   }
 }
 

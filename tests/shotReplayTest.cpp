@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/framePace.h"
 #include "support/gameWorld.h"
 #include "ui/notificationScript.h"
 
@@ -67,7 +68,10 @@ struct ShotReplay : ::testing::Test {
       world.frame(kDt);
       closest = std::min(closest,
                          glm::distance(game.boardPose().striker.position, middle.striker.position));
-      if (game.replayingShot) EXPECT_EQ(world.scene.time().timeScale(), 0.0f);
+      if (!game.replayingShot) continue;
+      EXPECT_EQ(world.scene.time().timeScale(), 0.0f);
+      EXPECT_EQ(engine::paceOf(world.scene, {}), engine::FramePace::Display)
+          << "drawn at the display's rate, though nothing moves in the physics";
     }
     EXPECT_FALSE(game.replayingShot);
     EXPECT_LT(closest, 0.1f) << "the striker passes where it was half-way through the shot";

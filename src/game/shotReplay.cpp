@@ -73,6 +73,7 @@ void mainScript::updateReplay() {
     shown.pieces[i] = between(a.pose.pieces[i], b.pose.pieces[i], t);
   shown.striker = between(a.pose.striker, b.pose.striker, t);
   showBoardPose(shown);
+  scene().requestFullRate();  // the shot is shown as smoothly as it was played
 }
 
 // Back to the position after the shot, and play goes on as after a pause.

@@ -19,6 +19,7 @@ float spread(int index, int salt) {
 
 void confetti::update() {
   if (!playing()) return;
+  scene().requestFullRate();  // falling pieces are motion, drawn at the display's rate
   elapsed += scene().time().unscaledDeltaTime();
   const ui::RectTransform* area = ui::RectTransform::of(gameObject());
   if (!area) return;
