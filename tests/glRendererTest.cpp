@@ -679,21 +679,45 @@ TEST_F(GlRendererTest, ShaderErrorsNameTheProgramTheStageAndTheDriversReason) {
 TEST_F(GlRendererTest, AFrameIsDrawnAgainOnlyWhenWhatItShowsChanged) {
   BoxOnPlane s(scene_);
   draw(scene_);
-  EXPECT_FALSE(renderer_->renderIfChanged(scene_)) << "nothing changed since the last frame";
+  EXPECT_EQ(renderer_->renderIfChanged(scene_), Redraw::Unchanged) << "nothing changed";
   s.box.transform().setPosition(Vec3(-2, 1, 1));
-  EXPECT_TRUE(renderer_->renderIfChanged(scene_)) << "a mesh moved";
-  EXPECT_FALSE(renderer_->renderIfChanged(scene_));
+  EXPECT_EQ(renderer_->renderIfChanged(scene_), Redraw::Drawn) << "a mesh moved";
+  EXPECT_EQ(renderer_->renderIfChanged(scene_), Redraw::Unchanged);
   s.box.material.color = Vec4(0, 0, 1, 1);
-  EXPECT_TRUE(renderer_->renderIfChanged(scene_)) << "a colour changed";
+  EXPECT_EQ(renderer_->renderIfChanged(scene_), Redraw::Drawn) << "a colour changed";
   const Frame frame{readFramebuffer(kScreen)};
   EXPECT_EQ(frame.count(reddish), 0u) << "and the new frame is the one drawn";
+
+  // A camera gliding by a fraction of a pixel a frame is drawn again once it has moved about
+  // half a pixel since the frame drawn, also past a plane reaching far out of the view.
+  for (const float planeScale : {1.0f, 1000.0f}) {
+    SCOPED_TRACE(planeScale);
+    s.plane.transform().setLocalScale(Vec3(planeScale));
+    EXPECT_EQ(renderer_->renderIfChanged(scene_),
+              planeScale == 1.0f ? Redraw::Unchanged : Redraw::Drawn);
+    const Vec3 start = s.camera.transform().position();
+    const Vec3 drawnTop = s.camera.worldToScreenPoint(s.boxTop(), kScreen);
+    Redraw glided = Redraw::Pending;
+    int steps = 0;
+    while (glided == Redraw::Pending && steps < 1000) {
+      s.camera.transform().setPosition(start + Vec3(0.0005f * float(++steps), 0, 0));
+      glided = renderer_->renderIfChanged(scene_);
+    }
+    EXPECT_EQ(glided, Redraw::Drawn);
+    EXPECT_GT(steps, 3) << "each step alone changes too little to draw";
+    const float shift =
+        glm::distance(Vec2(s.camera.worldToScreenPoint(s.boxTop(), kScreen)), Vec2(drawnTop));
+    EXPECT_GT(shift, 0.25f);
+    EXPECT_LT(shift, kUnseenMotionPixels + 0.1f);
+    EXPECT_EQ(renderer_->renderIfChanged(scene_), Redraw::Unchanged);
+  }
 
   GameObject& canvas = scene_.createObject(ui::Canvas::kObjectName);
   canvas.addComponent<ui::Canvas>();
   auto& panel = ui::createElement(canvas, "Panel").addComponent<ui::Panel>();
   scene_.runFrame(InputFrame{});
-  EXPECT_TRUE(renderer_->renderIfChanged(scene_)) << "an element appeared";
-  EXPECT_FALSE(renderer_->renderIfChanged(scene_));
+  EXPECT_EQ(renderer_->renderIfChanged(scene_), Redraw::Drawn) << "an element appeared";
+  EXPECT_EQ(renderer_->renderIfChanged(scene_), Redraw::Unchanged);
   panel.colour.w = 0.5f;
-  EXPECT_TRUE(renderer_->renderIfChanged(scene_)) << "an element faded";
+  EXPECT_EQ(renderer_->renderIfChanged(scene_), Redraw::Drawn) << "an element faded";
 }

@@ -416,7 +416,7 @@ struct PacedPlatform : FramePlatform {
 
 // Says the picture changed on the frames asked for.
 struct ChangingRenderer : Renderer {
-  std::set<int> changes;
+  std::set<int> changes, pending;
   std::vector<std::string>* log;
   int frame = 0;
   explicit ChangingRenderer(std::vector<std::string>* l) : log(l) {}
@@ -424,13 +424,12 @@ struct ChangingRenderer : Renderer {
     ++frame;
     log->push_back("draw");
   }
-  bool renderIfChanged(Scene& scene) override {
+  Redraw renderIfChanged(Scene& scene) override {
     if (changes.count(frame)) {
       render(scene);
-      return true;
+      return Redraw::Drawn;
     }
-    ++frame;
-    return false;
+    return pending.count(frame++) ? Redraw::Pending : Redraw::Unchanged;
   }
 };
 
@@ -441,16 +440,18 @@ TEST(FrameLoop, ALiveSessionDrawsOnlyNewPicturesAtTheRateOfWhatMoves) {
   HeadlessApp app;
   Scene scene(Services{&audio, &app});
   PacedPlatform platform;
-  platform.inputFrames = {2};
+  platform.inputFrames = {3};
   ChangingRenderer renderer(&platform.log);
-  renderer.changes = {1};
+  renderer.pending = {1};
+  renderer.changes = {2};
   FrameLoop loop(scene, platform, &renderer);
-  for (int i = 0; i < 4; ++i) loop.runFrame();
+  for (int i = 0; i < 5; ++i) loop.runFrame();
   EXPECT_EQ(platform.log,
-            (std::vector<std::string>{"wait while still",                            // 0: unchanged
-                                      "draw", "present", "wait for the slow frame",  // 1: changed
-                                      "draw", "present", "no wait",                  // 2: input
-                                      "draw", "present", "no wait"}))  // 3: finger down
+            (std::vector<std::string>{"wait while still",         // 0: unchanged
+                                      "wait for the slow frame",  // 1: changed too little
+                                      "draw", "present", "wait for the slow frame",  // 2: changed
+                                      "draw", "present", "no wait",                  // 3: input
+                                      "draw", "present", "no wait"}))  // 4: finger down
       << "a held finger keeps the display's rate";
 }
 

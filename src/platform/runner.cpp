@@ -45,11 +45,11 @@ bool FrameLoop::nextFrame(InputFrame& frame) {
 }
 
 // Scripts, replays and counted runs see, save and time every frame.
-bool FrameLoop::draw(bool everyFrame) {
-  if (!renderer_) return true;
+Redraw FrameLoop::draw(bool everyFrame) {
+  if (!renderer_) return Redraw::Drawn;
   if (everyFrame || platform_.takeRedraw()) {
     renderer_->render(scene_);
-    return true;
+    return Redraw::Drawn;
   }
   return renderer_->renderIfChanged(scene_);
 }
@@ -60,11 +60,15 @@ bool FrameLoop::runFrame() {
   if (recorder_) recorder_->write(frame);
   scene_.runFrame(frame);
   const FramePace pace = paceOf(scene_, frame);
-  const bool drawn = draw(pace == FramePace::Display || driver_ || replay_ || frameLimit_ > 0);
+  const Redraw redraw = draw(pace == FramePace::Display || driver_ || replay_ || frameLimit_ > 0);
+  const bool drawn = redraw == Redraw::Drawn;
   if (driver_) driver_->drawn(scene_, renderer_ ? readFrame_ : nullptr);
   if (drawn) platform_.present();
   if (stats_) stats_->frame(drawn);
-  platform_.idle(!drawn ? kIdleFrameSeconds : pace == FramePace::Slow ? kSlowFrameSeconds : 0.0);
+  // A picture changing by less than shows is looked at again at the slow rate.
+  platform_.idle(redraw == Redraw::Unchanged ? kIdleFrameSeconds
+                 : pace == FramePace::Slow   ? kSlowFrameSeconds
+                                             : 0.0);
   scene_.endFrame();
   ++framesRun_;
   if (timings_) timings_->frameDone(scene_);

@@ -18,15 +18,22 @@ class InputRecorder;
 class SettingsStore;
 class StartupTimings;
 
+// What a renderer asked to draw only a changed picture did.
+enum class Redraw {
+  Drawn,
+  Pending,    // not drawn: it changed too little to see yet, and may be changing on
+  Unchanged,  // not drawn: the picture is the one drawn last
+};
+
 // Draws a scene after its frame has run.
 class Renderer {
  public:
   virtual ~Renderer() = default;
   virtual void render(Scene& scene) = 0;
-  // Draws only when the frame would differ from the one drawn last; false when it would not.
-  virtual bool renderIfChanged(Scene& scene) {
+  // Draws only when the frame would look different from the one drawn last.
+  virtual Redraw renderIfChanged(Scene& scene) {
     render(scene);
-    return true;
+    return Redraw::Drawn;
   }
 };
 
@@ -88,7 +95,7 @@ class FrameLoop {
  private:
   bool done() const;
   bool nextFrame(InputFrame& frame);
-  bool draw(bool everyFrame);
+  Redraw draw(bool everyFrame);
 
   Scene& scene_;
   FramePlatform& platform_;

@@ -127,13 +127,17 @@ void GlRenderer::uploadAhead(Scene& scene) {
   }
 }
 
-bool GlRenderer::renderIfChanged(Scene& scene) {
+Redraw GlRenderer::renderIfChanged(Scene& scene) {
   uploadAhead(scene);
   const Vec2 size = drawableSize_();
   const std::uint64_t signature = prepare(scene, size);
-  if (drawn_ == signature) return false;
+  if (drawn_ == signature) {
+    const float moved = scene_->cameraMotionPixels(drawnCamera_);
+    if (moved == 0.0f) return Redraw::Unchanged;
+    if (moved < kUnseenMotionPixels) return Redraw::Pending;
+  }
   draw(size, signature);
-  return true;
+  return Redraw::Drawn;
 }
 
 std::uint64_t GlRenderer::prepare(Scene& scene, Vec2 size) {
@@ -152,6 +156,7 @@ void GlRenderer::draw(Vec2 size, std::uint64_t signature) {
   canvas_.draw(size);
   target_.finish();
   drawn_ = signature;
+  drawnCamera_ = scene_->viewProjection();
 }
 
 double GlRenderer::drawFrame(Scene& scene) {

@@ -15,6 +15,9 @@
 namespace engine::gl {
 
 inline constexpr int kDefaultSamples = 4;
+// A camera gliding slower than this per frame drawn (the menu's sway is a few pixels a second)
+// changes no pixel one can see: the frame is drawn once it has moved this far.
+inline constexpr float kUnseenMotionPixels = 0.5f;
 
 // What a frame spends on its looks. A software rasteriser pays for every sample and texel
 // on the CPU, so there a frame has no multisampling, one filtered shadow lookup instead of
@@ -62,7 +65,8 @@ class GlRenderer : public Renderer {
                                             const Quality& quality = {});
 
   void render(Scene& scene) override;
-  bool renderIfChanged(Scene& scene) override;
+  // Also when only the camera moved, by less than kUnseenMotionPixels since the frame drawn.
+  Redraw renderIfChanged(Scene& scene) override;
   // Draws `frames` frames, each waited for with glFinish, and says how long each took.
   std::vector<FrameTiming> timeFrames(Scene& scene, int frames);
 
@@ -83,6 +87,7 @@ class GlRenderer : public Renderer {
   CanvasRenderer canvas_{textures_};
   FrameTarget target_;
   std::optional<std::uint64_t> drawn_;  // signature of the frame last drawn
+  Mat4 drawnCamera_{1.0f};              // and its camera
 };
 
 }  // namespace engine::gl

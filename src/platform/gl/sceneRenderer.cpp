@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 
 #include "platform/camera.h"
 #include "platform/scene.h"
@@ -159,6 +160,31 @@ Mat4 lightClip(const Vec3& direction, float extent) {
   return glm::orthoLH_NO(-extent, extent, -extent, extent, 0.0f, reach * 2.0f) * view;
 }
 
+std::array<Vec3, 8> corners(const Bounds& b) {
+  return {Vec3(b.lo.x, b.lo.y, b.lo.z), Vec3(b.hi.x, b.lo.y, b.lo.z), Vec3(b.lo.x, b.hi.y, b.lo.z),
+          Vec3(b.hi.x, b.hi.y, b.lo.z), Vec3(b.lo.x, b.lo.y, b.hi.z), Vec3(b.hi.x, b.lo.y, b.hi.z),
+          Vec3(b.lo.x, b.hi.y, b.hi.z), Vec3(b.hi.x, b.hi.y, b.hi.z)};
+}
+
+// Where along `from + t * along`, t > 0, the line first crosses the box's surface (from inside,
+// where it leaves: a room seen from within); infinite when it does not.
+float surfaceCrossing(const Vec3& from, const Vec3& along, const Bounds& b) {
+  float enter = -std::numeric_limits<float>::infinity(), leave = -enter;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (std::abs(along[axis]) < 1e-12f) {
+      if (from[axis] < b.lo[axis] || from[axis] > b.hi[axis]) return leave;
+      continue;
+    }
+    float t0 = (b.lo[axis] - from[axis]) / along[axis],
+          t1 = (b.hi[axis] - from[axis]) / along[axis];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+  }
+  if (enter > leave || leave <= 0.0f) return std::numeric_limits<float>::infinity();
+  return enter > 0.0f ? enter : leave;
+}
+
 // Clip space to shadow map coordinates: 0..1 in x, y and depth.
 const Mat4 kClipToTexture =
     glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
@@ -238,8 +264,6 @@ void SceneRenderer::sign(FrameSignature& signature) const {
   signature.add(f.hasCamera);
   signature.add(f.clearColor);
   signature.add(f.ambient);
-  signature.add(f.viewProjection);
-  signature.add(f.cameraPosition);
   signature.add(f.lightDirection);
   signature.add(f.lightColor);
   signature.add(f.shadows);
@@ -262,6 +286,63 @@ void SceneRenderer::sign(FrameSignature& signature) const {
     signature.add(c.meshSerial);
     signature.add(c.model);
   }
+}
+
+Bounds SceneRenderer::worldBounds(const Item& item) const {
+  Bounds b{Vec3(std::numeric_limits<float>::max()), Vec3(-std::numeric_limits<float>::max())};
+  for (const Vec3& corner : corners(item.mesh->bounds)) {
+    const Vec3 world = Vec3(item.model * Vec4(corner, 1.0f));
+    b.lo = glm::min(b.lo, world);
+    b.hi = glm::max(b.hi, world);
+  }
+  return b;
+}
+
+float SceneRenderer::cameraMotionPixels(const Mat4& drawn) const {
+  const FrameState& f = frameState_;
+  if (!f.hasCamera) return 0.0f;
+  constexpr float kInfinite = std::numeric_limits<float>::infinity();
+  float moved = 0.0f;
+  // False when the point is not safely in view now (off screen by a lot, or behind).
+  const auto moveOf = [&](const Vec3& world, bool onlyInView) {
+    const Vec4 before = drawn * Vec4(world, 1.0f), now = f.viewProjection * Vec4(world, 1.0f);
+    if (now.w <= 1e-4f || (onlyInView && (std::abs(now.x) > now.w || std::abs(now.y) > now.w)))
+      return false;
+    if (before.w <= 1e-4f) {
+      moved = kInfinite;
+      return true;
+    }
+    const Vec2 d = (Vec2(now) / now.w - Vec2(before) / before.w) * f.size * 0.5f;
+    moved = std::max(moved, glm::length(d));
+    return true;
+  };
+  std::vector<Bounds> reaching;  // out of the view, or behind the camera
+  for (const auto* items : {&opaque_, &transparent_}) {
+    for (const Item& item : *items) {
+      const Bounds b = worldBounds(item);
+      const auto c = corners(b);
+      if (!std::all_of(c.begin(), c.end(), [&](const Vec3& p) { return moveOf(p, true); }))
+        reaching.push_back(b);
+    }
+  }
+  if (reaching.empty()) return moved;
+  constexpr int kRays = 9;
+  const Mat4 toWorld = glm::inverse(f.viewProjection);
+  const auto unproject = [&](float x, float y, float z) {
+    const Vec4 p = toWorld * Vec4(x, y, z, 1.0f);
+    return Vec3(p) / p.w;
+  };
+  for (int i = 0; i < kRays; ++i) {
+    for (int j = 0; j < kRays; ++j) {
+      const float x = -1.0f + 2.0f * float(i) / (kRays - 1),
+                  y = -1.0f + 2.0f * float(j) / (kRays - 1);
+      const Vec3 from = unproject(x, y, -1.0f), along = unproject(x, y, 1.0f) - from;
+      float nearest = kInfinite;
+      for (const Bounds& b : reaching) nearest = std::min(nearest, surfaceCrossing(from, along, b));
+      if (nearest <= 1.0f) moveOf(from + along * nearest, false);
+    }
+  }
+  return moved;
 }
 
 void SceneRenderer::setCamera(Camera& camera, Vec2 size) {

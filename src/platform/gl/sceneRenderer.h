@@ -42,8 +42,15 @@ class SceneRenderer {
   // and the GL passes. Apart so that the CPU's share of a frame can be measured.
   void prepare(Scene& scene, Vec2 size);
   void draw();
-  // Of what the last prepare() would draw.
+  // Of what the last prepare() would draw, but for the camera (see cameraMotionPixels).
   void sign(FrameSignature& signature) const;
+  // World to clip space of the last prepare()'s camera.
+  const Mat4& viewProjection() const { return frameState_.viewProjection; }
+  // How many pixels, at most, the last prepare()'s picture moves on screen against the same
+  // scene seen with `drawn`: judged at the corners of what it draws, and where rays through a
+  // grid of screen points meet what reaches out of the view. Infinite when a point passes
+  // behind either camera.
+  float cameraMotionPixels(const Mat4& drawn) const;
 
   size_t meshesUploaded() const { return meshes_.size(); }
   // Objects drawn by the last prepare(), and how many of them cast shadows.
@@ -88,6 +95,7 @@ class SceneRenderer {
   const GpuMesh* meshOf(const std::shared_ptr<const Mesh>& mesh);
   void dropExpiredMeshes();
   void sortItems();
+  Bounds worldBounds(const Item& item) const;
 
   void drawMain();
   void use(unsigned variant, unsigned& current, unsigned& prepared);
