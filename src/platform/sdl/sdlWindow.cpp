@@ -6,6 +6,7 @@
 #include <link.h>
 #endif
 
+#include <cstdlib>
 #include <string_view>
 
 #include "platform/gl/glCommon.h"
@@ -68,9 +69,20 @@ void keepLoadedLibraries() {
 #endif
 }
 
+// Each thread of Mesa's software rasteriser costs CPU in every frame whatever it draws: a menu
+// frame at 1280x720 took about 35 ms of CPU with one thread per core (15) and 12 ms with four,
+// which still draw it in time for the display. Read when the driver loads; a user's own
+// setting stays.
+void limitSoftwareRasterizerThreads() {
+#ifndef __EMSCRIPTEN__
+  setenv("LP_NUM_THREADS", "4", 0);
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::string& error) {
+  limitSoftwareRasterizerThreads();
   std::unique_ptr<SdlWindow> w(new SdlWindow());
   w->videoStarted_ = startVideo(settings.offscreen, error);
   if (!w->videoStarted_) return nullptr;
