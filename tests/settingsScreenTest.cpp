@@ -294,6 +294,8 @@ TEST(RulesScreen, ATabShowsOnlyItsPageAndReplaysTheMarker) {
     w.frames(60);  // the marker takes 0.1 s to settle, the page 0.3 s
     EXPECT_NEAR(mark.localScale().x, 1.0f, 0.01f);
     EXPECT_NEAR(fade->alpha, 1.0f, 0.02f);
+    EXPECT_EQ(g.rulesGroupaArray[size_t(tab)]->transform().localScale(), Vec3(1.0f))
+        << "the page keeps its size";
   }
 }
 

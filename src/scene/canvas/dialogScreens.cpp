@@ -49,6 +49,9 @@ void buildRules(GameObject& canvas) {
         tabs, "TabBtn" + std::to_string(i), at(x, 0, 150, 46), kRuleTabs[i],
         [i](G& g) { g.switchRulesGroup(int(i)); }, palette::kSecondary);
     GameObject& page = element(bg.gameObject(), "Group" + std::to_string(i), at(0, -30, 640, 270));
+    // Hidden while it is put together: shown with its fade set, it fades in; shown before, its
+    // animation took it for a tab marker and squeezed it to no width.
+    page.setActive(false);
     const bool official = i + 1 == kRulePages.size();  // the longest page, in smaller type
     label(page, "Text", at(0, 0, 620, 260), kRulePages[i], official ? 17.0f : 20.0f);
     // A page fades in when its tab is chosen.
