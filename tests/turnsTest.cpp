@@ -451,6 +451,32 @@ TEST_F(RealShot, TheStrikerAndTheCoinBackFromAPocketLieFlatOnTheBoard) {
   EXPECT_GT((coin.rotation() * engine::kUp).y, 0.999f);
 }
 
+// Over the frame or out of a cup, a body would fall for ever and the shot never come to rest.
+TEST_F(RealShot, ABodyThatLeavesTheTableIsStoppedAndPutBackAtRest) {
+  struct Case {
+    const char* what;
+    bool striker;
+  };
+  for (const Case c : {Case{"the striker", true}, Case{"coin 1", false}}) {
+    SCOPED_TRACE(c.what);
+    lineUp(mainScript::CLASSIC, mainScript::TWO_PLAYER);
+    game.hitTheBall(0.2f);  // too soft to reach the pocket
+    world.frame(kDt);
+    engine::Rigidbody& body = c.striker ? *game.thisRigidbody : *game.ballsRigidbodyArray[0];
+    body.setConstraints(0);
+    body.transform().setPosition({6.6f, 2.0f, -22.4f});  // past the frame, falling
+    body.setVelocity({0.0f, -9.8f, 0.0f});
+    ASSERT_TRUE(world.runUntil([] { return mainScript::ballIsStanding; }, 20.0, kDt));
+    EXPECT_EQ(mainScript::currentTurn, PLAYER_2) << "nothing pocketed: the turn passes";
+    EXPECT_TRUE(near(game.thisTransform->position(), kBaseline2));
+    EXPECT_TRUE(active(0));
+    EXPECT_NEAR(position(0).y, kCentre.y, 0.01f) << "on the board";
+    if (!c.striker) {
+      EXPECT_LT(glm::distance(position(0), kCentre), 3.0f) << "back on the centre";
+    }
+  }
+}
+
 TEST_F(RealShot, ATimeTrialPocketScoresAndBuysTimeOnARealShot) {
   lineUp(mainScript::TIME_TRIAL, mainScript::SOLO);
   strikeAndWait(0.4f);

@@ -243,9 +243,9 @@ std::string replayArguments(const sim::Options& options) {
          std::to_string(options.seed);
 }
 
-void printSoakLine(const char* what, const Totals& totals, double seconds) {
+void printSoakLine(const char* what, const Totals& totals, int violations, double seconds) {
   std::printf("%s: %d matches, %d shots, %d violations in %.1f s: %.2f matches per second\n", what,
-              totals.matches, totals.shots, totals.problems, seconds,
+              totals.matches, totals.shots, violations, seconds,
               totals.matches / std::max(seconds, 1e-9));
   std::fflush(stdout);
 }
@@ -259,6 +259,7 @@ int soak(const Args& args) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
   double lastProgress = 0;
+  int violations = 0;  // matches with one: a violation ends its match
   for (int i = 0; i < args.soak; ++i) {
     constexpr int kinds = int(std::size(kSoakKinds));
     const SoakKind& kind = kSoakKinds[i % kinds];
@@ -285,17 +286,17 @@ int soak(const Args& args) {
     }
     ++totals.matches;
     if (!violation.empty()) {
-      ++totals.problems;
+      ++violations;
       std::printf("VIOLATION in match %d (seed %u): %s\n  replay: carrom-sim %s\n", i + 1,
                   options.seed, violation.c_str(), replayArguments(options).c_str());
     }
     if (seconds() - lastProgress >= kSoakProgressSeconds) {
       lastProgress = seconds();
-      printSoakLine("progress", totals, lastProgress);
+      printSoakLine("progress", totals, violations, lastProgress);
     }
   }
-  printSoakLine("soak", totals, seconds());
-  return totals.problems ? 1 : 0;
+  printSoakLine("soak", totals, violations, seconds());
+  return violations ? 1 : 0;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "game/mainScript.h"
+#include "physics/boardComponents.h"
 
 // The frame tick, in its fixed order.
 void mainScript::update() {
@@ -62,7 +63,21 @@ bool mainScript::updateTimeTrialClock() {
   return true;
 }
 
+bool mainScript::belowTheTable(const engine::Rigidbody& body) {
+  return body.transform().position().y < kBelowTheTable;
+}
+
+void mainScript::stopBodiesBelowTheTable() {
+  const auto stop = [](engine::Rigidbody& body) {
+    if (belowTheTable(body)) boardRules::restOnBoard(body, body.transform().position());
+  };
+  stop(*thisRigidbody);
+  for (int i = 0; i < TOTAL_BALLS_COUNT; ++i)
+    if (ballsArray[size_t(i)]->activeSelf()) stop(*ballsRigidbodyArray[size_t(i)]);
+}
+
 void mainScript::updateRestDetection() {
+  if (!ballIsStanding) stopBodiesBelowTheTable();
   if (!(glm::length(thisRigidbody->velocity()) < BALL_STANDING_VEL) || ballIsStanding) return;
   ballIsStanding = true;
   // Every active piece is looked at; no early exit.

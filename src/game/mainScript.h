@@ -162,6 +162,11 @@ class mainScript : public engine::Behaviour<mainScript> {
   bool updateTimeTrialClock();  // true once the time is up
   void updateRestDetection();
   bool runInGameSections();
+  // A body that jumped the frame falls for ever and its shot would never rest: below the table
+  // it is stopped; at rest a piece goes back on the board, the striker to its baseline.
+  static constexpr float kBelowTheTable = 0.0f;  // the pockets' cups end at 1.2
+  static bool belowTheTable(const engine::Rigidbody& body);
+  void stopBodiesBelowTheTable();
 
   // Pocketing and turn resolution (game/turns.cpp).
   bool turnSwitchedJustNowCheck = false;
@@ -442,9 +447,9 @@ class mainScript : public engine::Behaviour<mainScript> {
   int aiFirstOwnCoin() const;
   bool aiStrikerPathClear(int piece, float radius, float margin);
   // Judgement under the tournament rules (ai/officialJudgement.cpp).
-  bool aiPlaysForQueen() const;  // an own coin is down, she is on the board, a cover can follow
-  bool aiCoverIsOpen() const;    // an own coin has a clear line to a pocket
-  bool aiMustCoverQueen() const;  // the cut is taken at every level
+  bool aiPlaysForQueen() const;      // an own coin is down, she is on the board, a cover can follow
+  bool aiCoverIsOpen() const;        // an own coin has a clear line to a pocket
+  bool aiMustCoverQueen() const;     // the cut is taken at every level
   bool aiAvoidsFollowingIn() const;  // no cut the striker would follow into the pocket
   // Execution (ai/shotExecution.cpp): placing, turning, the cue stroke and the strike.
   static constexpr int aiMaxTurningSteps = 451;  // a rebound search's full circle

@@ -127,6 +127,9 @@ void mainScript::onBallStand() {
   if (bGameOver) return;
   turnSwitchedJustNowCheck = false;
   if (cueBallPotted) boardRules::restOnBoard(*thisRigidbody, CUEBALL_START_POS);
+  for (int i = 0; i < TOTAL_BALLS_COUNT; ++i)
+    if (ballsArray[size_t(i)]->activeSelf() && belowTheTable(*ballsRigidbodyArray[size_t(i)]))
+      returnPieceToBoard(i);
   // As a trigger the striker reports the pieces it is put over instead of pushing them.
   thisColliderComp->setTrigger(true);
   if (tossDone && modeType != SOLO) guiBallDisplayObj->setActive(true);

@@ -23,7 +23,6 @@ constexpr double kTossTimeout = 30.0;
 // Off the board: past the outer frame, or sunk below the surface while still in play.
 constexpr float kOffBoard = scene::sizes::kOuterHalfSize;
 constexpr float kLowestInPlay = scene::sizes::kSurfaceY - 0.5f;
-constexpr float kLowestInPocket = 0.5f;  // the cups' bottoms are at 1.2
 constexpr float kMaxPower = 1.4f;
 constexpr int kCoinsPerColour = 9;
 
@@ -37,18 +36,14 @@ std::string problemAt(const std::string& what, const engine::Vec3& p) {
   return out.str();
 }
 
-// `lowest` is how far down the body may be: the surface in play, a cup's bottom in a pocket.
-std::string offBoard(const std::string& what, const engine::Vec3& p, float lowest) {
+// While a shot rolls a body may fly over the frame or out of a cup: the rules stop it below
+// the table and put it back once all rests. At rest every body must be on the board.
+std::string offBoard(const std::string& what, const engine::Vec3& p, bool rolling) {
   if (!finite(p)) return problemAt(what + " is not a number", p);
-  if (std::abs(p.x) > kOffBoard || std::abs(p.z) > kOffBoard || p.y < lowest)
+  if (rolling) return "";
+  if (std::abs(p.x) > kOffBoard || std::abs(p.z) > kOffBoard || p.y < kLowestInPlay)
     return problemAt(what + " left the board", p);
   return "";
-}
-
-// While a shot rolls, a body a pocket has freed may be on its way down; at rest none may be.
-float lowestAllowed(const engine::Rigidbody& body, bool rolling) {
-  const bool freed = !(body.constraints() & engine::kFreezePositionY);
-  return rolling && freed ? kLowestInPocket : kLowestInPlay;
 }
 
 }  // namespace
@@ -298,16 +293,15 @@ std::string Simulator::boardProblem(bool rolling) const {
   const mainScript& g = *game_;
   if (!g.cueBallPotted && !g.bGameOver) {
     const engine::Rigidbody& striker = *g.thisRigidbody;
-    if (std::string p = offBoard("the striker", striker.transform().position(),
-                                 lowestAllowed(striker, rolling));
+    if (std::string p = offBoard("the striker", striker.transform().position(), rolling);
         !p.empty())
       return p;
   }
   for (int i = 0; i < mainScript::TOTAL_BALLS_COUNT; ++i) {
     if (!g.ballsArray[size_t(i)]->activeSelf()) continue;
     const engine::Rigidbody& body = *g.ballsRigidbodyArray[size_t(i)];
-    if (std::string p = offBoard("piece " + std::to_string(i + 1), body.transform().position(),
-                                 lowestAllowed(body, rolling));
+    if (std::string p =
+            offBoard("piece " + std::to_string(i + 1), body.transform().position(), rolling);
         !p.empty())
       return p;
   }

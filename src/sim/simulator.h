@@ -62,7 +62,7 @@ class Simulator {
   mainScript& game() { return *game_; }
   engine::Scene& scene();
   // A body in play that lies off the board or holds a NaN; empty if all is sound. While
-  // rolling, pieces already falling into a pocket are not yet counted.
+  // rolling only a NaN counts: a body off the board then is the rules' to bring back.
   std::string boardProblem(bool rolling) const;
   // Under the tournament rules, at rest: the rule set's counts against the pieces on the board
   // and the match's totals against its boards; empty if they agree.
