@@ -347,20 +347,26 @@ TEST_F(Computer, TheFirstCutAfterStartUpMakesNoTurnOnItsFirstStep) {
 }
 
 // A straight pot close to a pocket: the striker runs on after the coin.
-TEST_F(Computer, OnlyLevelsOneAndTwoReplaceACutTheStrikerWouldFollowIntoThePocket) {
+TEST_F(Computer, LevelsOneAndTwoAndTheTournamentRulesReplaceACutTheStrikerWouldFollowIn) {
   const Vec3 coin = at(8.5f, 8.5f);
-  for (int level : {0, 1, 2}) {
-    SCOPED_TRACE(level);
+  struct Case {
+    int level;
+    bool official, cut;
+  };
+  for (const Case c :
+       {Case{0, false, true}, Case{1, false, false}, Case{2, false, false}, Case{0, true, false}}) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level << (c.official ? ", official" : ""));
     board(0.0f, {{9, coin}});
     placeStriker(4.0f, 4.0f);  // on the diagonal through the coin and pocket 2
-    game.aiDifficulty = level;
+    game.aiDifficulty = c.level;
+    game.officialRules = c.official;  // a foul there costs a due
     game.aiBallNum = 9;
     game.aiShoot(2);
     const float cutForce =
         (glm::distance(at(4.0f, 4.0f), coin) + glm::distance(coin, hole(2))) / 50.0f;
     runSteps("aiSetAngle");
     ASSERT_TRUE(game.isInvoking("aiAnimateCue"));
-    if (level == 0) {
+    if (c.cut) {
       EXPECT_FLOAT_EQ(game.aiHitForce, cutForce);
     } else {
       EXPECT_NE(game.aiHitForce, cutForce) << "a direct hit instead";
@@ -573,40 +579,16 @@ TEST_F(Computer, UnderTheTournamentRulesItPlaysTheQueenOnlyWhenACoverCanFollow) 
   }
 }
 
-TEST_F(Computer, UnderTheTournamentRulesEveryLevelCutsToCoverAndShunsAFollowIntoThePocket) {
-  {
-    SCOPED_TRACE("the queen waits for cover after two pieces this turn at level 0");
-    const Vec3 coin = at(-3.0f, 2.0f);
-    for (const bool official : {false, true}) {
-      board(inLine(coin, hole(0)), {{9, coin}});
-      game.aiDifficulty = 0;
-      game.aiBallsPottedInThisTurn = 2;
-      officialBoardWithDown(game, 1, true);
-      game.officialRules = official;
-      EXPECT_EQ(nameOf(planned()), std::string(nameOf(official ? Plan::Cut : Plan::Direct)));
-    }
-  }
-  {
-    SCOPED_TRACE("a level-0 cut the striker would follow into pocket 2");
-    const Vec3 coin = at(8.5f, 8.5f);
-    for (const bool official : {false, true}) {
-      board(0.0f, {{9, coin}});
-      placeStriker(4.0f, 4.0f);
-      game.aiDifficulty = 0;
-      game.officialRules = official;
-      game.aiBallNum = 9;
-      game.aiShoot(2);
-      const float cutForce =
-          (glm::distance(at(4.0f, 4.0f), coin) + glm::distance(coin, hole(2))) / 50.0f;
-      runSteps("aiSetAngle");
-      ASSERT_TRUE(game.isInvoking("aiAnimateCue"));
-      if (official) {
-        EXPECT_NE(game.aiHitForce, cutForce) << "a direct hit instead";
-      } else {
-        EXPECT_FLOAT_EQ(game.aiHitForce, cutForce);
-      }
-      game.cancelInvoke();
-    }
+TEST_F(Computer, UnderTheTournamentRulesEveryLevelTakesTheCutThatCoversTheQueen) {
+  const Vec3 coin = at(-3.0f, 2.0f);
+  for (const bool official : {false, true}) {
+    SCOPED_TRACE(official ? "official" : "classic");
+    board(inLine(coin, hole(0)), {{9, coin}});
+    game.aiDifficulty = 0;
+    game.aiBallsPottedInThisTurn = 2;  // level 0 stops cutting here
+    officialBoardWithDown(game, 1, true);
+    game.officialRules = official;
+    EXPECT_EQ(nameOf(planned()), std::string(nameOf(official ? Plan::Cut : Plan::Direct)));
   }
 }
 
