@@ -127,6 +127,51 @@ TEST_F(Selection, TheGridUnlocksAndScrollsToTheReachedLevel) {
   }
 }
 
+// At level 13 the grid opens unscrolled, so levels 6 to 10 lie past the right edge: a finger
+// dragged from a level, or the mouse wheel, brings them in without starting the level it began on.
+TEST_F(Selection, TheGridScrollsByDragAndWheelToLevelsPastTheEdge) {
+  g.store().setInt("userSelControlDone", 1);
+  restartWithProgress(13);
+  tap("Canvas/MainMenu/PlayBtn");
+  settle();
+  tap("Canvas/ModeTypeSelect/ChallengesBtn");
+  settle();
+  ASSERT_EQ(gridX(), 0.0f);
+  const float width = float(app.screenSize().x);
+  auto centre = [&](int index) { return *engine::ui::screenCentreOf(scene, level(index)); };
+  EXPECT_GT(centre(9).x, width) << "level 10 starts out of sight";
+  const int clicksBefore = clicks();
+
+  const engine::Vec2 from = centre(1);
+  frame(kFrame, {InputEvent::pointer(T::PointerDown, 0, from)});
+  for (int step = 1; step <= 10; ++step)
+    frame(kFrame, {InputEvent::pointer(T::PointerMove, 0, from - engine::Vec2(80.0f * step, 0))});
+  frame(kFrame, {InputEvent::pointer(T::PointerUp, 0, from - engine::Vec2(800, 0))});
+  frames(120);  // the momentum runs out
+  EXPECT_EQ(mainScript::curScreen, "SelectChallenge");
+  EXPECT_EQ(clicks(), clicksBefore) << "the drag started on level 2 but tapped nothing";
+  EXPECT_LT(gridX(), -400.0f);
+  EXPECT_GE(gridX(), -1600.0f + width / g.chalSelLevelBtnsParentRectTrans->canvas()->scaleFactor());
+  EXPECT_LT(centre(9).x, width);
+
+  // The wheel turned away from the player goes back towards level 1, towards the player onwards.
+  const float dragged = gridX();
+  for (const float notches : {1.0f, -1.0f}) {
+    InputEvent wheel = InputEvent::pointer(T::Wheel, 0, centre(5));
+    wheel.amount = notches;
+    frame(kFrame, {wheel});
+    frames(5);
+    EXPECT_FLOAT_EQ(gridX(), notches > 0 ? dragged + 120.0f : dragged);
+  }
+  EXPECT_EQ(mainScript::curScreen, "SelectChallenge");
+  EXPECT_EQ(clicks(), clicksBefore);
+
+  tap(level(9));
+  settle();
+  EXPECT_EQ(mainScript::curScreen, "InGame");
+  EXPECT_EQ(g.curChallengeLevel, 9);
+}
+
 TEST_F(Selection, AnOpenLevelTappedOnTheGridStartsWithItsLayout) {
   g.store().setInt("userSelControlDone", 1);
   restartWithProgress(5);

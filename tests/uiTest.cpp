@@ -550,6 +550,129 @@ TEST(UiControls, ToggleFlipsOnTapAndAGroupKeepsExactlyOneOn) {
 }
 
 namespace {
+
+// A 400 x 100 viewport at canvas (100, 100) over content 1000 wide with a button at its left.
+struct ScrollRig {
+  ScrollRect* scroll;
+  RectTransform* content;
+  Button* button;
+  int clicks = 0;
+
+  explicit ScrollRig(UiWorld& w) {
+    GameObject& view = w.box(w.canvasObject, "View", {100, 100}, {400, 100});
+    view.addComponent<Image>();
+    scroll = &view.addComponent<ScrollRect>();
+    scroll->contentPath = "Content";
+    GameObject& c = w.box(view, "Content", {0, 0}, {1000, 100});
+    content = RectTransform::of(c);
+    button = &w.button(c, "B", {20, 10}, {100, 80}, clicks);
+  }
+  float x() const { return content->anchoredPosition.x; }
+};
+
+InputEvent wheel(Vec2 at, float notches) {
+  InputEvent e = InputEvent::pointer(T::Wheel, 0, at);
+  e.amount = notches;
+  return e;
+}
+
+}  // namespace
+
+TEST(UiControls, ADragFromAButtonScrollsTheContentInsteadOfClickingAndStopsAtItsEnds) {
+  UiWorld w;  // 1.5 pixels per canvas unit
+  ScrollRig rig(w);
+  const Vec2 start = w.centreOf(rig.button->gameObject());
+  w.tap(start);
+  EXPECT_EQ(rig.clicks, 1) << "a tap still clicks";
+
+  w.press(start);
+  w.move(start + Vec2(-9, 0));  // 6 units: a shaking finger, not a drag yet
+  EXPECT_EQ(rig.x(), 0.0f);
+  EXPECT_TRUE(rig.button->isPressed());
+  w.move(start + Vec2(-150, 0));  // past the threshold: the grid follows the whole way
+  EXPECT_FLOAT_EQ(rig.x(), -100.0f);
+  EXPECT_FALSE(rig.button->isPressed());
+  w.move(start + Vec2(-150, 0));
+  w.move(start + Vec2(-165, 40));  // a horizontal scroller ignores vertical movement
+  EXPECT_FLOAT_EQ(rig.x(), -110.0f);
+  EXPECT_FLOAT_EQ(rig.content->anchoredPosition.y, 0.0f);
+  w.move(start + Vec2(-3000, 0));
+  EXPECT_FLOAT_EQ(rig.x(), -600.0f) << "the content's right end meets the viewport's";
+  w.move(start + Vec2(3000, 0));
+  EXPECT_FLOAT_EQ(rig.x(), 0.0f);
+  w.release(start + Vec2(3000, 0));
+  w.frames(30);
+  EXPECT_EQ(rig.clicks, 1) << "a drag ends without a click, also back over the button";
+  EXPECT_EQ(rig.x(), 0.0f);
+
+  // Content a caller placed past an end comes back in but never goes further out.
+  rig.content->anchoredPosition.x = -800.0f;
+  EXPECT_EQ(rig.scroll->scrollBy({-50, 0}), Vec2(0.0f));
+  EXPECT_EQ(rig.scroll->scrollBy({30, 0}), Vec2(30, 0));
+  EXPECT_FLOAT_EQ(rig.x(), -770.0f);
+}
+
+TEST(UiControls, AFlungScrollKeepsMovingSlowerUntilItRestsAndAHeldOneLetsGoAtRest) {
+  UiWorld w;
+  ScrollRig rig(w);
+  const Vec2 start{600, 225};  // on the viewport, right of the button
+  w.press(start);
+  for (int i = 1; i <= 6; ++i) w.move(start - Vec2(30.0f * i, 0));  // 20 units a frame
+  const float released = rig.x();
+  EXPECT_FLOAT_EQ(released, -120.0f);
+  w.release(start - Vec2(180, 0));
+  EXPECT_GT(rig.scroll->velocity().x, -1300.0f);
+  EXPECT_LT(rig.scroll->velocity().x, -900.0f);  // about 20 units in a 60th of a second
+  float last = released, lastStep = 1e9f;
+  int moving = 0;
+  for (int f = 0; f < 600 && rig.scroll->velocity() != Vec2(0.0f); ++f, ++moving) {
+    w.frame();
+    const float step = last - rig.x();
+    EXPECT_GE(step, 0.0f);
+    EXPECT_LE(step, lastStep + 1e-3f) << "slowing down";
+    last = rig.x();
+    lastStep = step;
+  }
+  EXPECT_LT(rig.x(), released - 200.0f) << "the flick carried on after the release";
+  EXPECT_GE(rig.x(), -600.0f);
+  EXPECT_GT(moving, 30);
+  EXPECT_LT(moving, 600) << "it comes to rest";
+
+  // A fast flick towards the start stops dead at it.
+  w.press(start);
+  for (int i = 1; i <= 4; ++i) w.move(start + Vec2(60.0f * i, 0));
+  w.release(start + Vec2(240, 0));
+  w.frames(120);
+  EXPECT_NEAR(rig.x(), 0.0f, 1e-3f);
+  EXPECT_EQ(rig.scroll->velocity(), Vec2(0.0f));
+
+  // Dragged, then held still for a moment: no momentum on release.
+  w.press(start);
+  w.move(start - Vec2(150, 0));
+  w.frames(20);
+  w.release(start - Vec2(150, 0));
+  w.frames(30);
+  EXPECT_NEAR(rig.x(), -100.0f, 0.01f);
+}
+
+TEST(UiControls, TheWheelScrollsTheViewportUnderThePointerAndClicksNothing) {
+  UiWorld w;
+  ScrollRig rig(w);
+  // The wheel's pinch puts a finger 60 pixels left of the pointer: on the button.
+  const Vec2 over = w.centreOf(rig.button->gameObject()) + Vec2(60, 0);
+  w.frame(1.0 / 60.0, {wheel(over, -1.0f)});  // towards the user: onwards
+  w.frames(5);
+  EXPECT_FLOAT_EQ(rig.x(), -120.0f);
+  w.frame(1.0 / 60.0, {wheel(over, 2.5f)});
+  w.frames(5);
+  EXPECT_FLOAT_EQ(rig.x(), 0.0f) << "kept at the start";
+  w.frame(1.0 / 60.0, {wheel({1200, 600}, -1.0f)});  // elsewhere on the screen
+  w.frames(5);
+  EXPECT_FLOAT_EQ(rig.x(), 0.0f);
+  EXPECT_EQ(rig.clicks, 0);
+}
+
+namespace {
 struct FieldRig {
   InputField* field;
   Text *shown, *placeholder;

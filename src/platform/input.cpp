@@ -106,8 +106,13 @@ void Input::beginFrame(const InputFrame& frame, double now) {
   std::vector<InputEvent> events = std::move(carried_);
   carried_.clear();
   events.insert(events.end(), frame.events.begin(), frame.events.end());
+  wheel_ = 0.0f;
   for (const auto& e : events)
-    if (e.type == InputEvent::Type::Wheel) applyWheel(e);
+    if (e.type == InputEvent::Type::Wheel) {
+      applyWheel(e);
+      wheel_ += e.amount;
+      wheelAt_ = e.position;
+    }
   if (!wheelFrames_.empty()) {
     events.insert(events.end(), wheelFrames_.front().begin(), wheelFrames_.front().end());
     wheelFrames_.pop_front();

@@ -81,6 +81,12 @@ class Input {
   bool pointerHeld() const { return held_; }
   Vec2 pointerPosition() const { return pointer_; }
 
+  // The wheel's notches this frame (positive away from the user) and where the pointer was.
+  // They also arrive as a pinch of kWheelFingerA and B over the next frames.
+  float wheelNotches() const { return wheel_; }
+  Vec2 wheelPosition() const { return wheelAt_; }
+  static bool isWheelFinger(int id) { return id == kWheelFingerA || id == kWheelFingerB; }
+
   bool backReleased() const { return backReleased_; }
   const std::string& typedText() const { return typed_; }
   bool quitRequested() const { return quit_; }
@@ -105,6 +111,8 @@ class Input {
   std::vector<InputEvent> carried_;  // an up that followed its down in the same frame
   std::deque<std::vector<InputEvent>> wheelFrames_;
   Vec2 pointer_{0.0f};
+  float wheel_ = 0.0f;
+  Vec2 wheelAt_{0.0f};
   bool pressed_ = false, released_ = false, held_ = false;
   bool backReleased_ = false, quit_ = false, resized_ = false;
   Vec2 resizedTo_{0.0f};

@@ -58,6 +58,9 @@ class Selectable : public Component {
   virtual void pointerUp(const PointerEvent&) {}
   virtual void pointerClick(const PointerEvent&) {}
   virtual void drag(const PointerEvent&) {}
+  // A control that follows a drag keeps its press; any other hands a dragging press to the
+  // ScrollRect above it.
+  virtual bool usesDrag() const { return false; }
   virtual bool takesFocus() const { return false; }
   virtual void focusGained() {}
   virtual void focusLost() {}
@@ -95,6 +98,7 @@ class Slider : public Behaviour<Slider, Selectable> {
   void setNormalizedValue(float t);
 
   void start() override { setValueWithoutNotify(value_); }
+  bool usesDrag() const override { return true; }
   void pointerDown(const PointerEvent& e) override;
   void drag(const PointerEvent& e) override;
   void pointerUp(const PointerEvent& e) override;

@@ -4,6 +4,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
+#include "platform/ui/scrollRect.h"
 
 namespace engine::ui {
 
@@ -34,8 +35,22 @@ Selectable* EventSystem::handlerOf(const Graphic* hit) const {
   return nullptr;
 }
 
+namespace {
+
+// Canvas units a press may move before it becomes a drag of the ScrollRect above it.
+constexpr float kDragThreshold = 10.0f;
+
+ScrollRect* scrollerAbove(GameObject* o) {
+  for (; o; o = o->parent())
+    if (auto* s = o->getComponent<ScrollRect>(); s && s->isInteractable()) return s;
+  return nullptr;
+}
+
+}  // namespace
+
 void EventSystem::process(const Input& input) {
-  const bool touching = input.touchCount() > 0;
+  // The pinch a wheel notch becomes is for the camera; the interface takes the notch itself.
+  const bool touching = input.touchCount() > 0 && !Input::isWheelFinger(input.touch(0).fingerId);
   const Vec2 at = input.pointerPosition();
   const Graphic* hit = touching ? raycast(at) : nullptr;
   overUi_ = hit != nullptr;
@@ -45,12 +60,42 @@ void EventSystem::process(const Input& input) {
     press(at, handlerOf(hit), input.touch(0).fingerId);
   } else if (pressed_ && input.pointerReleased()) {
     const bool ended = input.touch(0).phase == TouchPhase::Ended;
-    lift(at, ended && handlerOf(hit) == pressed_);
-  } else if (pressed_ && at != lastPosition_) {
-    pressed_->drag({at, pressPosition_, at - lastPosition_});
+    moveTo(at);
+    if (pressed_) lift(at, ended && handlerOf(hit) == pressed_);
+  } else if (pressed_) {
+    moveTo(at);
   }
   lastPosition_ = at;
+  if (input.wheelNotches() != 0.0f)
+    if (Graphic* under = raycast(input.wheelPosition()))
+      if (ScrollRect* scroller = scrollerAbove(&under->gameObject()))
+        scroller->wheel(input.wheelNotches());
   if (focused_ && !input.typedText().empty()) focused_->textTyped(input.typedText());
+}
+
+void EventSystem::moveTo(const Vec2& at) {
+  if (at == lastPosition_) return;
+  handOverDrag(at);
+  if (pressed_) pressed_->drag({at, pressPosition_, at - lastPosition_});
+  lastPosition_ = at;
+}
+
+// The pressed control lets go without a click and the ScrollRect above it takes the press,
+// moving as far as the pointer has moved since it went down.
+void EventSystem::handOverDrag(const Vec2& at) {
+  if (pressed_->usesDrag() ||
+      glm::length(at - pressPosition_) < kDragThreshold * canvas_.scaleFactor())
+    return;
+  ScrollRect* scroller = scrollerAbove(pressed_->gameObject().parent());
+  if (!scroller) return;
+  Selectable* control = pressed_;
+  pressed_ = scroller;
+  track(control);
+  track(scroller);
+  control->pointerUp({at, pressPosition_, at - lastPosition_});
+  if (pressed_ != scroller) return;  // the control's release switched the scroller off
+  scroller->pointerDown({pressPosition_, pressPosition_, Vec2(0.0f)});
+  lastPosition_ = pressPosition_;
 }
 
 void EventSystem::press(const Vec2& at, Selectable* target, int finger) {

@@ -3,7 +3,9 @@
 // pointer is hit; the event goes to the nearest Selectable at or above the hit graphic.
 //   press:   pointerDown to that Selectable; a focusable one gains focus, and focus elsewhere
 //            is lost (a tap anywhere else, even off the UI, ends an edit)
-//   moving:  drag to the pressed Selectable
+//   moving:  drag to the pressed Selectable; past a threshold, a press on a Selectable that
+//            does not use drags goes over to the nearest ScrollRect above it (no click then)
+//   wheel:   to the nearest ScrollRect above the graphic under the pointer
 //   release: pointerUp to it, then pointerClick if the pointer is still over it
 // A cancelled touch, or the primary pointer changing finger, lets go without a click.
 #include <string_view>
@@ -45,6 +47,8 @@ class EventSystem {
 
  private:
   Selectable* handlerOf(const Graphic* hit) const;
+  void moveTo(const Vec2& at);
+  void handOverDrag(const Vec2& at);
   void press(const Vec2& at, Selectable* target, int finger);
   void lift(const Vec2& at, bool click);
   void track(Selectable* selectable);

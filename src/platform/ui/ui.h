@@ -8,4 +8,5 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/rectTransform.h"
 #include "platform/ui/richText.h"
+#include "platform/ui/scrollRect.h"
 #include "platform/ui/textLayout.h"

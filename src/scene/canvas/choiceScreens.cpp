@@ -24,6 +24,9 @@ void selectChallenge(GameObject& canvas) {
   bgRect.anchoredPosition.y = -20.0f;
   animate(bg, kPop);
   GameObject& group = stretched(bg, "Group");
+  // A drag anywhere on the band, between levels or on one, moves the grid; so does the wheel.
+  group.addComponent<ui::Image>().colour = Colour(0.0f);
+  group.addComponent<ui::ScrollRect>().contentPath = "Content";
   GameObject& content = element(group, "Content", anchored({0.0f, 0.5f}, 0, 0, 1600, 300));
   ui::RectTransform::of(content)->pivot = {0.0f, 0.5f};
   content.addComponent<cellGrid>();
