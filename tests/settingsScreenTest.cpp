@@ -322,15 +322,20 @@ TEST(SettingsScreen, ChoicesMadeOnTheControlsSurviveARestart) {
   EXPECT_NEAR(g.sensitivityValue, 1.6f, 0.02f);
   EXPECT_EQ(second.slider(kGroup + "SensitivitySlider").value(), g.sensitivityValue);
   EXPECT_FALSE(mainScript::soundEnabled);
-  // Shown, the sound toggle reads the stored setting; its box shows only while it is off.
+  // Shown, the sound toggle reads the stored setting; its "Background" shows only while it is
+  // off, and a box like the room toggle's shows under the tick either way.
   second.openScreen("Settings");
   ui::Toggle& sound = second.toggle(kGroup + "SoundToggle");
   GameObject& box = *second.scene.find(kGroup + "SoundToggle/Background");
+  GameObject& tick = *second.scene.find(kGroup + "SoundToggle/Box/Checkmark");
   EXPECT_FALSE(sound.isOn());
   EXPECT_TRUE(box.activeSelf());
+  EXPECT_FALSE(tick.activeSelf());
   second.tap(kGroup + "SoundToggle/Label");
   EXPECT_TRUE(sound.isOn());
   EXPECT_FALSE(box.activeSelf());
+  EXPECT_TRUE(tick.activeInHierarchy());
+  EXPECT_TRUE(second.scene.find(kGroup + "SoundToggle/Box")->activeInHierarchy());
   second.settings.setInt("soundEnabled", 0);
   second.openScreen("MainMenu");
   second.openScreen("Settings");

@@ -43,6 +43,18 @@ void playerControls(GameObject& group, int player, float y) {
   };
 }
 
+// The sound toggle hides its "Background" while on; a box of its own under the tick keeps it
+// looking like the toggles beside it, on or off.
+void keepBoxUnderTick(ui::Toggle& toggle) {
+  GameObject& object = toggle.gameObject();
+  const float side = ui::RectTransform::of(*object.find("Background"))->sizeDelta.y;
+  ui::Image& box = image(object, "Box", anchored({0.0f, 0.5f}, 0, 0, side, side), res::kToggleBox,
+                         palette::kInset);
+  box.raycastTarget = false;
+  object.find("Checkmark")->transform().setParent(&box.gameObject().transform(), false);
+  toggle.checkmarkPath = "Box/Checkmark";
+}
+
 }  // namespace
 
 void buildSettings(GameObject& canvas) {
@@ -80,6 +92,7 @@ void buildSettings(GameObject& canvas) {
       .onValueChanged.add([&scene](bool on) { controller(scene).onRoomEnabledToggle(on); });
   ui::Toggle& sound = toggle(group, "SoundToggle", at(130, 10, 240, 34), "SOUND EFFECTS");
   sound.onValueChanged.add([&scene](bool on) { controller(scene).onSoundEnabledToggle(on); });
+  keepBoxUnderTick(sound);
   sound.gameObject().addComponent<toggleOnEnabled>();
   playerControls(group, 0, -50);
   playerControls(group, 1, -100);
