@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/framePace.h"
+#include "platform/ui/ui.h"
 #include "support/gameWorld.h"
 #include "ui/notificationScript.h"
 
@@ -119,17 +120,33 @@ TEST_F(ShotReplay, ATapHalfWayEndsItWhereTheShotEndedAndPlayGoesOn) {
       1e-4f);
 }
 
-TEST_F(ShotReplay, FromThePauseScreenItShowsTheMatchAndResumesAfter) {
-  game.pauseGameFunction();
-  ASSERT_TRUE(world.runUntil([] { return G::curScreen == "Pause"; }, 3.0, kDt));
-  ASSERT_TRUE(game.replayAvailable());
-  game.startReplay(1.0f);
-  EXPECT_TRUE(world.runUntil([] { return G::curScreen == "InGame"; }, 1.0, kDt));
-  EXPECT_TRUE(game.replayingShot);
-  ASSERT_TRUE(world.runUntil([&] { return !game.replayingShot; }, 20.0, kDt));
-  EXPECT_FALSE(game.bGamePaused);
-  EXPECT_EQ(world.scene.time().timeScale(), 1.0f);
-  expectWhereTheShotLeftIt();
+TEST_F(ShotReplay, FromThePauseScreenItPlaysAtEitherSpeedAndResumesAfter) {
+  const double shotSeconds = game.lastShotFrames.back().time;
+  for (const auto& [button, speed] :
+       {std::pair{"ReplayBtn", 1.0f}, std::pair{"SlowReplayBtn", 0.25f}}) {
+    SCOPED_TRACE(button);
+    game.pauseGameFunction();
+    ASSERT_TRUE(world.runUntil(
+        [&] { return G::curScreen == "Pause" && G::btnAnimValue == game.btnAnimTarget; }, 3.0,
+        kDt));
+    ASSERT_TRUE(game.replayAvailable());
+    const auto at =
+        engine::ui::screenCentreOf(world.scene, std::string("Canvas/Pause/BG/") + button);
+    ASSERT_TRUE(at.has_value());
+    using T = engine::InputEvent::Type;
+    world.frame(kDt, {engine::InputEvent::pointer(T::PointerDown, 0, *at),
+                      engine::InputEvent::pointer(T::PointerUp, 0, *at)});
+    world.frame(kDt);
+    ASSERT_TRUE(game.replayingShot);
+    EXPECT_EQ(game.replaySpeed, speed);
+    int frames = 2;
+    for (; game.replayingShot && frames < 10000; ++frames) world.frame(kDt);
+    EXPECT_EQ(G::curScreen, "InGame");
+    EXPECT_NEAR(frames * kDt, shotSeconds / speed, 4 * kDt);
+    EXPECT_FALSE(game.bGamePaused);
+    EXPECT_EQ(world.scene.time().timeScale(), 1.0f);
+    expectWhereTheShotLeftIt();
+  }
 }
 
 }  // namespace

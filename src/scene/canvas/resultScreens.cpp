@@ -46,18 +46,23 @@ void pause(GameObject& canvas) {
   button(
       b, "CueBtn", at(140, -90, 240, 50), "CUES", [](G& g) { g.switchScreen("SelectCue"); },
       palette::kSecondary);
+  // The bottom row: four across the card.
+  constexpr float kRowY = -150, kWide = 138, kStep = 147;
   button(
-      b, "QuitBtn", at(0, -150, 240, 46), "QUIT MATCH", [](G& g) { g.askQuitGame(); },
-      palette::kDanger);
+      b, "HelpBtn", at(-1.5f * kStep, kRowY, kWide, 46), "HOW TO PLAY",
+      [](G& g) { g.switchScreen("Help"); }, palette::kSecondary);
   button(
-      b, "HelpBtn", at(-220, -150, 150, 46), "HOW TO PLAY", [](G& g) { g.switchScreen("Help"); },
-      palette::kSecondary);
-  // The last shot again, from the match's own view (the match screen offers a quarter speed).
+      b, "QuitBtn", at(-0.5f * kStep, kRowY, kWide, 46), "QUIT MATCH",
+      [](G& g) { g.askQuitGame(); }, palette::kDanger);
+  // The last shot again, from the match's own view, at normal or a quarter speed.
   button(
-      b, "ReplayBtn", at(220, -150, 150, 46), "REPLAY", [](G& g) { g.startReplay(1.0f); },
-      palette::kSecondary);
+      b, "ReplayBtn", at(0.5f * kStep, kRowY, kWide, 46), "REPLAY",
+      [](G& g) { g.startReplay(1.0f); }, palette::kSecondary);
+  button(
+      b, "SlowReplayBtn", at(1.5f * kStep, kRowY, kWide, 46), "SLOW",
+      [](G& g) { g.startReplay(0.25f); }, palette::kSecondary);
   auto& replays = b.addComponent<shownWhile>();
-  replays.children = {"ReplayBtn"};
+  replays.children = {"ReplayBtn", "SlowReplayBtn"};
   replays.condition = [](const G& g) { return g.replayAvailable(); };
 }
 
