@@ -229,4 +229,57 @@ TEST(MatchHistoryGame, FinishedMatchesAreRowsOfTheStatisticsPageAndTheResetClear
   EXPECT_EQ(text("Streaks"), "WIN STREAK AGAINST THE COMPUTER:  NOW 0   BEST 0");
 }
 
+// Twelve stored matches, seven rows shown: the buttons turn a page, a finger dragged up brings
+// older ones, the wheel turned away from the player newer ones; the ends hold.
+TEST(MatchHistoryGame, ThePageScrollsByButtonsFingerAndWheel) {
+  testing_support::GameWorld world;
+  for (int i = 0; i < 12; ++i) world.settings.addMatch(named("p" + std::to_string(i)), 200);
+  G& g = *world.game;
+  world.frame(0.01);
+  g.switchScreen("Stats");
+  ASSERT_TRUE(world.runUntil([&] { return G::btnAnimValue == g.btnAnimTarget; }, 3.0, 0.01));
+  world.scene.find("Canvas/Stats/BG/HistoryBtn")->getComponent<engine::ui::Button>()->onClick();
+  world.frame(0.01);
+  const std::string page = "Canvas/Stats/BG/History/";
+  const auto first = [&] {
+    const std::string row = world.scene.find(page + "Row0")->getComponent<engine::ui::Text>()->text;
+    const size_t won = row.find(" won"), name = row.rfind(' ', won - 1) + 1;
+    return row.substr(name, won - name);
+  };
+  using T = engine::InputEvent::Type;
+  const auto tap = [&](const std::string& path) {
+    const auto at = *engine::ui::screenCentreOf(world.scene, page + path);
+    world.frame(0.01, {engine::InputEvent::pointer(T::PointerDown, 0, at),
+                       engine::InputEvent::pointer(T::PointerUp, 0, at)});
+    world.frame(0.01);
+  };
+  EXPECT_EQ(first(), "p11");
+  tap("DownBtn");
+  EXPECT_EQ(first(), "p6");
+  tap("DownBtn");
+  EXPECT_EQ(first(), "p6") << "the oldest stays on the last row";
+  tap("UpBtn");
+  EXPECT_EQ(first(), "p11");
+
+  // Up by three rows' height (pixels: y up, 1.5 per canvas unit at 720 lines).
+  const engine::Vec2 middle = *engine::ui::screenCentreOf(world.scene, page + "Row3");
+  world.frame(0.01, {engine::InputEvent::pointer(T::PointerDown, 0, middle)});
+  for (int step = 1; step <= 9; ++step)
+    world.frame(0.01, {engine::InputEvent::pointer(T::PointerMove, 0,
+                                                   middle + engine::Vec2(0, 15.0f * float(step)))});
+  world.frame(0.01, {engine::InputEvent::pointer(T::PointerUp, 0, middle + engine::Vec2(0, 135))});
+  world.frame(0.01);
+  EXPECT_EQ(first(), "p8");
+
+  engine::InputEvent wheel = engine::InputEvent::pointer(T::Wheel, 0, middle);
+  wheel.amount = 1.0f;
+  world.frame(0.01, {wheel});
+  world.frames(5, 0.01);
+  EXPECT_EQ(first(), "p11");
+  wheel.amount = -1.0f;
+  world.frame(0.01, {wheel});
+  world.frames(5, 0.01);
+  EXPECT_EQ(first(), "p8");
+}
+
 }  // namespace

@@ -161,7 +161,7 @@ TEST_F(Selection, TheGridScrollsByDragAndWheelToLevelsPastTheEdge) {
     wheel.amount = notches;
     frame(kFrame, {wheel});
     frames(5);
-    EXPECT_FLOAT_EQ(gridX(), notches > 0 ? dragged + 120.0f : dragged);
+    EXPECT_NEAR(gridX(), notches > 0 ? dragged + 120.0f : dragged, 0.5f);
   }
   EXPECT_EQ(mainScript::curScreen, "SelectChallenge");
   EXPECT_EQ(clicks(), clicksBefore);

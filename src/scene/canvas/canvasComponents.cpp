@@ -1,6 +1,7 @@
 #include "scene/canvas/canvasComponents.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "save/matchHistory.h"
 
@@ -77,6 +78,10 @@ void historyPage::update() {
   } else {
     dragged_ = 0.0f;
   }
+  // Three rows a notch; turned away from the player, towards the newest.
+  const ui::RectTransform* rect = ui::RectTransform::of(gameObject());
+  if (input.wheelNotches() != 0.0f && rect && rect->containsScreenPoint(input.wheelPosition()))
+    scroll(-int(std::lround(input.wheelNotches() * 3.0f)));
   const auto history = saved::readMatchHistory(scene().settings());
   scroll(0);  // the history may have shrunk (a reset)
   const saved::WinStreaks s = saved::streaksAgainstComputer(history);

@@ -49,7 +49,8 @@ class cellGrid : public engine::Behaviour<cellGrid> {
 };
 
 // The statistics screen's history page: the streaks line and `rows.size()` lines of the stored
-// matches, newest first, from `first`; a finger or the mouse dragged up or down scrolls it.
+// matches, newest first, from `first`; a finger or the mouse dragged up or down, or the mouse
+// wheel, scrolls it.
 class historyPage : public engine::Behaviour<historyPage> {
  public:
   static constexpr float kRowHeight = 30.0f;  // canvas units a drag moves per row
