@@ -12,7 +12,7 @@ set -eu
 cd "$(dirname "$0")/.."
 
 PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev \
-libbullet-dev libsqlite3-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libglm-dev \
+libbullet-dev libsqlite3-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-league-spartan libglm-dev \
 libpng-dev libstb-dev libgtest-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev"
 # The web build: emscripten, the browser its test runs in, tclsh for SQLite's amalgamation, and
 # npm (unless a node install already brings it).

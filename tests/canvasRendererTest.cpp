@@ -329,6 +329,23 @@ TEST_F(CanvasRendering, FadeGroupsAndColourAlphaScaleTheBlend) {
   }
 }
 
+TEST_F(CanvasRendering, APressedOrSwitchedOffButtonDrawsDarkerThanAtRest) {
+  Image& face = image(root_, "Btn", {100, 100}, {200, 100}, kRed);
+  Button& button = face.gameObject().addComponent<Button>();
+  const Vec2 centre = screenOf(face, {100, 50});
+  const int atRest = render().at(centre)[0];
+  world_.frame(1.0 / 60.0, {InputEvent::pointer(InputEvent::Type::PointerDown, 0, centre)});
+  const int held = render().at(centre)[0];
+  ASSERT_TRUE(button.isPressed()) << "held across the frame render() runs";
+  world_.frame(1.0 / 60.0, {InputEvent::pointer(InputEvent::Type::PointerUp, 0, centre)});
+  button.interactable = false;
+  const int off = render().at(centre)[0];
+  EXPECT_EQ(atRest, 255);
+  EXPECT_LT(held, 220);
+  EXPECT_GT(held, 150) << "darker, still its colour";
+  EXPECT_LT(off, held) << "switched off reads as greyed and faded";
+}
+
 TEST_F(CanvasRendering, RotatedElementsCoverTheirRotatedRect) {
   GameObject& o = createElement(root_, "Bar");
   RectTransform& rt = *RectTransform::of(o);
@@ -518,6 +535,20 @@ TEST(CanvasRenderer, NamesTheMissingFontInItsError) {
   EXPECT_NE(error.find("No Such Family Xq"), std::string::npos) << error;
   EXPECT_EQ(error.find('\n'), std::string::npos) << error;
   EXPECT_EQ(renderer.font(), nullptr);
+}
+
+TEST(CanvasRenderer, AMissingDisplayFaceIsToldAndTheTextFaceStandsIn) {
+  gl::TextureCache textures;
+  CanvasRenderer renderer(textures);
+  std::string error;
+  testing::internal::CaptureStderr();
+  // No context: the fonts open, then the shaders fail; the fonts are what is checked here.
+  renderer.init(error, FontLibrary::kDefaultFamily, "No Such Display Xq");
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_NE(told.find("No Such Display Xq"), std::string::npos) << told;
+  EXPECT_NE(told.find("DejaVu Sans"), std::string::npos) << "says what stands in: " << told;
+  EXPECT_EQ(renderer.displayFont(), renderer.font());
+  ASSERT_NE(renderer.font(), nullptr);
 }
 
 // ---- Glyph atlas ---------------------------------------------------------------

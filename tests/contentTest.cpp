@@ -59,7 +59,8 @@ std::vector<std::string> expectedTexturePaths() {
       paths::kRoom1Floor,   paths::kRoom1Rug,  paths::kRoom1Wall, paths::kLock,
       paths::kPanel,        paths::kButton,    paths::kCircle,    paths::kSliderTrack,
       paths::kSliderHandle, paths::kToggleBox, paths::kCheck,     paths::kBackArrow,
-      paths::kPause,        paths::kGear,      paths::kStar,      paths::kRing};
+      paths::kPause,        paths::kGear,      paths::kStar,      paths::kRing,
+      paths::kPlayIcon,     paths::kRulesIcon, paths::kStatsIcon, paths::kLogoPlaque};
   using Name = std::string (*)(int);
   for (auto [name, count] : {std::pair<Name, int>{paths::striker, paths::kStrikerCount},
                              {paths::strikerSprite, paths::kStrikerCount},

@@ -232,6 +232,38 @@ TEST(UiEvents, TapByPathReachesTheButtonThroughItsLabelOnce) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST(UiEvents, AControlsFaceAndCaptionShowItHeldDownOrSwitchedOff) {
+  UiWorld w;
+  int clicks = 0;
+  Button& play = w.button(w.canvasObject, "PlayBtn", {300, 200}, {200, 60}, clicks);
+  const Image& face = *play.gameObject().getComponent<Image>();
+  GameObject& caption = createElement(play.gameObject(), "Text");
+  RectTransform::of(caption)->stretch();
+  const Text& text = caption.addComponent<Text>();
+  GameObject& icon = createElement(caption, "Icon");
+  const Image& deeper = icon.addComponent<Image>();
+  const Image& apart = w.box(w.canvasObject, "Apart", {0, 0}, {50, 50}).addComponent<Image>();
+  const auto darker = [](const Vec4& t) { return t.x < 0.9f && t.w == 1.0f; };
+  const auto faded = [](const Vec4& t) { return t.x < 0.9f && t.w < 0.9f; };
+
+  w.frame();
+  EXPECT_EQ(stateTint(face), Vec4(1.0f));
+  w.press(w.centreOf(play.gameObject()));
+  EXPECT_TRUE(darker(stateTint(face)));
+  EXPECT_EQ(stateTint(text), stateTint(face)) << "the caption follows its button";
+  EXPECT_EQ(stateTint(deeper), Vec4(1.0f)) << "only the control and the layer just below it";
+  EXPECT_EQ(stateTint(apart), Vec4(1.0f));
+  w.release(w.centreOf(play.gameObject()));
+  EXPECT_EQ(stateTint(face), Vec4(1.0f));
+  EXPECT_EQ(clicks, 1);
+
+  play.interactable = false;
+  EXPECT_TRUE(faded(stateTint(face)));
+  EXPECT_TRUE(faded(stateTint(text)));
+  w.tap(w.centreOf(play.gameObject()));
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST(UiEvents, AClickNeedsPressAndReleaseOnTheSameButton) {
   const Vec2 on{600, 330}, off{100, 100};
   struct Case {
@@ -878,6 +910,32 @@ TEST(UiFont, FindsDejaVuSansThroughFontconfigAndReportsMissingFonts) {
   const FontResult badFile = fontLibrary().openFile("/nonexistent/font.ttf");
   EXPECT_FALSE(badFile);
   EXPECT_NE(badFile.error.find("/nonexistent/font.ttf"), std::string::npos) << badFile.error;
+}
+
+// The setup script installs the display face; text marked for it measures with it, and a canvas
+// without one falls back to its text face.
+TEST(UiFont, DisplayTextUsesTheDisplayFaceOrFallsBackToTheTextFace) {
+  const FontResult display = fontLibrary().open(FontLibrary::kDisplayFamily);
+  ASSERT_TRUE(display) << display.error;
+  EXPECT_EQ(display.font->family(), FontLibrary::kDisplayName);
+  EXPECT_NE(display.font, defaultFont());
+  UiWorld w;
+  Text& t = w.box(w.canvasObject, "Title", {0, 0}, {600, 80}).addComponent<Text>();
+  t.text = "CARROM";
+  t.fontSize = 40.0f;
+  const float plain = t.preferredWidth();
+  t.display = true;
+  EXPECT_EQ(t.font(), defaultFont()) << "no display face on the canvas";
+  EXPECT_FLOAT_EQ(t.preferredWidth(), plain);
+  w.canvas.displayFont = display.font;
+  EXPECT_EQ(t.font(), display.font);
+  EXPECT_NE(t.preferredWidth(), plain) << "measured again with the other face";
+  t.display = false;
+  EXPECT_EQ(t.font(), defaultFont());
+
+  const FontResult missing = fontLibrary().open("No Such Family Zq");
+  EXPECT_EQ(missing.error.find("package"), std::string::npos)
+      << "no package is named for a face the game does not use: " << missing.error;
 }
 
 TEST(UiFont, MeasuresRealAdvancesThatScaleWithSize) {

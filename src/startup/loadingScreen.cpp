@@ -42,8 +42,7 @@ void buildLoadingScreen(engine::Scene& scene) {
   canvas.addComponent<ui::Canvas>();
   GameObject& screen = stretched(canvas, "Loading");
   screen.addComponent<ui::Image>().colour = Colour(0.09f, 0.07f, 0.06f, 1.0f);
-  label(screen, "GameName", at(0, 110, 600, 90), "CARROM", 72.0f, TextAnchor::MiddleCenter,
-        palette::kAccent);
+  logo(screen, "GameName", at(0, 115, 560, 140));
   label(screen, "Loading", at(0, 0, 400, 30), "LOADING", 20.0f);
   bar(screen, "Track", palette::kInset);
   ui::Image& fill = bar(screen, "Fill", palette::kButton);

@@ -4,9 +4,11 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <iostream>
 
 #include "platform/scene.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/utf8.h"
 
@@ -50,13 +52,19 @@ Vec2 apply(const ui::Affine2& m, const Vec2& p) { return Vec2(m * Vec3(p, 1.0f))
 
 CanvasRenderer::CanvasRenderer(TextureCache& textures) : textures_(textures) {}
 
-bool CanvasRenderer::init(std::string& error, const std::string& fontFamily) {
+bool CanvasRenderer::init(std::string& error, const std::string& fontFamily,
+                          const std::string& displayFamily) {
   const ui::FontResult found = fonts_.open(fontFamily);
   if (!found) {
     error = "no font for the interface: " + found.error;
     return false;
   }
   font_ = found.font;
+  const ui::FontResult display = fonts_.open(displayFamily);
+  if (!display)
+    std::cerr << "carrom: no display font, titles use " << font_->family() << ": " << display.error
+              << "\n";
+  displayFont_ = display ? display.font : font_;
   program_ = Program::build("canvas", kVertexShader, kFragmentShader, error);
   if (!program_) return false;
   screenUniform_ = program_->uniform("u_screen");
@@ -92,6 +100,7 @@ void CanvasRenderer::collect(Scene& scene) {
   ui::Canvas* canvas = ui::findCanvas(scene);
   if (!canvas) return;
   if (!canvas->font) canvas->font = font_;
+  if (!canvas->displayFont) canvas->displayFont = displayFont_;
   for (const ui::Graphic* graphic : canvas->graphics()) {
     if (!graphic->rectTransform() || graphic->effectiveAlpha() <= 0.0f) continue;
     if (const auto* image = dynamic_cast<const ui::Image*>(graphic)) {
@@ -110,7 +119,7 @@ void CanvasRenderer::addImage(Scene& scene, const ui::Image& image) {
   const Vec2 texels = texture ? Vec2(sprite->width, sprite->height) : Vec2(1.0f);
   if (!texture) texture = textures_.white();
 
-  const Vec4 colour(Vec3(image.colour), image.effectiveAlpha());
+  const Vec4 colour = Vec4(Vec3(image.colour), image.effectiveAlpha()) * ui::stateTint(image);
   if (sprite && image.sliceBorder != Vec4(0.0f) && image.fillAmount >= 1.0f) {
     addSliced(image, texture, texels, colour);
     return;
@@ -161,9 +170,10 @@ void CanvasRenderer::addText(const ui::Text& text) {
   const int pixelSize = std::max(1, int(std::lround(layout.fontSize * pixelsPerUnit)));
   const float unitsPerTexel = layout.fontSize / float(pixelSize);
   const float groupAlpha = text.groupAlpha();
+  const Vec4 tint = ui::stateTint(text);
   for (const ui::TextLine& line : layout.lines) {
     for (const ui::PlacedRun& run : line.runs) {
-      const Vec4 colour(Vec3(run.colour), run.colour.w * groupAlpha);
+      const Vec4 colour = Vec4(Vec3(run.colour), run.colour.w * groupAlpha) * tint;
       Vec2 pen = run.origin;
       for (char32_t c : ui::decodeUtf8(run.text)) {
         addGlyph(atlas_.glyph(*font, pixelSize, c), toScreen, pen, unitsPerTexel, colour);

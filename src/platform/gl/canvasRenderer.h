@@ -31,11 +31,14 @@ class CanvasRenderer {
   CanvasRenderer& operator=(const CanvasRenderer&) = delete;
 
   // Needs a current GLES 3 context. False with one line for the user in `error` when the
-  // font cannot be found or the shaders do not build.
-  bool init(std::string& error, const std::string& fontFamily = ui::FontLibrary::kDefaultFamily);
-  // The font init() opened; a canvas without a font is given this one at its first render,
-  // so its text is measured and hit-tested with the face it is drawn with.
+  // font cannot be found or the shaders do not build. A missing display face is told on
+  // stderr once and replaced by the text face.
+  bool init(std::string& error, const std::string& fontFamily = ui::FontLibrary::kDefaultFamily,
+            const std::string& displayFamily = ui::FontLibrary::kDisplayFamily);
+  // The fonts init() opened; a canvas without fonts is given these at its first render,
+  // so its text is measured and hit-tested with the faces it is drawn with.
   const ui::Font* font() const { return font_; }
+  const ui::Font* displayFont() const { return displayFont_; }
 
   // Draws the scene's canvas, if it has one, into a drawable of this many pixels. Leaves
   // blending on and the depth test, face culling and scissor test off.
@@ -72,6 +75,7 @@ class CanvasRenderer {
   TextureCache& textures_;
   ui::FontLibrary fonts_;
   const ui::Font* font_ = nullptr;
+  const ui::Font* displayFont_ = nullptr;
   std::optional<Program> program_;
   GLint screenUniform_ = -1, textureUniform_ = -1, coverageUniform_ = -1;
   std::optional<VertexArray> quads_;

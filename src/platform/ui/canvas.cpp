@@ -18,7 +18,11 @@ void collectGraphics(const GameObject& object, std::vector<Graphic*>& out) {
 }  // namespace
 
 Canvas::Canvas(const Canvas& other)
-    : Behaviour(other), referenceSize(other.referenceSize), font(other.font), events_(*this) {}
+    : Behaviour(other),
+      referenceSize(other.referenceSize),
+      font(other.font),
+      displayFont(other.displayFont),
+      events_(*this) {}
 
 Canvas* Canvas::of(const GameObject& object) {
   for (const GameObject* o = &object; o; o = o->parent())

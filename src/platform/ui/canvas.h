@@ -20,7 +20,8 @@ class Canvas : public Behaviour<Canvas> {
   static constexpr const char* kObjectName = "Canvas";
 
   Vec2 referenceSize{854.0f, 480.0f};
-  const Font* font = nullptr;  // for measuring text; set by whoever loaded it
+  const Font* font = nullptr;         // for measuring text; set by whoever loaded it
+  const Font* displayFont = nullptr;  // of titles and captions; `font` stands in when null
 
   Canvas() : events_(*this) {}
   Canvas(const Canvas& other);

@@ -21,6 +21,16 @@ bool Selectable::isInteractable() const {
   return interactable && isActiveAndEnabled() && groupStateOf(gameObject()).interactable;
 }
 
+Vec4 stateTint(const Graphic& graphic) {
+  const GameObject* object = &graphic.gameObject();
+  const Selectable* control = object->getComponent<Selectable>();
+  if (!control && object->parent()) control = object->parent()->getComponent<Selectable>();
+  if (!control) return Vec4(1.0f);
+  if (!control->interactable) return Vec4(0.6f, 0.6f, 0.6f, 0.55f);
+  if (control->isPressed()) return Vec4(0.78f, 0.78f, 0.78f, 1.0f);
+  return Vec4(1.0f);
+}
+
 bool Selectable::isPressed() const { return tracker_ && tracker_->pressed() == this; }
 
 EventSystem* Selectable::eventSystem() const {

@@ -15,6 +15,11 @@
 namespace engine::ui {
 
 class EventSystem;
+class Graphic;
+
+// How a control's state shows on its face and on the caption or icon just below it: darker
+// while held down, greyed and faded while its own `interactable` is off. rgb and alpha factors.
+Vec4 stateTint(const Graphic& graphic);
 
 // A list of listeners. Calling runs a copy, so listeners may add or clear while it runs.
 template <class... Args>

@@ -60,6 +60,15 @@ bool loadFontconfig() {
   return FcInit() == FcTrue;
 }
 
+// Which Debian package installs the game's own faces.
+std::string packageHint(const std::string& family) {
+  if (lowercase(family) == lowercase(FontLibrary::kDisplayName))
+    return " (the package fonts-league-spartan provides it)";
+  if (lowercase(family) == lowercase(FontLibrary::kDefaultFamily))
+    return " (the package fonts-dejavu-core provides it)";
+  return "";
+}
+
 FontFile matchFont(const std::string& name) {
   static const bool configured = loadFontconfig();
   if (!configured) return {{}, {}, "fontconfig could not load its configuration"};
@@ -71,7 +80,7 @@ FontFile matchFont(const std::string& name) {
   FcDefaultSubstitute(pattern.get());
   FcResult result = FcResultNoMatch;
   Pattern match(FcFontMatch(nullptr, pattern.get(), &result), &FcPatternDestroy);
-  const std::string hint = " (the package fonts-dejavu-core provides DejaVu Sans)";
+  const std::string hint = packageHint(family);
   if (!match || result != FcResultMatch) return {{}, {}, "no font matches '" + name + "'" + hint};
   if (!family.empty() && !hasFamily(match.get(), family))
     return {{}, {}, "font '" + family + "' is not installed" + hint};

@@ -57,6 +57,9 @@ struct FontResult {
 class FontLibrary {
  public:
   static constexpr const char* kDefaultFamily = "DejaVu Sans";
+  // The face of titles and button captions: a heavy geometric sans.
+  static constexpr const char* kDisplayFamily = "League Spartan:bold";
+  static constexpr const char* kDisplayName = "League Spartan";
 
   FontLibrary();
   ~FontLibrary();

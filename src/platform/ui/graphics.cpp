@@ -83,7 +83,8 @@ std::vector<Vec2> Image::fillPolygon() const {
 
 const Font* Text::font() const {
   const Canvas* c = Canvas::of(gameObject());
-  return c ? c->font : nullptr;
+  if (!c) return nullptr;
+  return display && c->displayFont ? c->displayFont : c->font;
 }
 
 std::vector<TextRun> Text::runs() const {

@@ -83,8 +83,9 @@ class Text : public Behaviour<Text, Graphic> {
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wrap = true;
   bool richText = true;  // parse colour mark-up; off shows the text as written
+  bool display = false;  // set in the canvas's display face (titles, captions)
 
-  // The canvas's font; null leaves the text empty.
+  // The canvas's font (its display font when `display`); null leaves the text empty.
   const Font* font() const;
   std::vector<TextRun> runs() const;  // base colour: `colour`
   // Lines and coloured runs placed in the element's own rect; cached until something changes.

@@ -74,7 +74,8 @@ void selectStriker(GameObject& canvas) {
     image(slot.gameObject(), "mesh", at(0, 0, 90, 90), res::strikerSprite(d)).raycastTarget = false;
     animate(slot.gameObject(), kPop);
   }
-  image(*strikers.find("0"), "Selected", at(0, 0, 120, 120), res::kToggleBox, palette::kAccent)
+  // A round glow, so the chosen design keeps its round slot.
+  image(*strikers.find("0"), "Selected", at(0, 0, 132, 132), res::kRing, palette::kAccent)
       .raycastTarget = false;
 }
 

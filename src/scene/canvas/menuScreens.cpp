@@ -13,10 +13,9 @@ namespace {
 
 // The game's name; it slides out to the left whenever a screen without it comes up.
 void gameName(GameObject& screen) {
-  ui::Text& name = label(screen, "GameName", anchored({-0.5f, 0.5f}, 854.0f, 170.0f, 600, 90),
-                         "CARROM", 72.0f, TextAnchor::MiddleCenter, palette::kAccent);
-  ui::RectTransform::of(name.gameObject())->pivot = Vec2(0.5f);
-  animate(name.gameObject(), {.gameName = true});
+  GameObject& name = logo(screen, "GameName", anchored({-0.5f, 0.5f}, 854.0f, 170.0f, 460, 115));
+  ui::RectTransform::of(name)->pivot = Vec2(0.5f);
+  animate(name, {.gameName = true});
 }
 
 // A column of buttons centred below the title.
@@ -25,8 +24,9 @@ struct Column {
   float y;
   float x = 0.0f, width = 280.0f, height = 50.0f, gap = 14.0f;
   ui::Button& add(const std::string& name, const std::string& text, Action action,
-                  const Colour& colour = palette::kButton) {
+                  const Colour& colour = palette::kButton, const std::string& icon = "") {
     ui::Button& b = button(parent, name, at(x, y, width, height), text, std::move(action), colour);
+    if (!icon.empty()) addIcon(b, icon);
     animate(b.gameObject(), kPop);
     y -= height + gap;
     return b;
@@ -44,17 +44,20 @@ Action leaveTitle(const std::string& target) {
 void mainMenu(GameObject& canvas) {
   GameObject& s = screen(canvas, "MainMenu");
   gameName(s);
-  Column c{s, 60.0f};
-  c.add("PlayBtn", "PLAY", [](G& g) { g.switchScreen("ModeTypeSelect"); });
+  Column c{s, 40.0f};
+  c.add(
+      "PlayBtn", "PLAY", [](G& g) { g.switchScreen("ModeTypeSelect"); }, palette::kButton,
+      content::paths::kPlayIcon);
   c.add(
       "SettingsBtn", "SETTINGS",
       [](G& g) {
         g.goToSettings();
         g.gameNameOut();
       },
-      palette::kSecondary);
-  c.add("RulesBtn", "RULES", leaveTitle("Rules"), palette::kSecondary);
-  c.add("StatsBtn", "STATISTICS", leaveTitle("Stats"), palette::kSecondary);
+      palette::kSecondary, content::paths::kGear);
+  c.add("RulesBtn", "RULES", leaveTitle("Rules"), palette::kSecondary, content::paths::kRulesIcon);
+  c.add("StatsBtn", "STATISTICS", leaveTitle("Stats"), palette::kSecondary,
+        content::paths::kStatsIcon);
   ui::Button& about = iconButton(s, "AboutBtn", anchored({1.0f, 0.0f}, -16, 16, 56, 56),
                                  content::paths::kStar, [](G& g) { g.switchScreen("About"); });
   animate(about.gameObject(), kPop);
@@ -87,8 +90,8 @@ void modeTypeSelect(GameObject& canvas) {
   gameName(s);
   backButton(s);
   const float left = -150.0f, right = 150.0f, top = 50.0f;
-  label(s, "ClassicLabel", at(left, top + 50, 280, 30), "CLASSIC", 22.0f);
-  label(s, "SoloLabel", at(right, top + 50, 280, 30), "SOLO", 22.0f);
+  label(s, "ClassicLabel", at(left, top + 50, 280, 30), "CLASSIC", type::kHeading).display = true;
+  label(s, "SoloLabel", at(right, top + 50, 280, 30), "SOLO", type::kHeading).display = true;
   Column a{s, top, left, 260.0f}, b{s, top, right, 260.0f};
   a.add("SinglePlayerBtn", "VS COMPUTER", classic(G::SINGLE_PLAYER));
   a.add("TwoPlayerBtn", "TWO PLAYERS", classic(G::TWO_PLAYER));

@@ -50,9 +50,10 @@ void twoPlayers(GameObject& canvas) {
     animate(face.gameObject(), kPop);
     ui::InputField& field = nameField(s, "NamePlayer" + n, at(x, 10, 240, 46));
     animate(field.gameObject(), kPop);
-    label(s, "Player" + n + "Label", at(x, 172, 240, 24), "PLAYER " + n, 18.0f);
+    label(s, "Player" + n + "Label", at(x, 172, 240, 24), "PLAYER " + n, 18.0f).display = true;
   }
-  label(s, "VsText", at(0, 60, 100, 60), "VS", 36.0f, TextAnchor::MiddleCenter, palette::kAccent);
+  label(s, "VsText", at(0, 60, 100, 60), "VS", 36.0f, TextAnchor::MiddleCenter, palette::kAccent)
+      .display = true;
   strikerButton(s, "SelectStrikerBtn", at(0, -5, 70, 70));
 
   GameObject& bottom = element(s, "BG", at(0, -135, 700, 110));

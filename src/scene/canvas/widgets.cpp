@@ -90,9 +90,18 @@ ui::Button& button(GameObject& parent, const std::string& name, const Box& box,
   ui::Image& face = image(parent, name, box, res::kButton, colour);
   face.sliceBorder = engine::Vec4(float(res::kButtonBorderPx));
   const bool light = colour == palette::kButton;
-  caption(face.gameObject(), text, std::min(22.0f, box.size.y * 0.42f),
-          light ? palette::kDarkText : palette::kText);
+  caption(face.gameObject(), text, std::min(type::kButton, box.size.y * 0.42f),
+          light ? palette::kDarkText : palette::kText)
+      .display = true;
   return clickable(face.gameObject(), std::move(action));
+}
+
+void addIcon(ui::Button& button, const std::string& icon) {
+  GameObject& face = button.gameObject();
+  const float side = ui::RectTransform::of(face)->sizeDelta.y * 0.56f;
+  const ui::Text* text = face.find("Text")->getComponent<ui::Text>();
+  image(face, "Icon", anchored({0.0f, 0.5f}, side * 0.55f, 0, side, side), icon, text->colour)
+      .raycastTarget = false;
 }
 
 ui::Button& iconButton(GameObject& parent, const std::string& name, const Box& box,
@@ -185,9 +194,29 @@ GameObject& screen(GameObject& canvas, const std::string& name) {
   return panel;
 }
 
+GameObject& logo(GameObject& parent, const std::string& name, const Box& box) {
+  GameObject& object = element(parent, name, box);
+  ui::Image& plaque = object.addComponent<ui::Image>();
+  plaque.sprite = res::kLogoPlaque;
+  plaque.raycastTarget = false;
+  // The name in cream over a dark offset copy, as if cut into the plaque and lit from above.
+  const float size = type::kLogo * box.size.y / 150.0f;
+  for (const bool shadow : {true, false}) {
+    ui::Text& t =
+        label(object, shadow ? "Shadow" : "Text", {}, "CARROM", size, TextAnchor::MiddleCenter,
+              shadow ? Colour(0.08f, 0.04f, 0.02f, 0.85f) : palette::kAccent);
+    t.display = true;
+    ui::RectTransform& rect = *ui::RectTransform::of(t.gameObject());
+    rect.stretch();
+    rect.anchoredPosition = shadow ? Vec2(size * 0.03f, -size * 0.09f) : Vec2(0.0f, -size * 0.05f);
+  }
+  return object;
+}
+
 ui::Text& title(GameObject& screen, const std::string& text, const std::string& name) {
-  ui::Text& t = label(screen, name.empty() ? "Heading" : name, at(0, 205, 640, 50), text, 32.0f,
-                      TextAnchor::MiddleCenter, palette::kAccent);
+  ui::Text& t = label(screen, name.empty() ? "Heading" : name, at(0, 205, 640, 50), text,
+                      type::kTitle, TextAnchor::MiddleCenter, palette::kAccent);
+  t.display = true;
   animate(t.gameObject(), kDrop);
   return t;
 }

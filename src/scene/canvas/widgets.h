@@ -37,6 +37,17 @@ inline const Colour kAccent{1.0f, 0.82f, 0.35f, 1.0f};
 inline const Colour kShade{0.0f, 0.0f, 0.0f, 0.45f};
 }  // namespace palette
 
+// The type scale, in canvas units: titles and captions in the display face, the rest in the
+// text face.
+namespace type {
+inline constexpr float kLogo = 76.0f;
+inline constexpr float kTitle = 34.0f;
+inline constexpr float kHeading = 24.0f;
+inline constexpr float kButton = 22.0f;
+inline constexpr float kBody = 20.0f;
+inline constexpr float kSmall = 16.0f;
+}  // namespace type
+
 // What a control does when used, with the controller found at that moment.
 using Action = std::function<void(mainScript&)>;
 mainScript& controller(const engine::Scene& scene);
@@ -59,6 +70,8 @@ engine::ui::Button& clickable(GameObject& object, Action action);
 engine::ui::Button& button(GameObject& parent, const std::string& name, const Box& box,
                            const std::string& caption, Action action,
                            const Colour& colour = palette::kButton);
+// An icon at the left end of a button, in its caption's colour.
+void addIcon(engine::ui::Button& button, const std::string& icon);
 // A round button with an icon (none when empty).
 engine::ui::Button& iconButton(GameObject& parent, const std::string& name, const Box& box,
                                const std::string& icon, Action action);
@@ -82,6 +95,9 @@ inline const Motion kFade{.alpha = true};
 
 // A full-screen panel named after its screen.
 GameObject& screen(GameObject& canvas, const std::string& name);
+// The game's name as its logo: the name in the display face over a wooden plaque (a box of
+// four to one shows the plaque unstretched).
+GameObject& logo(GameObject& parent, const std::string& name, const Box& box);
 // The heading at the top of a screen.
 engine::ui::Text& title(GameObject& screen, const std::string& text, const std::string& name = "");
 // The arrow at the top left that does what the back key does.

@@ -55,6 +55,11 @@ inline constexpr const char* kPause = "ui/pause";
 inline constexpr const char* kGear = "ui/gear";
 inline constexpr const char* kRing = "ui/ring";  // a glowing ring, around a portrait
 inline constexpr const char* kStar = "ui/star";  // particle for the results screen
+inline constexpr const char* kPlayIcon = "ui/icon-play";
+inline constexpr const char* kRulesIcon = "ui/icon-rules";
+inline constexpr const char* kStatsIcon = "ui/icon-stats";
+// The plaque behind the game's name, in colour: a wooden board, a gold rim, a coin at each end.
+inline constexpr const char* kLogoPlaque = "ui/logo-plaque";  // 512x128
 
 // Clips.
 inline constexpr int kStrikeSoundCount = 3;

@@ -78,6 +78,52 @@ void glowRing(Image& img, const View& v) {
   draw(img, v, ring(Vec2(0), 0.86f, 0.05f), kWhite);
 }
 
+// An open book: two pages with lines of text.
+Shape book() {
+  std::vector<Shape> parts;
+  for (const float side : {-1.0f, 1.0f}) {
+    const Vec2 page{side * 0.42f, 0.0f};
+    parts.push_back(subtract(roundBox(page, {0.38f, 0.6f}, 0.08f),
+                             uniteAll({roundBox(page + Vec2(0, 0.28f), {0.24f, 0.04f}, 0.03f),
+                                       roundBox(page + Vec2(0, 0.08f), {0.24f, 0.04f}, 0.03f),
+                                       roundBox(page + Vec2(0, -0.12f), {0.24f, 0.04f}, 0.03f),
+                                       roundBox(page + Vec2(0, -0.32f), {0.16f, 0.04f}, 0.03f)})));
+  }
+  return uniteAll(parts);
+}
+
+// Three rising bars on a base line.
+Shape barChart() {
+  return uniteAll({roundBox({-0.5f, -0.3f}, {0.15f, 0.3f}, 0.05f),
+                   roundBox({0.0f, -0.1f}, {0.15f, 0.5f}, 0.05f),
+                   roundBox({0.5f, 0.1f}, {0.15f, 0.7f}, 0.05f),
+                   roundBox({0.0f, -0.72f}, {0.8f, 0.06f}, 0.04f)});
+}
+
+// A carrom coin seen from above: a rim, a groove and a plain centre.
+void logoCoin(Image& img, const View& v, Vec2 centre, float r, Colour face, Colour groove) {
+  draw(img, v, circle(centre + Vec2(0.006f, -0.014f), r * 1.04f), rgb(0x000000, 0.45f), 0.02f);
+  draw(img, v, circle(centre, r),
+       [&](Vec2 p) { return scaled(face, 1.1f - 0.25f * smoothstep(-r, r, centre.y - p.y)); });
+  draw(img, v, ring(centre, r * 0.72f, r * 0.07f), groove);
+  draw(img, v, ring(centre, r * 0.35f, r * 0.06f), groove);
+}
+
+void logoPlaque(Image& img, const View& v) {
+  const Shape board = roundBox(Vec2(0), {0.9f, 0.2f}, 0.1f);
+  draw(img, v, roundBox({0.0f, -0.02f}, {0.91f, 0.21f}, 0.11f), rgb(0x000000, 0.5f), 0.04f);
+  // Dark walnut with faint grain along its length, lighter at the top edge.
+  draw(img, v, board, [](Vec2 p) {
+    const float grain = 0.5f + 0.5f * std::sin(p.y * 90.0f + 6.0f * std::sin(p.x * 7.0f));
+    return scaled(mix(rgb(0x2a160b), rgb(0x6b3d22), smoothstep(-0.2f, 0.2f, p.y)),
+                  0.92f + 0.08f * grain);
+  });
+  draw(img, v, outline(grown(board, -0.018f), 0.022f), rgb(0xf0c35a));
+  draw(img, v, outline(grown(board, -0.05f), 0.006f), rgb(0xf0c35a, 0.55f));
+  logoCoin(img, v, {-0.73f, 0.0f}, 0.09f, rgb(0xf1e2c0), rgb(0xb69968));
+  logoCoin(img, v, {0.73f, 0.0f}, 0.09f, rgb(0x34302c), rgb(0x6d655c));
+}
+
 }  // namespace
 
 std::vector<engine::Texture> uiShapeSprites() {
@@ -99,6 +145,11 @@ std::vector<engine::Texture> uiShapeSprites() {
       sprite(128, 128, paths::kGear, gear),
       sprite(64, 64, paths::kStar, glowStar),
       sprite(128, 128, paths::kRing, glowRing),
+      sprite(128, 128, paths::kPlayIcon,
+             drawn(grown(polygon({{-0.34f, 0.52f}, {-0.34f, -0.52f}, {0.56f, 0.0f}}), 0.1f))),
+      sprite(128, 128, paths::kRulesIcon, drawn(book())),
+      sprite(128, 128, paths::kStatsIcon, drawn(barChart())),
+      sprite(512, 128, paths::kLogoPlaque, logoPlaque),
   };
 }
 
