@@ -1,6 +1,7 @@
 // The two rooms around the board: "room0" a plain stand on a plain floor, "room1" a furnished
 // room with a table, rug, lamp, sofa and shelf. Room units are board units (about 2.66 cm).
 #include <glm/gtc/matrix_transform.hpp>
+#include <numbers>
 
 #include "scene/content/resourcePaths.h"
 #include "scene/gameScene.h"
@@ -10,6 +11,7 @@
 namespace scene {
 
 using namespace building;
+using engine::Vec2;
 using meshes::Mesh;
 
 namespace {
@@ -26,6 +28,48 @@ Mesh boxAt(const Vec3& half, const Vec3& centre, float uvPerUnit = 0.0f) {
 Mesh columnAt(float radius, float low, float high) {
   return meshes::transformed(meshes::disc(radius, high - low, 0.0f, 32),
                              glm::translate(engine::Mat4(1.0f), Vec3(0, (low + high) * 0.5f, 0)));
+}
+
+// A column along y, `length` long, whose ends are rounded by `round`: a bolster, a cushion or
+// an arm roll once turned and squashed.
+Mesh roundedColumn(float radius, float length, float round, int segments = 24) {
+  constexpr int kSteps = 4;
+  const float h = length * 0.5f;
+  std::vector<meshes::ProfilePoint> side{{0, -h, {0, -1}}};
+  for (const float end : {-1.0f, 1.0f})
+    for (int i = 0; i <= kSteps; ++i) {
+      // From the end's flat face round to the side, or from the side round to the face.
+      const float t = float(end < 0 ? i : kSteps - i) / float(kSteps);
+      const float a = t * std::numbers::pi_v<float> * 0.5f;
+      const Vec2 n(std::sin(a), end * std::cos(a));
+      side.push_back({radius - round + round * n.x, end * (h - round) + round * n.y, n});
+    }
+  side.push_back({0, h, {0, 1}});
+  return meshes::lathe({side}, segments, meshes::LatheUv::Wrapped);
+}
+
+// `mesh` turned by `euler` (degrees), scaled, then moved to `centre`.
+Mesh posed(const Mesh& mesh, const Vec3& centre, const Vec3& euler, const Vec3& scale = Vec3(1)) {
+  const engine::Mat4 m = glm::translate(engine::Mat4(1.0f), centre) *
+                         glm::mat4_cast(engine::quatFromEuler(euler)) *
+                         glm::scale(engine::Mat4(1.0f), scale);
+  return meshes::transformed(mesh, m);
+}
+
+// A turned leg from the floor up to `high`: a slim foot, a bulb, a collar under the top.
+Mesh turnedLeg(float low, float high, float thickness) {
+  const float span = high - low;
+  const std::vector<Vec2> shape{{0.55f, 0.0f},  {0.62f, 0.08f}, {0.5f, 0.2f},  {0.9f, 0.36f},
+                                {0.62f, 0.52f}, {0.7f, 0.72f},  {1.0f, 0.84f}, {1.0f, 1.0f}};
+  std::vector<meshes::ProfilePoint> side{{0, low, {0, -1}}};
+  for (size_t i = 0; i < shape.size(); ++i) {
+    const Vec2 a = shape[i == 0 ? 0 : i - 1], b = shape[std::min(i + 1, shape.size() - 1)];
+    const Vec2 along((b.x - a.x) * thickness, (b.y - a.y) * span);
+    side.push_back(
+        {shape[i].x * thickness, low + shape[i].y * span, glm::normalize(Vec2(along.y, -along.x))});
+  }
+  return meshes::lathe({side, {{thickness, high, {0, 1}}, {0, high, {0, 1}}}}, 16,
+                       meshes::LatheUv::Wrapped);
 }
 
 engine::MeshRenderer& addPart(engine::Scene& scene, const char* name, GameObject& room, Mesh mesh,
@@ -69,20 +113,45 @@ void buildPlainRoom(engine::Scene& scene) {
 Mesh table() {
   const float top = sizes::kOuterHalfSize + 4.5f, leg = top - 3.0f;
   std::vector<Mesh> parts{boxAt(Vec3(top, 0.6f, top), Vec3(0, kBoardUnderside - 0.6f, 0), 0.1f)};
-  const float legHigh = kBoardUnderside - 1.2f, legHalf = (legHigh - kFloorY) * 0.5f;
+  const float legHigh = kBoardUnderside - 1.2f;
   for (float sx : {-1.0f, 1.0f})
     for (float sz : {-1.0f, 1.0f})
       parts.push_back(
-          boxAt(Vec3(1.2f, legHalf, 1.2f), Vec3(sx * leg, kFloorY + legHalf, sz * leg), 0.1f));
+          posed(turnedLeg(kFloorY, legHigh, 1.5f), Vec3(sx * leg, 0, sz * leg), Vec3(0.0f)));
   return meshes::merged(parts);
 }
 
+// A frame on short legs, two puffed seat cushions, a bolster along the back, rolled arms.
 Mesh sofa() {
   const float seat = kFloorY + 16.0f;
-  return meshes::merged({boxAt(Vec3(34, 8, 13), Vec3(0, seat - 8, 0)),
-                         boxAt(Vec3(34, 14, 4), Vec3(0, seat + 6, 11)),
-                         boxAt(Vec3(4, 11, 13), Vec3(-34, seat - 5, 0)),
-                         boxAt(Vec3(4, 11, 13), Vec3(34, seat - 5, 0))});
+  const Mesh cushion = roundedColumn(7.0f, 32.0f, 3.0f);
+  const Mesh armRoll = roundedColumn(4.6f, 27.0f, 2.0f);
+  std::vector<Mesh> parts{
+      boxAt(Vec3(34, 5, 13), Vec3(0, seat - 10, 0)),
+      boxAt(Vec3(34, 12, 3.5f), Vec3(0, seat + 3, 10.5f)),
+      posed(roundedColumn(5.0f, 66.0f, 2.5f), Vec3(0, seat + 15, 9.5f), Vec3(0, 0, 90))};
+  for (const float side : {-1.0f, 1.0f}) {
+    parts.push_back(posed(cushion, Vec3(side * 16.5f, seat - 2.5f, -2.0f), Vec3(0, 0, 90),
+                          Vec3(1.0f, 1.0f, 1.55f)));
+    parts.push_back(boxAt(Vec3(4, 9, 12.5f), Vec3(side * 34, seat - 7, 0)));
+    parts.push_back(posed(armRoll, Vec3(side * 34, seat + 2, -0.5f), Vec3(90, 0, 0)));
+    for (const float end : {-1.0f, 1.0f})
+      parts.push_back(
+          posed(turnedLeg(kFloorY, seat - 15, 1.1f), Vec3(side * 33, 0, end * 11), Vec3(0.0f)));
+  }
+  return meshes::merged(parts);
+}
+
+// Skirting along the foot of the four walls.
+Mesh skirting(float half) {
+  std::vector<Mesh> parts;
+  for (int side = 0; side < 4; ++side) {
+    const bool alongX = side % 2 == 0;
+    const float at = (side < 2 ? 1.0f : -1.0f) * (half - 0.5f);
+    parts.push_back(boxAt(alongX ? Vec3(half, 2.5f, 0.5f) : Vec3(0.5f, 2.5f, half),
+                          alongX ? Vec3(0, kFloorY + 2.5f, at) : Vec3(at, kFloorY + 2.5f, 0)));
+  }
+  return meshes::merged(parts);
 }
 
 Mesh shelf() {
@@ -138,6 +207,8 @@ void buildFurnishedRoom(engine::Scene& scene) {
       .castShadows = false;
   addWalls(scene, room, 110.0f,
            textured(scene, content::paths::kRoom1Wall, Vec4(0.78f, 0.72f, 0.62f, 1)));
+  addPart(scene, "skirting", room, skirting(110.0f), plain(Vec4(0.93f, 0.9f, 0.84f, 1), 0.2f))
+      .castShadows = false;
   addPart(scene, "ceiling", room, meshes::plane(110, 110, 0.0f),
           plain(Vec4(0.85f, 0.83f, 0.8f, 1), 0.0f), Vec3(0, kCeilingY, 0), Vec3(180, 0, 0))
       .castShadows = false;
