@@ -535,6 +535,53 @@ TEST_F(GlRendererTest, SharedMeshesUploadOnceAndReplacedTexturesShowTheirNewPixe
     EXPECT_COLOUR(frame.atWorld(camera, Vec3(x, 0, 0)), Vec3(0, 255, 0));
 }
 
+// Seen far smaller than its texels, a fine checker of red and blue blends to their mean:
+// every smaller level is there and made from the one above (a missing one samples black).
+TEST_F(GlRendererTest, MinifiedTexturesSampleTheirSmallerLevels) {
+  Camera& camera = cameraLookingDown(scene_);
+  Texture checker;
+  checker.path = "checker";
+  checker.width = checker.height = 64;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const uint8_t red = (x + y) % 2 ? 255 : 0;
+      checker.rgba.insert(checker.rgba.end(), {red, 0, uint8_t(255 - red), 255});
+    }
+  Material m = unlit(Vec4(1));
+  m.texture = &scene_.textures().add(std::move(checker));
+  addMesh(scene_, plane(0.3f), m, Vec3(0.0f));
+
+  const Vec3 centre = draw(scene_).atWorld(camera, Vec3(0.0f));
+  EXPECT_NEAR(centre.x, 128.0f, 4.0f);
+  EXPECT_NEAR(centre.z, 128.0f, 4.0f);
+}
+
+TEST(MipLevels, EachTexelIsTheRoundedMeanOfTheTwoByTwoItCovers) {
+  struct Case {
+    int width, height;
+    std::vector<uint8_t> grey;  // one value for all four channels of each texel
+    int nextWidth, nextHeight;
+    std::vector<uint8_t> expected;
+  };
+  const Case cases[] = {
+      {2, 2, {0, 10, 20, 31}, 1, 1, {15}},                  // 61 / 4 rounds down
+      {2, 2, {0, 10, 20, 32}, 1, 1, {16}},                  // 62 / 4 rounds up
+      {4, 1, {0, 100, 200, 255}, 2, 1, {50, 228}},          // one row counts twice
+      {3, 3, {8, 8, 99, 8, 8, 99, 99, 99, 99}, 1, 1, {8}},  // odd: the last row and column left out
+      {1, 1, {77}, 1, 1, {77}},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> rgba;
+    for (uint8_t v : c.grey) rgba.insert(rgba.end(), {v, v, v, v});
+    const MipLevel next = halved(rgba.data(), c.width, c.height);
+    ASSERT_EQ(next.width, c.nextWidth) << c.width << "x" << c.height;
+    ASSERT_EQ(next.height, c.nextHeight) << c.width << "x" << c.height;
+    std::vector<uint8_t> expected;
+    for (uint8_t v : c.expected) expected.insert(expected.end(), {v, v, v, v});
+    EXPECT_EQ(next.rgba, expected) << c.width << "x" << c.height;
+  }
+}
+
 TEST_F(GlRendererTest, FramesAreMultisampledInAFramebufferOfTheirOwnOffscreen) {
   cameraLookingDown(scene_);
   addMesh(scene_, plane(20.0f), unlit(Vec4(0, 0, 1, 1)), Vec3(0.0f));

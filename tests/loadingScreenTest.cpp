@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <future>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -112,6 +113,22 @@ TEST(LoadingScreen, TheSceneChangeKeepsTheAdvertisementManagerAndDropsTheRest) {
   EXPECT_EQ(w.scene.find("Loading"), nullptr);
   w.frames(3);
   EXPECT_EQ(AdmobManagerInt::Instance(), manager);
+}
+
+// Its sprites are made before the first frame, the game's other pictures on the worker: a
+// sprite missing from that short list would show as a plain box until the game is in.
+TEST(LoadingScreen, EverySpriteItShowsIsMadeBeforeItsFirstFrame) {
+  LoadingWorld w;
+  std::set<std::string> made;
+  for (const engine::Texture& t : startup::loadingScreenSprites()) {
+    EXPECT_EQ(t.rgba.size(), size_t(t.width) * size_t(t.height) * 4) << t.path;
+    made.insert(t.path);
+  }
+  std::vector<engine::ui::Image*> images;
+  w.scene.find("Canvas")->getComponentsInChildren(images);
+  ASSERT_FALSE(images.empty());
+  for (const engine::ui::Image* image : images)
+    if (!image->sprite.empty()) EXPECT_TRUE(made.count(image->sprite)) << image->sprite;
 }
 
 TEST(LoadingScreen, RatingOnTheDesktopOpensNothing) {

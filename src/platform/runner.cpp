@@ -71,7 +71,10 @@ bool FrameLoop::runFrame() {
                                              : 0.0);
   scene_.endFrame();
   ++framesRun_;
-  if (timings_) timings_->frameDone(scene_);
+  if (timings_) {
+    if (drawn && renderer_) renderer_->finish();  // a frame counts once shown, not queued
+    timings_->frameDone(scene_);
+  }
   return true;
 }
 

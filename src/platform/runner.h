@@ -35,6 +35,8 @@ class Renderer {
     render(scene);
     return Redraw::Drawn;
   }
+  // Returns once everything drawn so far is on the screen, not only queued.
+  virtual void finish() {}
 };
 
 // Where a loop's events and time come from and where its frames go.

@@ -6,7 +6,6 @@
 #include "game/mainScript.h"
 #include "physics/boardComponents.h"
 #include "scene/canvas/canvasBuilder.h"
-#include "scene/content/sprites.h"
 #include "scene/gameScene.h"
 #include "scene/sceneNames.h"
 #include "startup/Loading1.h"
@@ -30,7 +29,7 @@ std::function<void(engine::Scene&)> generateGameContent(bool drawn) {
 
 void openLoadingScreen(engine::Scene& scene, bool drawn) {
   if (drawn)
-    for (engine::Texture& t : content::uiShapeSprites()) scene.textures().add(std::move(t));
+    for (engine::Texture& t : loadingScreenSprites()) scene.textures().add(std::move(t));
   scene.loader().add(Loading1::kGameScene,
                      {[drawn] { return generateGameContent(drawn); }, buildGameObjects});
   scene.loader().setActiveScene("Loading");

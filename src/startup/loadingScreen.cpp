@@ -2,6 +2,7 @@
 
 #include "scene/canvas/widgets.h"
 #include "scene/content/resourcePaths.h"
+#include "scene/content/sprites.h"
 #include "startup/AdmobManagerInt.h"
 #include "startup/AdmobManagervideo.h"
 #include "startup/Loading1.h"
@@ -30,6 +31,10 @@ void rateButton(GameObject& parent, Loading1& loading) {
 }
 
 }  // namespace
+
+std::vector<engine::Texture> loadingScreenSprites() {
+  return content::uiShapeSprites({res::kSliderTrack, res::kButton, res::kLogoPlaque});
+}
 
 void buildLoadingScreen(engine::Scene& scene) {
   GameObject& managers = scene.createObject("AdmobManager");

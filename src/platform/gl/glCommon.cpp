@@ -1,5 +1,6 @@
 #include "platform/gl/glCommon.h"
 
+#include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
 
 namespace engine::gl {
@@ -197,12 +198,43 @@ bool TextureCache::current(const Entry& e, const Texture& t) {
          e.repeat == t.repeat && e.smooth == t.smooth;
 }
 
+MipLevel halved(const uint8_t* rgba, int width, int height) {
+  MipLevel next;
+  next.width = std::max(width / 2, 1);
+  next.height = std::max(height / 2, 1);
+  next.rgba.resize(size_t(next.width) * size_t(next.height) * 4);
+  const auto texel = [&](int x, int y, int c) {
+    x = std::min(x, width - 1);
+    y = std::min(y, height - 1);
+    return unsigned(rgba[(size_t(y) * size_t(width) + size_t(x)) * 4 + size_t(c)]);
+  };
+  for (int y = 0; y < next.height; ++y)
+    for (int x = 0; x < next.width; ++x)
+      for (int c = 0; c < 4; ++c) {
+        const unsigned sum = texel(2 * x, 2 * y, c) + texel(2 * x + 1, 2 * y, c) +
+                             texel(2 * x, 2 * y + 1, c) + texel(2 * x + 1, 2 * y + 1, c);
+        next.rgba[(size_t(y) * size_t(next.width) + size_t(x)) * 4 + size_t(c)] =
+            uint8_t((sum + 2) / 4);
+      }
+  return next;
+}
+
+// Smooth textures get their smaller levels made here rather than by glGenerateMipmap: a
+// software rasteriser compiles a shader for that on its first call, a frame of 150 to 370 ms.
 void TextureCache::upload(Entry& e, const Texture& t) const {
   if (!e.name) e.name = makeTexture();
   glBindTexture(GL_TEXTURE_2D, e.name.id());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                t.rgba.data());
+  MipLevel level{t.width, t.height, {}};
+  const uint8_t* pixels = t.rgba.data();
+  for (GLint index = 1; t.smooth && (level.width > 1 || level.height > 1); ++index) {
+    level = halved(pixels, level.width, level.height);
+    pixels = level.rgba.data();
+    glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, pixels);
+  }
   const GLint wrap = t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -210,7 +242,6 @@ void TextureCache::upload(Entry& e, const Texture& t) const {
       mipmaps_ == MipmapBlend::Blended ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t.smooth ? minify : GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.smooth ? GL_LINEAR : GL_NEAREST);
-  if (t.smooth) glGenerateMipmap(GL_TEXTURE_2D);
   e.pixels = t.rgba.data();
   e.width = t.width;
   e.height = t.height;
@@ -237,6 +268,25 @@ GLuint TextureCache::white() {
     white_ = std::move(e.name);
   }
   return white_.id();
+}
+
+FrameFence::~FrameFence() {
+  if (sync_) glDeleteSync(sync_);
+}
+
+void FrameFence::mark() {
+#ifndef __EMSCRIPTEN__
+  if (sync_) glDeleteSync(sync_);
+  sync_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#endif
+}
+
+void FrameFence::wait() {
+  if (!sync_) return;
+  constexpr GLuint64 kLongestWaitNs = 1'000'000'000;
+  glClientWaitSync(sync_, GL_SYNC_FLUSH_COMMANDS_BIT, kLongestWaitNs);
+  glDeleteSync(sync_);
+  sync_ = nullptr;
 }
 
 bool softwareRasterizer() {

@@ -116,6 +116,32 @@ class VertexArray {
   size_t vertexCapacity_ = 0, indexCapacity_ = 0;
 };
 
+// The end of a frame's GL work. Waited for before the next frame's first call, it keeps at
+// most one frame queued: a software rasteriser slower than the loop would otherwise pile up
+// frames for the next texture upload to wait through. (WebGL cannot wait: the page paces.)
+class FrameFence {
+ public:
+  FrameFence() = default;
+  FrameFence(const FrameFence&) = delete;
+  FrameFence& operator=(const FrameFence&) = delete;
+  ~FrameFence();
+  void mark();  // after the frame's last call
+  void wait();  // before the next frame's first
+
+ private:
+  GLsync sync_ = nullptr;
+};
+
+// One mipmap level of RGBA8 pixels, rows in order.
+struct MipLevel {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+};
+// The next smaller level of `width` x `height` RGBA8 pixels: half the size (at least 1), each
+// texel the rounded mean of the 2x2 it covers (a side of one texel counts it twice, an odd
+// side leaves its last texel out).
+MipLevel halved(const uint8_t* rgba, int width, int height);
+
 // How a smooth texture seen smaller than its pixels mixes its mipmap levels: between the two
 // nearest, or from the nearer alone (half the texel reads).
 enum class MipmapBlend { Blended, Nearest };

@@ -111,6 +111,7 @@ GlRenderer::GlRenderer(SizeSource drawableSize, const Quality& quality)
       target_(quality.samples) {}
 
 void GlRenderer::render(Scene& scene) {
+  lastFrame_.wait();
   uploadAhead(scene);
   drawFrame(scene);
 }
@@ -128,6 +129,7 @@ void GlRenderer::uploadAhead(Scene& scene) {
 }
 
 Redraw GlRenderer::renderIfChanged(Scene& scene) {
+  lastFrame_.wait();
   uploadAhead(scene);
   const Vec2 size = drawableSize_();
   const std::uint64_t signature = prepare(scene, size);
@@ -155,6 +157,7 @@ void GlRenderer::draw(Vec2 size, std::uint64_t signature) {
   scene_->draw();
   canvas_.draw(size);
   target_.finish();
+  lastFrame_.mark();
   drawn_ = signature;
   drawnCamera_ = scene_->viewProjection();
 }
@@ -167,6 +170,8 @@ double GlRenderer::drawFrame(Scene& scene) {
   draw(size, signature);
   return prepared;
 }
+
+void GlRenderer::finish() { glFinish(); }
 
 std::vector<FrameTiming> GlRenderer::timeFrames(Scene& scene, int frames) {
   std::vector<FrameTiming> timings;

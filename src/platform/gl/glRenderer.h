@@ -67,6 +67,7 @@ class GlRenderer : public Renderer {
   void render(Scene& scene) override;
   // Also when only the camera moved, by less than kUnseenMotionPixels since the frame drawn.
   Redraw renderIfChanged(Scene& scene) override;
+  void finish() override;
   // Draws `frames` frames, each waited for with glFinish, and says how long each took.
   std::vector<FrameTiming> timeFrames(Scene& scene, int frames);
 
@@ -88,6 +89,7 @@ class GlRenderer : public Renderer {
   FrameTarget target_;
   std::optional<std::uint64_t> drawn_;  // signature of the frame last drawn
   Mat4 drawnCamera_{1.0f};              // and its camera
+  FrameFence lastFrame_;
 };
 
 }  // namespace engine::gl

@@ -1,4 +1,5 @@
 // Basic interface shapes, white so the interface can tint them.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -124,33 +125,47 @@ void logoPlaque(Image& img, const View& v) {
   logoCoin(img, v, {0.73f, 0.0f}, 0.09f, rgb(0x34302c), rgb(0x6d655c));
 }
 
-}  // namespace
+struct ShapeSprite {
+  const char* path;
+  int width, height;
+  std::function<void(Image&, const View&)> paint;
+};
 
-std::vector<engine::Texture> uiShapeSprites() {
+std::vector<ShapeSprite> shapeSprites() {
   const auto drawn = [](const Shape& s) {
     return [s](Image& img, const View& v) { draw(img, v, s, kWhite); };
   };
   return {
-      sprite(128, 128, paths::kPanel, panel),
-      sprite(256, 128, paths::kButton, button),
-      sprite(128, 128, paths::kCircle, drawn(circle(Vec2(0), 0.96f))),
-      sprite(256, 32, paths::kSliderTrack, drawn(roundBox(Vec2(0), {0.98f, 0.1f}, 0.1f))),
-      sprite(64, 64, paths::kSliderHandle, sliderHandle),
-      sprite(64, 64, paths::kToggleBox, toggleBox),
-      sprite(64, 64, paths::kCheck, checkMark),
-      sprite(128, 128, paths::kBackArrow, drawn(arrow({0.7f, 0.0f}, {-0.7f, 0.0f}, 0.12f, 0.75f))),
-      sprite(128, 128, paths::kPause,
-             drawn(unite(roundBox({-0.3f, 0.0f}, {0.17f, 0.68f}, 0.08f),
-                         roundBox({0.3f, 0.0f}, {0.17f, 0.68f}, 0.08f)))),
-      sprite(128, 128, paths::kGear, gear),
-      sprite(64, 64, paths::kStar, glowStar),
-      sprite(128, 128, paths::kRing, glowRing),
-      sprite(128, 128, paths::kPlayIcon,
-             drawn(grown(polygon({{-0.34f, 0.52f}, {-0.34f, -0.52f}, {0.56f, 0.0f}}), 0.1f))),
-      sprite(128, 128, paths::kRulesIcon, drawn(book())),
-      sprite(128, 128, paths::kStatsIcon, drawn(barChart())),
-      sprite(512, 128, paths::kLogoPlaque, logoPlaque),
+      {paths::kPanel, 128, 128, panel},
+      {paths::kButton, 256, 128, button},
+      {paths::kCircle, 128, 128, drawn(circle(Vec2(0), 0.96f))},
+      {paths::kSliderTrack, 256, 32, drawn(roundBox(Vec2(0), {0.98f, 0.1f}, 0.1f))},
+      {paths::kSliderHandle, 64, 64, sliderHandle},
+      {paths::kToggleBox, 64, 64, toggleBox},
+      {paths::kCheck, 64, 64, checkMark},
+      {paths::kBackArrow, 128, 128, drawn(arrow({0.7f, 0.0f}, {-0.7f, 0.0f}, 0.12f, 0.75f))},
+      {paths::kPause, 128, 128,
+       drawn(unite(roundBox({-0.3f, 0.0f}, {0.17f, 0.68f}, 0.08f),
+                   roundBox({0.3f, 0.0f}, {0.17f, 0.68f}, 0.08f)))},
+      {paths::kGear, 128, 128, gear},
+      {paths::kStar, 64, 64, glowStar},
+      {paths::kRing, 128, 128, glowRing},
+      {paths::kPlayIcon, 128, 128,
+       drawn(grown(polygon({{-0.34f, 0.52f}, {-0.34f, -0.52f}, {0.56f, 0.0f}}), 0.1f))},
+      {paths::kRulesIcon, 128, 128, drawn(book())},
+      {paths::kStatsIcon, 128, 128, drawn(barChart())},
+      {paths::kLogoPlaque, 512, 128, logoPlaque},
   };
+}
+
+}  // namespace
+
+std::vector<engine::Texture> uiShapeSprites(std::initializer_list<std::string_view> only) {
+  std::vector<engine::Texture> out;
+  for (const ShapeSprite& s : shapeSprites())
+    if (only.size() == 0 || std::find(only.begin(), only.end(), s.path) != only.end())
+      out.push_back(sprite(s.width, s.height, s.path, s.paint));
+  return out;
 }
 
 }  // namespace content
