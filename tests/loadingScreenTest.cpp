@@ -2,7 +2,9 @@
 // has finished, the first advertisement, and what survives the change of scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <set>
 #include <string>
@@ -18,20 +20,25 @@ namespace {
 
 using testing_support::HeadlessWorld;
 
-// The loading screen in front of a stand-in game scene whose background half waits for
-// `release` when one is given.
+using Steps = std::vector<std::function<engine::SceneRecipe::Install()>>;
+
+// A step that waits for `release` when one is given.
+Steps heldStep(std::shared_future<void> release) {
+  return {[release] {
+    if (release.valid()) release.wait();
+    return engine::SceneRecipe::Install([](engine::Scene&) {});
+  }};
+}
+
+// The loading screen in front of a stand-in game scene made by `steps`.
 struct LoadingWorld : HeadlessWorld {
   Loading1* loading = nullptr;
-  std::shared_future<void> release;
 
-  explicit LoadingWorld(std::shared_future<void> held = {}) : release(std::move(held)) {
-    auto gate = release;
+  explicit LoadingWorld(std::shared_future<void> held = {}) : LoadingWorld(heldStep(held)) {}
+  LoadingWorld(Steps steps, bool threaded = true) {
+    scene.loader().setThreaded(threaded);
     scene.loader().add(Loading1::kGameScene,
-                       {[gate] {
-                          if (gate.valid()) gate.wait();
-                          return std::function<void(engine::Scene&)>([](engine::Scene&) {});
-                        },
-                        [](engine::Scene& s) { s.createObject("gameMarker"); }});
+                       {std::move(steps), [](engine::Scene& s) { s.createObject("gameMarker"); }});
     startup::buildLoadingScreen(scene);
     loading = scene.find("Loading")->getComponent<Loading1>();
   }
@@ -113,6 +120,34 @@ TEST(LoadingScreen, TheSceneChangeKeepsTheAdvertisementManagerAndDropsTheRest) {
   EXPECT_EQ(w.scene.find("Loading"), nullptr);
   w.frames(3);
   EXPECT_EQ(AdmobManagerInt::Instance(), manager);
+}
+
+// A browser build has no threads: there the steps run on the game thread, none before the
+// loading screen's first frame, then a slice of each frame, and install in order at the end.
+TEST(LoadingScreen, WithoutThreadsTheStepsRunAFewAFrameAndInstallInOrder) {
+  std::vector<int> ran, installed;
+  Steps steps;
+  for (int i = 0; i < 4; ++i)
+    steps.push_back([i, &ran, &installed] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(15));
+      ran.push_back(i);
+      return engine::SceneRecipe::Install(
+          [i, &installed](engine::Scene&) { installed.push_back(i); });
+    });
+  LoadingWorld w(std::move(steps), false);
+  w.frame();
+  EXPECT_TRUE(ran.empty());
+  size_t mostInAFrame = 0;
+  for (int i = 0; i < 1000 && !w.gameActive(); ++i) {
+    const size_t before = ran.size();
+    w.frame();
+    mostInAFrame = std::max(mostInAFrame, ran.size() - before);
+    if (ran.size() < 4) EXPECT_TRUE(installed.empty());
+  }
+  EXPECT_TRUE(w.gameActive());
+  EXPECT_LE(mostInAFrame, 2u);  // steps of 15 ms or more, in a slice of 20 ms
+  EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(installed, ran);
 }
 
 // Its sprites are made before the first frame, the game's other pictures on the worker: a

@@ -1,6 +1,7 @@
 #include "platform/sceneLoading.h"
 
 #include <chrono>
+#include <utility>
 
 #include "platform/scene.h"
 
@@ -8,13 +9,15 @@ namespace engine {
 
 namespace {
 
-// A browser build has no threads: the worker's half then runs on the game thread, in a poll once
-// the loading screen has been shown.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr std::launch kWorker = std::launch::deferred;
-#else
-constexpr std::launch kWorker = std::launch::async;
-#endif
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Without threads, what a frame gives the steps: with its drawing, within a loading frame's
+// budget of 50 ms.
+constexpr double kStepSliceSeconds = 0.02;
 
 }  // namespace
 
@@ -25,21 +28,29 @@ void SceneLoader::add(const std::string& name, SceneRecipe recipe) {
   recipes_[name] = std::move(recipe);
 }
 
+SceneLoader::Prepared SceneLoader::runSteps(const Steps& steps) {
+  const auto start = Clock::now();
+  Prepared p;
+  for (const auto& step : steps) p.installs.push_back(step());
+  p.seconds = secondsSince(start);
+  return p;
+}
+
 SceneLoad& SceneLoader::loadSceneAsync(const std::string& name) {
   load_ = SceneLoad();
   pending_ = name;
   uploads_.clear();
   auto it = recipes_.find(name);
-  std::function<std::function<void(Scene&)>()> prepare;
-  if (it != recipes_.end()) prepare = it->second.prepare;
-  deferredPolls_ = 0;
-  future_ = std::async(kWorker, [prepare = std::move(prepare)] {
-    const auto start = std::chrono::steady_clock::now();
-    Prepared p;
-    if (prepare) p.install = prepare();
-    p.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return p;
-  });
+  Steps steps;
+  if (it != recipes_.end()) steps = it->second.prepare;
+  stepped_ = {};
+  stepsDone_ = 0;
+  shown_ = false;
+  if (threaded_)
+    future_ =
+        std::async(std::launch::async, [steps = std::move(steps)] { return runSteps(steps); });
+  else
+    steps_ = std::move(steps);
   return load_;
 }
 
@@ -50,22 +61,35 @@ const Texture* SceneLoader::nextUpload() {
   return t;
 }
 
+bool SceneLoader::stepOnGameThread(bool all) {
+  const auto start = Clock::now();
+  while (stepsDone_ < steps_.size() && (all || secondsSince(start) < kStepSliceSeconds))
+    stepped_.installs.push_back(steps_[stepsDone_++]());
+  stepped_.seconds += secondsSince(start);
+  return stepsDone_ == steps_.size();
+}
+
 void SceneLoader::install(Scene& scene, Prepared prepared) {
   workerSeconds_ = prepared.seconds;
-  if (prepared.install) prepared.install(scene);
+  for (auto& part : prepared.installs)
+    if (part) part(scene);
   load_.ready_ = true;
   if (uploadsAhead_) uploads_ = scene.textures().all();
 }
 
 bool SceneLoader::poll(Scene& scene) {
   if (pending_.empty()) return false;
+  const bool wait = waitForWorker_ && load_.allowSceneActivation;
   if (future_.valid()) {
-    const bool wait = waitForWorker_ && load_.allowSceneActivation;
-    const std::future_status status = future_.wait_for(std::chrono::seconds(0));
-    // Deferred work starts on the second poll: the first frame, drawn, shows the loading screen.
-    if (!wait && status == std::future_status::deferred && ++deferredPolls_ < 2) return false;
-    if (!wait && status == std::future_status::timeout) return false;
+    if (!wait && future_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout)
+      return false;
     install(scene, future_.get());
+  } else if (!load_.ready_) {
+    // The first frame, drawn before any step, shows the loading screen.
+    if (!wait && !std::exchange(shown_, true)) return false;
+    if (!stepOnGameThread(wait)) return false;
+    steps_.clear();
+    install(scene, std::move(stepped_));
   }
   return load_.allowSceneActivation && (waitForWorker_ || uploads_.empty());
 }

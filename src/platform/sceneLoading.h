@@ -1,8 +1,9 @@
 #pragma once
 // Scenes by name, loaded in the background with their activation held until allowed. The
-// heavy half of a load (generating pictures and sounds) runs on a worker thread; the game
-// thread installs its result, uploads the textures ahead a slice per drawn frame, and builds
-// the scene's objects when it activates. Root objects kept across scene changes stay.
+// heavy half of a load (generating pictures and sounds) runs in steps on a worker thread, or,
+// where there are no threads, on the game thread a few steps a frame; the game thread installs
+// the steps' results, uploads the textures ahead a slice per drawn frame, and builds the
+// scene's objects when it activates. Root objects kept across scene changes stay.
 #include <functional>
 #include <future>
 #include <map>
@@ -15,8 +16,9 @@ class Scene;
 struct Texture;
 
 struct SceneRecipe {
-  // Worker thread, sharing nothing with the game: returns what installs its result.
-  std::function<std::function<void(Scene&)>()> prepare;
+  using Install = std::function<void(Scene&)>;
+  // Each step shares nothing with the game and returns what installs its part (in order).
+  std::vector<std::function<Install()>> prepare;
   // Game thread, as the scene activates: its objects.
   std::function<void(Scene&)> build;
 };
@@ -42,7 +44,7 @@ class SceneLoader {
   SceneLoad& loadSceneAsync(const std::string& name);
   const std::string& activeScene() const { return active_; }
   void setActiveScene(std::string name) { active_ = std::move(name); }
-  bool loading() const { return future_.valid() || pending_.size(); }
+  bool loading() const { return !pending_.empty(); }
 
   // Textures wanted on the GPU before the change (only when frames are drawn).
   void setUploadsAhead(bool ahead) { uploadsAhead_ = ahead; }
@@ -51,8 +53,11 @@ class SceneLoader {
   // A virtual clock must not run ahead of the worker, nor a recording or replay depend on its
   // speed: an allowed activation then waits for the worker instead of frames going on.
   void setWaitForWorker(bool wait) { waitForWorker_ = wait; }
-  // Real seconds the last worker took.
+  // Real seconds the last load's steps took.
   double workerSeconds() const { return workerSeconds_; }
+  // Without threads the steps run in the game thread's polls, as many as fit in a slice of
+  // each frame (a browser build has none; tests choose).
+  void setThreaded(bool threaded) { threaded_ = threaded; }
 
   // Game thread, at the end of a frame: true when the loaded scene is to replace this one now.
   bool poll(Scene& scene);
@@ -63,17 +68,30 @@ class SceneLoader {
   std::map<std::string, SceneRecipe> recipes_;
   std::string active_, pending_;
   SceneLoad load_;
+  using Steps = std::vector<std::function<SceneRecipe::Install()>>;
   struct Prepared {
-    std::function<void(Scene&)> install;
+    std::vector<SceneRecipe::Install> installs;
     double seconds = 0.0;
   };
+  static Prepared runSteps(const Steps& steps);
+  // Steps in this poll's slice of the frame; true once none is left.
+  bool stepOnGameThread(bool all);
   void install(Scene& scene, Prepared prepared);
 
   std::future<Prepared> future_;
+  Steps steps_;  // without threads: those not run yet, from stepsDone_ on
+  size_t stepsDone_ = 0;
+  Prepared stepped_;
   std::vector<const Texture*> uploads_;
-  bool uploadsAhead_ = false, waitForWorker_ = false;
-  int deferredPolls_ = 0;  // polls since a load without a worker thread began
+  bool uploadsAhead_ = false, waitForWorker_ = false, threaded_ = kThreads;
+  bool shown_ = false;  // without threads: the first poll only lets the loading screen show
   double workerSeconds_ = 0.0;
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  static constexpr bool kThreads = false;
+#else
+  static constexpr bool kThreads = true;
+#endif
 };
 
 }  // namespace engine

@@ -16,13 +16,17 @@ namespace startup {
 
 namespace {
 
-// Worker thread: every picture and sound, handed to the game thread to install.
-std::function<void(engine::Scene&)> generateGameContent(bool drawn) {
-  auto generated = std::make_shared<content::GeneratedContent>(drawn ? content::generateAll()
-                                                                     : content::generateUndrawn());
-  return [generated](engine::Scene& scene) {
-    content::install(std::move(*generated), scene.textures(), scene.clips());
-  };
+// Steps off the game thread: each a picture or a sound, handed to the game thread to install.
+std::vector<std::function<engine::SceneRecipe::Install()>> gameContentSteps(bool drawn) {
+  std::vector<std::function<engine::SceneRecipe::Install()>> steps;
+  for (content::ContentPart& part : content::contentParts(drawn))
+    steps.push_back([part = std::move(part)]() -> engine::SceneRecipe::Install {
+      auto generated = std::make_shared<content::GeneratedContent>(part());
+      return [generated](engine::Scene& scene) {
+        content::install(std::move(*generated), scene.textures(), scene.clips());
+      };
+    });
+  return steps;
 }
 
 }  // namespace
@@ -30,8 +34,7 @@ std::function<void(engine::Scene&)> generateGameContent(bool drawn) {
 void openLoadingScreen(engine::Scene& scene, bool drawn) {
   if (drawn)
     for (engine::Texture& t : loadingScreenSprites()) scene.textures().add(std::move(t));
-  scene.loader().add(Loading1::kGameScene,
-                     {[drawn] { return generateGameContent(drawn); }, buildGameObjects});
+  scene.loader().add(Loading1::kGameScene, {gameContentSteps(drawn), buildGameObjects});
   scene.loader().setActiveScene("Loading");
   buildLoadingScreen(scene);
 }

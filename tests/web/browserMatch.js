@@ -154,16 +154,34 @@ async function expectPixel(game, file, fx, fy, want, tolerance) {
     fail(`${path.basename(file)} at ${fx} ${fy} is ${rgb}, expected ${want} within ${tolerance}`);
 }
 
+// The longest gap between the page's animation frames once the game draws: a long frame of the
+// game (its loading included) holds them all back.
+function watchFrameGaps() {
+  window.longestFrameGap = 0;
+  let last = 0;
+  const tick = (now) => {
+    if (window.Module && Module.firstFrameAt) {
+      if (last) window.longestFrameGap = Math.max(window.longestFrameGap, now - last);
+      last = now;
+    }
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+}
+
 async function loadGame(page, url) {
   const started = Date.now();
+  await page.evaluateOnNewDocument(watchFrameGaps);
   await page.goto(url);
   const game = new Game(page, await page.createCDPSession());
   await page.waitForFunction(() => window.Module && Module.firstFrameAt, { timeout: 90000 });
   const firstFrame = await page.evaluate(() => Module.firstFrameAt);
   await game.until('screen MainMenu', 90);
   const menu = await page.evaluate(() => performance.now());
+  const gap = await page.evaluate(() => window.longestFrameGap);
   console.log(`loaded: first frame ${Math.round(firstFrame)} ms, main menu ${Math.round(menu)} ms ` +
-    `after navigation (${Date.now() - started} ms in all)`);
+    `after navigation (${Date.now() - started} ms in all); longest frame until then ` +
+    `${Math.round(gap)} ms`);
   return game;
 }
 

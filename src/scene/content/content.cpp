@@ -11,49 +11,46 @@ namespace content {
 
 namespace {
 
-void addSceneTextures(std::vector<engine::Texture>& out) {
-  out.push_back(boardSurfaceTexture());
-  out.push_back(frameTexture());
-  out.push_back(pocketNetTexture());
-  for (Piece p : {Piece::White, Piece::Black, Piece::Queen}) out.push_back(pieceTexture(p));
-  for (int i = 0; i < paths::kStrikerCount; ++i) out.push_back(strikerTexture(i));
-  for (int i = 0; i < paths::kCueCount; ++i) out.push_back(cueTexture(i));
-  out.push_back(shadowTexture());
-  out.push_back(room0FloorTexture());
-  out.push_back(room1FloorTexture());
-  out.push_back(room1RugTexture());
-  out.push_back(room1WallTexture());
+using Parts = std::vector<ContentPart>;
+
+void addTexture(Parts& out, std::function<engine::Texture()> make) {
+  out.push_back([make = std::move(make)] { return GeneratedContent{{make()}, {}}; });
 }
 
-void addSprites(std::vector<engine::Texture>& out) {
-  for (int i = 0; i < paths::kGuiBallCount; ++i) out.push_back(guiBallSprite(i));
-  for (int i = 0; i < paths::kAvatarCount; ++i) out.push_back(avatarSprite(i));
-  out.push_back(lockSprite());
-  for (int i = 0; i < paths::kStrikerCount; ++i) out.push_back(strikerSprite(i));
-  for (int i = 0; i < paths::kGuideCount; ++i) out.push_back(guideSprite(i));
-  for (int i = 0; i < paths::kControlCount; ++i) out.push_back(controlSprite(i));
-  for (engine::Texture& t : uiShapeSprites()) out.push_back(std::move(t));
+void addSceneTextures(Parts& out) {
+  addTexture(out, boardSurfaceTexture);
+  addTexture(out, frameTexture);
+  addTexture(out, pocketNetTexture);
+  for (Piece p : {Piece::White, Piece::Black, Piece::Queen})
+    addTexture(out, [p] { return pieceTexture(p); });
+  for (int i = 0; i < paths::kStrikerCount; ++i) addTexture(out, [i] { return strikerTexture(i); });
+  for (int i = 0; i < paths::kCueCount; ++i) addTexture(out, [i] { return cueTexture(i); });
+  addTexture(out, shadowTexture);
+  addTexture(out, room0FloorTexture);
+  addTexture(out, room1FloorTexture);
+  addTexture(out, room1RugTexture);
+  addTexture(out, room1WallTexture);
 }
 
-}  // namespace
-
-std::vector<engine::Texture> generateTextures() {
-  std::vector<engine::Texture> out;
-  addSceneTextures(out);
-  addSprites(out);
-  return out;
+void addSprites(Parts& out) {
+  for (int i = 0; i < paths::kGuiBallCount; ++i) addTexture(out, [i] { return guiBallSprite(i); });
+  for (int i = 0; i < paths::kAvatarCount; ++i) addTexture(out, [i] { return avatarSprite(i); });
+  addTexture(out, lockSprite);
+  for (int i = 0; i < paths::kStrikerCount; ++i) addTexture(out, [i] { return strikerSprite(i); });
+  for (int i = 0; i < paths::kGuideCount; ++i) addTexture(out, [i] { return guideSprite(i); });
+  for (int i = 0; i < paths::kControlCount; ++i) addTexture(out, [i] { return controlSprite(i); });
+  out.push_back([] { return GeneratedContent{uiShapeSprites(), {}}; });
 }
 
-std::vector<engine::AudioClip> generateClips() {
-  std::vector<engine::AudioClip> out = soundEffects();
-  out.push_back(musicLoop());
-  return out;
+void addClips(Parts& out) {
+  for (auto& make : soundEffectMakers())
+    out.push_back([make = std::move(make)] { return GeneratedContent{{}, {make()}}; });
+  out.push_back([] { return GeneratedContent{{}, {musicLoop()}}; });
 }
 
-GeneratedContent generateAll() { return {generateTextures(), generateClips()}; }
-
-GeneratedContent generateUndrawn() {
-  GeneratedContent out{{}, generateClips()};
+// Without pixels, the pictures the rules hand out by name.
+GeneratedContent namedPictures() {
+  GeneratedContent out;
   const auto named = [&out](std::string path) {
     engine::Texture& t = out.textures.emplace_back();
     t.path = std::move(path);
@@ -62,6 +59,34 @@ GeneratedContent generateUndrawn() {
   for (int i = 0; i < paths::kAvatarCount; ++i) named(paths::avatar(i));
   return out;
 }
+
+GeneratedContent joined(const Parts& parts) {
+  GeneratedContent all;
+  for (const ContentPart& part : parts) {
+    GeneratedContent c = part();
+    for (engine::Texture& t : c.textures) all.textures.push_back(std::move(t));
+    for (engine::AudioClip& a : c.clips) all.clips.push_back(std::move(a));
+  }
+  return all;
+}
+
+}  // namespace
+
+std::vector<ContentPart> contentParts(bool drawn) {
+  Parts out;
+  if (drawn) {
+    addSceneTextures(out);
+    addSprites(out);
+  } else {
+    out.push_back(namedPictures);
+  }
+  addClips(out);
+  return out;
+}
+
+GeneratedContent generateAll() { return joined(contentParts(true)); }
+
+GeneratedContent generateUndrawn() { return joined(contentParts(false)); }
 
 void install(GeneratedContent&& content, engine::Textures& textures, engine::AudioClips& clips) {
   for (engine::Texture& t : content.textures) textures.add(std::move(t));

@@ -1,6 +1,7 @@
 #pragma once
 // Every generated picture and sound, in one call. Pure and deterministic: it touches no shared
 // state, so a loading screen may run it on a background thread and install the result later.
+#include <functional>
 #include <vector>
 
 #include "platform/audio.h"
@@ -13,12 +14,15 @@ struct GeneratedContent {
   std::vector<engine::AudioClip> clips;
 };
 
-std::vector<engine::Texture> generateTextures();  // 3D textures and interface sprites
-std::vector<engine::AudioClip> generateClips();   // effects and music
+// 3D textures, interface sprites, effects and music.
 GeneratedContent generateAll();
 // For a run that draws nothing: the sounds (their lengths time the game) and, without pixels,
 // the pictures the rules hand out by name.
 GeneratedContent generateUndrawn();
+// The same as either, in parts of a picture or a sound each (in the same order), for a loading
+// screen to spread over frames; each part as pure as the whole.
+using ContentPart = std::function<GeneratedContent()>;
+std::vector<ContentPart> contentParts(bool drawn);
 
 // Registers everything under its resource path (replacing what was there).
 void install(GeneratedContent&& content, engine::Textures& textures, engine::AudioClips& clips);

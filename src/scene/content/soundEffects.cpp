@@ -113,15 +113,23 @@ engine::AudioClip winSound() {
   return finished(s, 0.8f, paths::kWin);
 }
 
+std::vector<std::function<engine::AudioClip()>> soundEffectMakers() {
+  std::vector<std::function<engine::AudioClip()>> makers;
+  for (int i = 0; i < paths::kStrikeSoundCount; ++i)
+    makers.push_back([i] { return strikeSound(i); });
+  makers.push_back([] { return ballHitSound(1); });
+  makers.push_back([] { return ballHitSound(2); });
+  makers.push_back(railHitSound);
+  for (int i = 0; i < paths::kPocketSoundCount; ++i)
+    makers.push_back([i] { return pocketSound(i); });
+  makers.push_back(buttonClickSound);
+  makers.push_back(winSound);
+  return makers;
+}
+
 std::vector<engine::AudioClip> soundEffects() {
   std::vector<engine::AudioClip> clips;
-  for (int i = 0; i < paths::kStrikeSoundCount; ++i) clips.push_back(strikeSound(i));
-  clips.push_back(ballHitSound(1));
-  clips.push_back(ballHitSound(2));
-  clips.push_back(railHitSound());
-  for (int i = 0; i < paths::kPocketSoundCount; ++i) clips.push_back(pocketSound(i));
-  clips.push_back(buttonClickSound());
-  clips.push_back(winSound());
+  for (const auto& make : soundEffectMakers()) clips.push_back(make());
   return clips;
 }
 

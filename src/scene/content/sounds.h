@@ -1,5 +1,6 @@
 #pragma once
 // Sound effects (44100 Hz mono) and the music loop (22050 Hz mono). Paths in resourcePaths.h.
+#include <functional>
 #include <vector>
 
 #include "platform/audio.h"
@@ -17,6 +18,7 @@ engine::AudioClip buttonClickSound();
 engine::AudioClip winSound();
 engine::AudioClip musicLoop();  // one minute; its end joins its start
 
-std::vector<engine::AudioClip> soundEffects();  // every effect above
+std::vector<engine::AudioClip> soundEffects();                        // every effect above
+std::vector<std::function<engine::AudioClip()>> soundEffectMakers();  // each making one of them
 
 }  // namespace content
