@@ -184,6 +184,31 @@ TEST_F(Hud, TheScoreboardShowsBothPlayersTheirCoinsTheQueenAndWhoIsOnTurn) {
   for (int p = 0; p < 2; ++p) EXPECT_FALSE(plate(game, p).activeSelf()) << "classic matches only";
 }
 
+// Waiting for a shot, no frame switches an object or component off and on again: each such
+// change makes the scene list its components anew and the canvas look for its layouts again.
+TEST_F(Hud, AMatchWaitingForAShotLeavesTheSceneTreeAsItIs) {
+  const std::pair<mainScript::GAME_MODE, mainScript::MODE_TYPE> modes[] = {
+      {mainScript::CLASSIC, mainScript::TWO_PLAYER},
+      {mainScript::CHALLENGES, mainScript::SOLO},
+      {mainScript::TIME_TRIAL, mainScript::SOLO},
+      {mainScript::PRACTICE, mainScript::SOLO},
+  };
+  for (auto [mode, type] : modes) {
+    SCOPED_TRACE(int(mode));
+    start(mode, type);
+    playUntilToss();
+    world.frame(kFrame);
+    int changed = 0;
+    for (int i = 0; i < 30; ++i) {
+      const unsigned before = world.scene.structureVersion();
+      world.frame(kFrame);
+      changed += world.scene.structureVersion() != before;
+    }
+    EXPECT_EQ(changed, 0);
+    game.quitToMainMenu();
+  }
+}
+
 // Once slid in, the banner covers neither the scoreboard, the time-trial read-outs nor any of
 // the playing area as the in-game camera sees it.
 TEST_F(Hud, TheBannerKeepsClearOfTheHudAndThePlayingArea) {

@@ -25,12 +25,14 @@ void scoreBoard::update() {
   const engine::GameObject* striker = scene().find("gola");
   const mainScript* game = striker ? striker->getComponent<mainScript>() : nullptr;
   const bool classic = game && game->gameMode == mainScript::CLASSIC;
-  for (engine::GameObject* plate : gameObject().children()) setActive(plate, classic);
+  engine::GameObject* official = gameObject().find("Official");
+  // Each plate set once a frame: a plate switched off and on again would make the scene
+  // list its components anew every frame.
+  for (engine::GameObject* plate : gameObject().children())
+    setActive(plate, classic && (plate != official || game->playsOfficialRules()));
   if (!classic) return;
   for (size_t p = 0; p < 2; ++p) showPlate(*game, p);
   placeCoinDisplay(size_t(mainScript::currentTurn));
-  engine::GameObject* official = gameObject().find("Official");
-  setActive(official, game->playsOfficialRules());
   if (auto* line = official ? part<ui::Text>(*official, "Text") : nullptr)
     line->text = game->officialScoreLine();
 }
