@@ -80,7 +80,7 @@ void BM_ComputerPlan(benchmark::State& state) {
   sim::Simulator simulator(options);
   simulator.startMatch();
   mainScript& g = simulator.game();
-  mainScript::currentTurn = PLAYER_2;
+  gameState(g.scene()).currentTurn = PLAYER_2;
   g.aiPlaying = true;
   std::vector<double> us;
   for (auto _ : state) {

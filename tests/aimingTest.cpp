@@ -47,7 +47,7 @@ struct Aiming : ::testing::Test {
     game.modeType = type;
     game.startGame();
     ASSERT_TRUE(world.runUntil([&] { return game.tossDone; }, 12.0, 0.05));
-    ASSERT_TRUE(world.runUntil([&] { return mainScript::ballIsStanding; }, 2.0));
+    ASSERT_TRUE(world.runUntil([&] { return gameState(world.scene).ballIsStanding; }, 2.0));
     readyToShoot();
   }
   // What the start of a human turn at rest does, with the striker back on its spot.
@@ -55,13 +55,13 @@ struct Aiming : ::testing::Test {
     game.thisRigidbody->setVelocity(Vec3(0.0f));
     game.thisTransform->setPosition(kStrikerSpot);
     game.cueParentObj->transform().setPosition(kStrikerSpot);
-    mainScript::ballIsStanding = true;
+    gameState(world.scene).ballIsStanding = true;
     game.toggleSelectedCue(true);
     game.showPowerMeter(true);
     world.frames(60);  // the meter slides in, the cue settles
   }
   void useScheme(mainScript::CONTROLS scheme) {
-    game.controlMode[size_t(mainScript::currentTurn)] = scheme;
+    game.controlMode[size_t(gameState(world.scene).currentTurn)] = scheme;
     game.switchControls();
     world.frame();
   }
@@ -517,7 +517,7 @@ void expectLayout(const GameWorld& world, HAND_MODE hand) {
   EXPECT_EQ(meter.anchorMax.x, edge);
   EXPECT_EQ(meter.pivot.x, 1.0f - edge);
   const float home = game.iPadDevice ? 70.0f : 130.0f;
-  EXPECT_EQ(uiAnimatorPowerMeter::targetPosX, right ? -home : home);
+  EXPECT_EQ(gameState(world.scene).powerMeter.targetPosX, right ? -home : home);
   const ui::RectTransform& side = *game.leftSideBtnsParentRectTrans;
   EXPECT_EQ(side.anchorMin.x, 1.0f - edge);
   EXPECT_EQ(side.anchorMax.x, 1.0f - edge);
@@ -583,12 +583,12 @@ TEST_F(Aiming, InATwoPlayerMatchTheControlsFollowTheTurn) {
     world.frames(3);
     game.thisRigidbody->setVelocity(Vec3(0.0f));
     for (engine::Rigidbody* piece : game.ballsRigidbodyArray) piece->setVelocity(Vec3(0.0f));
-    ASSERT_TRUE(world.runUntil([&] { return mainScript::currentTurn == to; }, 10.0));
+    ASSERT_TRUE(world.runUntil([&] { return gameState(world.scene).currentTurn == to; }, 10.0));
     world.frames(120);  // the camera turns round, the meter slides in
   };
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
-    ASSERT_EQ(mainScript::currentTurn, PLAYER_1);
+    ASSERT_EQ(gameState(world.scene).currentTurn, PLAYER_1);
     expectLayout(world, Left);
     EXPECT_TRUE(game.powerMeterSetPowerObj->activeInHierarchy());
     // A zero-power strike from the slider at 0: it counts, pockets nothing, passes the turn.

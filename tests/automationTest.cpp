@@ -33,17 +33,10 @@ Command only(const std::string& line) {
   return s.commands.empty() ? Command{} : s.commands.front();
 }
 
-// The whole game headless in a fresh process's interface state, driven by a script.
+// The whole game headless, driven by a script.
 struct ScriptWorld : testing_support::GameWorld {
   std::ostringstream out, err;
 
-  ScriptWorld() {
-    mainScript::btnAnimValue = 1.0f;
-    mainScript::gameNamePos = 1.0f;
-    mainScript::bAnimateGui = true;
-    mainScript::dtTimeAtLastFrame = 0.0f;
-    mainScript::curScreen = "MainMenu";
-  }
   // Runs the script as the frame loop does, at most `frames` frames; its exit code.
   int run(const std::string& text, int frames = 3000) {
     const automation::Script script = automation::parseScript(text);
@@ -254,7 +247,7 @@ TEST(AutomationConditions, ReadTheRunningGame) {
   ASSERT_TRUE(w.runUntil([&] { return w.holds("screen MainMenu").holds; }, 5.0));
   w.game->tossDone = true;
   w.game->playerNames[1] = "Kali Devi";
-  mainScript::ballIsStanding = false;
+  gameState(w.scene).ballIsStanding = false;
   struct Case {
     std::string condition;
     bool holds;
@@ -368,7 +361,7 @@ TEST(AutomationGestures, AShotUsesTheCurrentPlayersControls) {
   const std::string setPower = "Canvas/InGame/PowerMeters/Parent/SetPower/";
   const auto strike = engine::ui::screenCentreOf(w.scene, setPower + "StrikeBtn");
   ASSERT_TRUE(strike);
-  w.game->controlMode[size_t(mainScript::currentTurn)] = mainScript::SET_POWER;
+  w.game->controlMode[size_t(gameState(w.scene).currentTurn)] = mainScript::SET_POWER;
   w.scene.find(setPower + "Slider")->getComponent<engine::ui::Slider>()->setValue(0.25f);
   const automation::Planned slider = automation::shootWith(w.scene, 0.75);
   ASSERT_EQ(slider.error, "");
@@ -377,10 +370,10 @@ TEST(AutomationGestures, AShotUsesTheCurrentPlayersControls) {
   EXPECT_GT(slide.to.y, slide.from.y) << "the upright slider is pulled up";
   EXPECT_EQ(slider.gestures[1].strokes.at(0).from, *strike);
 
-  w.game->controlMode[size_t(mainScript::currentTurn)] = mainScript::POWER_FLICK;
+  w.game->controlMode[size_t(gameState(w.scene).currentTurn)] = mainScript::POWER_FLICK;
   EXPECT_EQ(automation::shootWith(w.scene, 0.5).error,
             "'Canvas/InGame/PowerMeters/Parent/PowerFlick' is not on screen (hidden)");
-  w.game->controlMode[size_t(mainScript::currentTurn)] = mainScript::DRAG_CUE;
+  w.game->controlMode[size_t(gameState(w.scene).currentTurn)] = mainScript::DRAG_CUE;
   if (w.game->cueObj) w.game->cueObj->setActive(false);
   EXPECT_EQ(automation::shootWith(w.scene, 0.5).error, "the cue is not in play");
 
@@ -408,7 +401,7 @@ TEST(AutomationRun, TapOnAPathPressesThatButton) {
                   "until screen ModeTypeSelect 5\n"),
             0)
       << w.err.str();
-  EXPECT_EQ(mainScript::curScreen, "ModeTypeSelect");
+  EXPECT_EQ(gameState(w.scene).curScreen, "ModeTypeSelect");
   EXPECT_EQ(w.err.str(), "");
 }
 

@@ -50,17 +50,9 @@ struct BoardPhysics : ::testing::Test {
   mainScript& game = *world.game;
 
   BoardPhysics() {
-    mainScript::ballIsStanding = false;
-    mainScript::powderAmountVal = 0.0f;
-    mainScript::soundEnabled = true;
     world.frame(kStep);            // scene start: every piece is off the board
     game.collidedWithSide = true;  // no shot pending: contacts are the simulation's
     world.audio.clear();
-  }
-  ~BoardPhysics() override {
-    mainScript::ballIsStanding = false;
-    mainScript::powderAmountVal = 0.0f;
-    mainScript::soundEnabled = true;
   }
 
   void step(int n = 1) {
@@ -150,7 +142,7 @@ TEST_F(BoardPhysics, DampingTakesTwoOrSixPercentPerStepAndStopsSlowBodies) {
   const Vec3 dir = glm::normalize(Vec3(3, 0, 4));
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << "powder " << row.powder << " speed " << row.speed);
-    mainScript::powderAmountVal = row.powder;
+    gameState(world.scene).powderAmountVal = row.powder;
     putStriker(Vec3(-5, kY, -5), dir * row.speed);
     putPiece(0, Vec3(5, kY, -5), dir * row.speed);
     game.velocityOnHit = row.speed;
@@ -241,12 +233,12 @@ TEST_F(BoardPhysics, ScriptedContactPlaysOnlyWhenArmedAndNotAtRest) {
     armShot(3, Vec3(0, kY, 2), yawDirection(0), 0.0f, 30.0f);
     game.checkFixedUpdateBallTouch = row.armed;
     game.firstBallTouched = row.touched;
-    mainScript::ballIsStanding = row.standing;
+    gameState(world.scene).ballIsStanding = row.standing;
     step(12);  // well past the predicted contact: it would have played
     EXPECT_EQ(game.collidedWithSide, row.fires);
     EXPECT_EQ(game.checkFixedUpdateBallTouch, row.armed && !row.fires);
     world.audio.clear();
-    mainScript::ballIsStanding = false;
+    gameState(world.scene).ballIsStanding = false;
   }
 }
 
@@ -366,7 +358,7 @@ TEST_F(BoardPhysics, RailAimedShotIsSnappedAtItsFirstRailContactOnly) {
   ASSERT_EQ(first.size(), 1u);
   EXPECT_EQ(first[0].source, paths::kRailHitAudio);
   EXPECT_NEAR(first[0].volume, std::clamp(strikerSpeed() / 45.0f, 0.06f, 1.0f), 1e-4f);
-  EXPECT_EQ(mainScript::railHitAudioTransform->position(), predicted);
+  EXPECT_EQ(gameState(world.scene).railHitAudioTransform->position(), predicted);
 
   // The far rail: the simulation's own bounce, wherever it happens.
   ASSERT_TRUE(world.runUntil([&] { return game.thisRigidbody->velocity().z < 0; }, 2.0, kStep));
@@ -458,7 +450,7 @@ TEST_F(BoardPhysics, RailSoundWaitsForTheRailChannelAndSkipsGrazingContacts) {
   EXPECT_TRUE(plays("Sounds/rail-hit").empty());
   world.audio.clear();
 
-  mainScript::soundEnabled = false;
+  gameState(world.scene).soundEnabled = false;
   putPiece(3, Vec3(-11, kY, 5), Vec3(-30, 0, 0));
   step(10);
   EXPECT_GT(pieceBody(3).velocity().x, 0.0f);
@@ -607,7 +599,7 @@ TEST_F(Pockets, FallingPieceSoundsAtTheMouthAndIsReportedByNumberOnce) {
 }
 
 TEST_F(Pockets, PocketSoundOnlyWithSoundEffectsOn) {
-  mainScript::soundEnabled = false;
+  gameState(world.scene).soundEnabled = false;
   putPiece(10, Vec3(0, kY, 0));
   launchAtPocket(pieceBody(10), 0, 25.0f);
   auto& report = volume<holesTrigger>(0, paths::kHolesTrigger);
@@ -730,7 +722,7 @@ struct Break {
     BoardPhysics::put(*game.thisRigidbody, from, Vec3(0.0f));
     game.cueParentObj->transform().setPosition(from);
     game.cueParentObj->transform().setEulerAngles({0, glm::degrees(std::atan2(-x, -from.z)), 0});
-    mainScript::ballIsStanding = true;
+    gameState(world.scene).ballIsStanding = true;
     game.predictContact();
     game.hitTheBall(power);
     for (int n = 0; n < 1000 && (n < 2 || moving()); ++n) world.frame(kStep);

@@ -144,7 +144,7 @@ TEST_F(CameraRig, InGameRigHeadsForTheBaselineTheStrikePointOrTheStriker) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     game.aiPlaying = c.aiPlaying;
-    mainScript::ballIsStanding = c.standing;
+    gameState(world.scene).ballIsStanding = c.standing;
     game.cueBallPotted = c.strikerPocketed;
     world.frames(int(3.0 / kDt), kDt);
     const Vec3 target = c.target == Baseline      ? mainScript::CUEBALL_START_POS
@@ -173,24 +173,25 @@ TEST_F(CameraRig, RigStaysAtTheStrikePointWhilePiecesMoveThenGlidesToTheStriker)
   game.gameMode = mainScript::PRACTICE;
   game.modeType = mainScript::SOLO;
   game.startGame();
-  ASSERT_TRUE(world.runUntil([&] { return game.tossDone && mainScript::ballIsStanding; }, 15));
+  ASSERT_TRUE(
+      world.runUntil([&] { return game.tossDone && gameState(world.scene).ballIsStanding; }, 15));
   world.frames(int(2.0 / kDt), kDt);
   ASSERT_EQ(camera.parent(), &inGameRig);
 
   // A shot: the striker leaves its spot and the rack is knocked apart.
   game.cueBallPosOnHit = game.thisTransform->position();
   expectVec(inGameRig.position(), game.cueBallPosOnHit, 0.01f);
-  mainScript::ballIsStanding = false;
+  gameState(world.scene).ballIsStanding = false;
   game.thisTransform->setPosition({-7.0f, 3.6f, -9.5f});
   game.ballsRigidbodyArray[18]->setVelocity({0.0f, 0.0f, 25.0f});
   for (int f = 0; f < int(1.5 / kDt); ++f) {
     world.frame(kDt);
-    ASSERT_FALSE(mainScript::ballIsStanding);
+    ASSERT_FALSE(gameState(world.scene).ballIsStanding);
     expectVec(inGameRig.position(), game.cueBallPosOnHit, 1e-3f);
   }
   // The shot dies out; the rest detection ends it.
   for (engine::Rigidbody* piece : game.ballsRigidbodyArray) piece->setVelocity(Vec3(0.0f));
-  ASSERT_TRUE(world.runUntil([] { return mainScript::ballIsStanding; }, 1.0));
+  ASSERT_TRUE(world.runUntil([&] { return gameState(world.scene).ballIsStanding; }, 1.0));
 
   // A glide, not a jump: the first frames cover only part of the way.
   const Vec3 striker = game.thisTransform->position();
@@ -208,7 +209,8 @@ TEST_F(CameraRig, ViewResetFacesAcrossTheBoardFromTheNewPlayersBaseline) {
   game.gameMode = mainScript::CLASSIC;
   game.modeType = mainScript::TWO_PLAYER;
   game.startGame();
-  ASSERT_TRUE(world.runUntil([&] { return game.tossDone && mainScript::ballIsStanding; }, 15));
+  ASSERT_TRUE(
+      world.runUntil([&] { return game.tossDone && gameState(world.scene).ballIsStanding; }, 15));
   const engine::Vec2 screen = world.app.screenSize();
 
   struct Case {
@@ -217,7 +219,7 @@ TEST_F(CameraRig, ViewResetFacesAcrossTheBoardFromTheNewPlayersBaseline) {
   } cases[] = {{PLAYER_2, 180.0f, 1.0f}, {PLAYER_1, 0.0f, -1.0f}, {PLAYER_2, 180.0f, 1.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.turn);
-    mainScript::currentTurn = c.turn;
+    gameState(world.scene).currentTurn = c.turn;
     putStrikerOnBaselineOf(c.turn);
     const Vec3 before = camera.position();
     game.resetCueAndCamDirection();

@@ -185,11 +185,11 @@ TEST(CanvasPaths, EveryButtonOfAScreenTakesATapOnItsCentre) {
     SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
     CanvasWorld w;
     w.app.setScreenSize(screen);
-    mainScript::btnAnimValue = 0.0f;  // every element at home
-    mainScript::bAnimateGui = false;
+    gameState(w.scene).btnAnimValue = 0.0f;  // every element at home
+    gameState(w.scene).bAnimateGui = false;
     GameObject& canvas = *w.scene.find("Canvas");
     // The power meter too: slid in.
-    uiAnimatorPowerMeter::animTarget = 0.0f;
+    gameState(w.scene).powerMeter.animTarget = 0.0f;
     w.scene.find("Canvas/InGame/PowerMeters")->getComponent<uiAnimatorPowerMeter>()->animValue = 0;
     const EventSystem& events = canvas.getComponent<Canvas>()->events();
     for (const char* name : mainScript::screensNameStringsArray) {

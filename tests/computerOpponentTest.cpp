@@ -56,14 +56,15 @@ struct Computer : ::testing::Test {
     game.gameMode = mainScript::CLASSIC;
     game.modeType = mainScript::SINGLE_PLAYER;
     game.startGame();
-    EXPECT_TRUE(world.runUntil([&] { return game.tossDone && mainScript::ballIsStanding; }, 15));
+    EXPECT_TRUE(
+        world.runUntil([&] { return game.tossDone && gameState(world.scene).ballIsStanding; }, 15));
   }
 
   // Only these pieces on the board, the computer on turn, its striker at x on its baseline.
   void board(float strikerX, const std::vector<Piece>& pieces) {
     for (engine::GameObject* piece : game.ballsArray) piece->setActive(false);
     for (const Piece& p : pieces) game.placePiece(p.index, p.position);
-    mainScript::currentTurn = PLAYER_2;
+    gameState(world.scene).currentTurn = PLAYER_2;
     game.aiPlaying = true;
     placeStriker(strikerX);
   }
@@ -237,7 +238,8 @@ TEST_F(Computer, AShotStartedUnderABannerWaitsForItThenPlacesAtHalfASecondAndPla
   game.aiStart();
   EXPECT_TRUE(game.scheduleAiModeBasedCallAfterNotif);
   EXPECT_FALSE(game.isInvoking("aiPlaceBall"));
-  ASSERT_TRUE(world.runUntil([] { return notificationScript::notifText.empty(); }, 10, kDt));
+  ASSERT_TRUE(world.runUntil([&] { return gameState(world.scene).notification.notifText.empty(); },
+                             10, kDt));
   EXPECT_FALSE(game.scheduleAiModeBasedCallAfterNotif);
   const double shown = world.scene.time().time();
   const auto waitFor = [&](const char* name) {
@@ -408,14 +410,13 @@ TEST_F(Computer, DirectHitsUseThePowerFactorOfTheRailBehindAndTheStrikeIsClamped
   for (const Strike& s : {Strike{0.0f, 90.0f * 0.375f}, Strike{0.01f, 90.0f * 0.25f}}) {
     SCOPED_TRACE(s.powder);
     board(0.0f, {{9, at(0.0f, -0.5f)}});
-    mainScript::powderAmountVal = s.powder;
+    gameState(world.scene).powderAmountVal = s.powder;
     game.aiHitForce = 1.5f * 10.0f / 40.0f;
     game.cueDistance = 0.02f;
     game.aiCueAnimValue = -0.065f;
     game.aiAnimateCue();
     EXPECT_NEAR(glm::length(game.thisRigidbody->velocity()), s.speed, 1e-3f);
-    mainScript::powderAmountVal = 0.0f;
-    ASSERT_TRUE(world.runUntil([] { return mainScript::ballIsStanding; }, 30, kDt));
+    ASSERT_TRUE(world.runUntil([&] { return gameState(world.scene).ballIsStanding; }, 30, kDt));
   }
 }
 
@@ -445,7 +446,7 @@ TEST_F(Computer, TheCueDrawsBackThirtyFourStepsSwingsSixteenAndStrikesOnTheLast)
   game.cancelInvoke("aiAnimateCue");
   int steps = 0;
   float deepest = 0.0f;
-  while (mainScript::ballIsStanding && steps < 100) {
+  while (gameState(world.scene).ballIsStanding && steps < 100) {
     game.aiAnimateCue();
     deepest = std::max(deepest, game.cueDistance);
     ++steps;
@@ -466,7 +467,7 @@ TEST_F(Computer, AnExactlyCollinearCutStillTurnsAndEndsInAStrike) {
   game.aiBallNum = 9;
   game.aiShoot(2);
   EXPECT_TRUE(game.isInvoking("aiSetAngle"));
-  EXPECT_TRUE(world.runUntil([] { return !mainScript::ballIsStanding; }, 15, kDt));
+  EXPECT_TRUE(world.runUntil([&] { return !gameState(world.scene).ballIsStanding; }, 15, kDt));
 }
 
 // Own coins and the queen all round the striker: the line never leaves a piece.
@@ -501,7 +502,7 @@ TEST_F(Computer, AWaitForTheBannerDoesNotOutliveARestartOrAQuit) {
     EXPECT_FALSE(game.scheduleAiModeBasedCallAfterNotif);
     ASSERT_TRUE(world.runUntil([&] { return game.tossDone; }, 15, kDt));
     world.runUntil([] { return false; }, 6, kDt);
-    EXPECT_EQ(mainScript::currentTurn, PLAYER_1);
+    EXPECT_EQ(gameState(world.scene).currentTurn, PLAYER_1);
     EXPECT_FALSE(game.aiPlaying);
     EXPECT_EQ(game.strikeCount, 0) << "the computer played player 1's shot";
   }
@@ -521,8 +522,9 @@ TEST_F(Computer, QuittingDuringTheComputersTurnLeavesNothingToStrikeAndANewMatch
   world.runUntil([] { return false; }, 10, kDt);
   EXPECT_EQ(game.strikeCount, 0) << "nothing struck on the menu";
   game.startGame();
-  ASSERT_TRUE(world.runUntil([&] { return game.tossDone && mainScript::ballIsStanding; }, 15));
-  EXPECT_EQ(mainScript::currentTurn, PLAYER_1);
+  ASSERT_TRUE(
+      world.runUntil([&] { return game.tossDone && gameState(world.scene).ballIsStanding; }, 15));
+  EXPECT_EQ(gameState(world.scene).currentTurn, PLAYER_1);
   EXPECT_FALSE(game.aiPlaying);
   EXPECT_EQ(game.strikeCount, 0);
 }

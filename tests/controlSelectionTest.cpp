@@ -21,18 +21,16 @@ struct ControlSelection : ::testing::Test, testing_support::GameWorld {
   mainScript& g = *game;
 
   ControlSelection() {
-    mainScript::btnAnimValue = 1.0f;
-    mainScript::curScreen = "MainMenu";
     frames(60);
     settle();
   }
   void settle() {
-    EXPECT_TRUE(runUntil([&] { return mainScript::btnAnimValue == g.btnAnimTarget; }, 3.0));
+    EXPECT_TRUE(runUntil([&] { return gameState(scene).btnAnimValue == g.btnAnimTarget; }, 3.0));
   }
   void open(const std::string& screen) {
     g.switchScreen(screen);
     settle();
-    ASSERT_EQ(mainScript::curScreen, screen);
+    ASSERT_EQ(gameState(scene).curScreen, screen);
   }
   void tap(const std::string& path) {
     const auto at = engine::ui::screenCentreOf(scene, path);
@@ -105,14 +103,14 @@ TEST_F(ControlSelection, SettingsOpenedFromTheNameEntryGoBackThere) {
   open("EnterName");
   g.goToIndivisualControlSelection();
   settle();
-  EXPECT_EQ(mainScript::curScreen, "Settings");
+  EXPECT_EQ(gameState(scene).curScreen, "Settings");
   back();
-  EXPECT_EQ(mainScript::curScreen, "EnterName");
+  EXPECT_EQ(gameState(scene).curScreen, "EnterName");
   // Opened from the main menu, they go back to it.
   open("MainMenu");
   open("Settings");
   back();
-  EXPECT_EQ(mainScript::curScreen, "MainMenu");
+  EXPECT_EQ(gameState(scene).curScreen, "MainMenu");
 }
 
 // A fresh installation's first match: the control choice, how to play, then the toss.
@@ -121,23 +119,23 @@ TEST_F(ControlSelection, TheFirstMatchChoosesAControlAndShowsHowToPlayBeforeTheT
   open("EnterName");
   tap("Canvas/EnterName/PlayBtn");
   settle();
-  ASSERT_EQ(mainScript::curScreen, "SelectControl");
+  ASSERT_EQ(gameState(scene).curScreen, "SelectControl");
   frames(240);  // 4 s: longer than the toss waits in play
   EXPECT_FALSE(g.isInvoking("doToss")) << "no toss behind the choice";
   back();
-  EXPECT_EQ(mainScript::curScreen, "SelectControl") << "no way back but CONTINUE";
+  EXPECT_EQ(gameState(scene).curScreen, "SelectControl") << "no way back but CONTINUE";
 
   tap("Canvas/SelectControl/Controls/Control2/Name");
   tap("Canvas/SelectControl/ContinueBtn");
   settle();
-  ASSERT_EQ(mainScript::curScreen, "Help");
+  ASSERT_EQ(gameState(scene).curScreen, "Help");
   const auto* picture = scene.find("Canvas/Help/BG/SchemeImage")->getComponent<engine::ui::Image>();
   const auto* words = scene.find("Canvas/Help/BG/SchemeText")->getComponent<engine::ui::Text>();
   EXPECT_EQ(picture->sprite, content::paths::control(C::DRAG_CUE));
   EXPECT_NE(words->text.find("HIT WITH CUE"), std::string::npos) << words->text;
   tap("Canvas/Help/BG");
   settle();
-  EXPECT_EQ(mainScript::curScreen, "InGame");
+  EXPECT_EQ(gameState(scene).curScreen, "InGame");
   EXPECT_TRUE(runUntil([&] { return g.tossDone; }, 8.0)) << "leaving how to play tosses";
 
   // The next match goes straight in.
@@ -146,7 +144,7 @@ TEST_F(ControlSelection, TheFirstMatchChoosesAControlAndShowsHowToPlayBeforeTheT
   open("EnterName");
   tap("Canvas/EnterName/PlayBtn");
   settle();
-  EXPECT_EQ(mainScript::curScreen, "InGame");
+  EXPECT_EQ(gameState(scene).curScreen, "InGame");
 }
 
 // From the settings, the control choice and how to play lead back to them, in a match or not.
@@ -158,32 +156,32 @@ TEST_F(ControlSelection, TheControlChoiceAndHowToPlayOpenedFromTheSettingsReturn
     settle();
     tap("Canvas/Settings/BG/Group0/SelectControlBtn");
     settle();
-    ASSERT_EQ(mainScript::curScreen, "SelectControl");
+    ASSERT_EQ(gameState(scene).curScreen, "SelectControl");
     EXPECT_FALSE(g.cameraRenderTextureUI->activeSelf()) << "the camera picture goes with them";
     tap("Canvas/SelectControl/ContinueBtn");
     settle();
-    ASSERT_EQ(mainScript::curScreen, "Help");
+    ASSERT_EQ(gameState(scene).curScreen, "Help");
     tap("Canvas/Help/BG");
     settle();
-    EXPECT_EQ(mainScript::curScreen, "Settings");
+    EXPECT_EQ(gameState(scene).curScreen, "Settings");
     EXPECT_TRUE(g.cameraRenderTextureUI->activeSelf());
     EXPECT_FALSE(g.isInvoking("doToss")) << "no match is tossed from the settings";
 
     tap("Canvas/Settings/BG/Group0/HelpBtn");
     settle();
-    ASSERT_EQ(mainScript::curScreen, "Help");
+    ASSERT_EQ(gameState(scene).curScreen, "Help");
     back();
-    EXPECT_EQ(mainScript::curScreen, "Settings");
+    EXPECT_EQ(gameState(scene).curScreen, "Settings");
     back();
-    EXPECT_EQ(mainScript::curScreen, paused ? "Pause" : "MainMenu");
+    EXPECT_EQ(gameState(scene).curScreen, paused ? "Pause" : "MainMenu");
   }
   // The pause screen's own way there returns to it.
   tap("Canvas/Pause/BG/HelpBtn");
   settle();
-  ASSERT_EQ(mainScript::curScreen, "Help");
+  ASSERT_EQ(gameState(scene).curScreen, "Help");
   g.tossDone = true;
   back();
-  EXPECT_EQ(mainScript::curScreen, "Pause");
+  EXPECT_EQ(gameState(scene).curScreen, "Pause");
   g.bGamePaused = false;
 }
 

@@ -13,11 +13,11 @@ TEST(Controller, SceneStartPreparesTheMenus) {
   GameWorld w;
   w.frame();
   mainScript& g = *w.game;
-  EXPECT_EQ(mainScript::curScreen, "MainMenu");
-  EXPECT_NE(mainScript::chosenAvatar[0], mainScript::chosenAvatar[1]);
+  EXPECT_EQ(gameState(w.scene).curScreen, "MainMenu");
+  EXPECT_NE(gameState(w.scene).chosenAvatar[0], gameState(w.scene).chosenAvatar[1]);
   for (int p = 0; p < 2; ++p)
     EXPECT_EQ(g.playerNames[size_t(p)],
-              mainScript::avatarNames[size_t(mainScript::chosenAvatar[size_t(p)])]);
+              mainScript::avatarNames[size_t(gameState(w.scene).chosenAvatar[size_t(p)])]);
   EXPECT_FLOAT_EQ(g.screenMul, 1280.0f / 480.0f);
   for (auto* piece : g.ballsArray) EXPECT_FALSE(piece->activeSelf());
   expectVec(g.ballPositions[18], {0.0f, 3.6f, 0.0f});
@@ -27,8 +27,8 @@ TEST(Controller, SceneStartPreparesTheMenus) {
   EXPECT_FALSE(g.golaErrorObj->activeSelf());
   for (int d = 0; d < 10; ++d)
     EXPECT_EQ(g.strikerDesignSets[0][size_t(d)]->activeSelf(), d == g.selectedStriker) << d;
-  ASSERT_NE(mainScript::ballsHitSound[0], nullptr);
-  ASSERT_NE(mainScript::railHitSound, nullptr);
+  ASSERT_NE(gameState(w.scene).ballsHitSound[0], nullptr);
+  ASSERT_NE(gameState(w.scene).railHitSound, nullptr);
 }
 
 // The default avatars are drawn at random; equal draws give player 2 the next one, wrapping.
@@ -37,7 +37,7 @@ TEST(Controller, DefaultAvatarsDifferForEverySeed) {
     GameWorld w;
     w.app.random().setSeed(seed);
     w.frame();
-    const auto& a = mainScript::chosenAvatar;
+    const auto& a = gameState(w.scene).chosenAvatar;
     EXPECT_NE(a[0], a[1]) << seed;
     EXPECT_TRUE(a[1] == (a[0] + 1) % 3 || a[1] == (a[0] + 2) % 3);
     for (int cue : w.game->selectedCue) EXPECT_TRUE(cue >= 0 && cue <= 4);
@@ -77,12 +77,12 @@ TEST(Controller, RestDetectionThresholds) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    mainScript::ballIsStanding = false;
+    gameState(w.scene).ballIsStanding = false;
     g.thisRigidbody->setVelocity({c.striker, 0, 0});
     g.ballsRigidbodyArray[1]->setVelocity({0, 0, c.piece});
     g.ballsRigidbodyArray[10]->setVelocity({c.pocketed, 0, 0});
     g.updateRestDetection();
-    EXPECT_EQ(mainScript::ballIsStanding, c.atRest);
+    EXPECT_EQ(gameState(w.scene).ballIsStanding, c.atRest);
   }
 }
 
@@ -95,12 +95,12 @@ struct TimeTrial {
   explicit TimeTrial(double startOffset = 0.0) {
     w.frame();
     advanceTo(100.0 + startOffset);
-    mainScript::curScreen = "InGame";
+    gameState(w.scene).curScreen = "InGame";
     g.gameMode = mainScript::TIME_TRIAL;
     g.tossDone = true;
     g.ttCurrentTime = 240;
     g.ttGameStartTime = int(w.scene.time().time());
-    mainScript::ballIsStanding = true;
+    gameState(w.scene).ballIsStanding = true;
   }
   void advanceTo(double t) {
     while (w.scene.time().time() + 1e-9 < t) w.frame(std::min(0.25, t - w.scene.time().time()));

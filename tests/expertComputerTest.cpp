@@ -50,14 +50,14 @@ struct Expert : ::testing::Test {
     game.modeType = mainScript::SINGLE_PLAYER;
     game.aiDifficulty = mainScript::aiExpertLevel;
     game.startGame();
-    EXPECT_TRUE(world.runUntil([&] { return game.tossDone && mainScript::ballIsStanding; }, 15));
+    EXPECT_TRUE(world.runUntil([&] { return game.tossDone && gameState(world.scene).ballIsStanding; }, 15));
   }
 
   // Only these pieces on the board, the computer on turn after the break.
   void board(const std::vector<Piece>& pieces) {
     for (engine::GameObject* piece : game.ballsArray) piece->setActive(false);
     for (const Piece& p : pieces) game.placePiece(p.index, p.position);
-    mainScript::currentTurn = PLAYER_2;
+    gameState(world.scene).currentTurn = PLAYER_2;
     game.strikeCount = 5;
     game.aiPlaying = true;
     game.thisTransform->setPosition(at(0.0f, kBaseline));
@@ -144,7 +144,7 @@ TEST_F(Expert, ThinksInSlicesWithinTheFrameBudgetShowingThinkingThenStrikes) {
       longest = std::max(longest, threadSeconds() - started);
       ++thinkingFrames;
     }
-    struck = !mainScript::ballIsStanding;
+    struck = !gameState(world.scene).ballIsStanding;
   }
   EXPECT_TRUE(struck);
   EXPECT_GT(thinkingFrames, 1) << "the planning is spread over frames";

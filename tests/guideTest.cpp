@@ -38,7 +38,7 @@ struct Guide : ::testing::Test {
     game.modeType = mainScript::SOLO;
     game.startGame();
     EXPECT_TRUE(world.runUntil([&] { return game.tossDone; }, 10.0, kDt));
-    mainScript::ballIsStanding = true;
+    gameState(world.scene).ballIsStanding = true;
   }
 
   // Only the given pieces stay on the board, at rest where given.

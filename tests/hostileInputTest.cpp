@@ -36,20 +36,13 @@ struct TempDir {
   }
 };
 
-// The whole game headless in a fresh process's interface state.
+// The whole game headless.
 struct HostileWorld : testing_support::GameWorld {
-  HostileWorld() {
-    mainScript::btnAnimValue = 1.0f;
-    mainScript::gameNamePos = 1.0f;
-    mainScript::bAnimateGui = true;
-    mainScript::dtTimeAtLastFrame = 0.0f;
-    mainScript::curScreen = "MainMenu";
-  }
   bool atRest(const std::string& screen) {
     return runUntil(
         [&] {
-          return mainScript::curScreen == screen && game->screenToGoAfterMenuAnim == "null" &&
-                 mainScript::btnAnimValue == game->btnAnimTarget;
+          return gameState(scene).curScreen == screen && game->screenToGoAfterMenuAnim == "null" &&
+                 gameState(scene).btnAnimValue == game->btnAnimTarget;
         },
         5.0);
   }
@@ -187,7 +180,7 @@ TEST(HostileInput, AHostileStoreStartsTheGameWithUsableValues) {
     w.settings.setString("playerNames0", name);
     w.settings.setFloat("sensitivityValue", sensitivity);
     ASSERT_TRUE(w.atRest("MainMenu"));
-    EXPECT_GT(mainScript::startupCounter, 0);
+    EXPECT_GT(gameState(w.scene).startupCounter, 0);
     EXPECT_EQ(w.game->playerNames[0], "é✓é✓é✓é✓é✓é✓é✓");
     EXPECT_EQ(w.game->enterNamePlayerTexts[0]->text(), w.game->playerNames[0]);
     EXPECT_GE(w.game->sensitivityValue, 0.3f);

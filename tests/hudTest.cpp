@@ -25,7 +25,8 @@ struct Hud : ::testing::Test {
     game.startGame();
   }
   void playUntilToss() {
-    ASSERT_TRUE(world.runUntil([&] { return game.tossDone && mainScript::ballIsStanding; }, 15));
+    ASSERT_TRUE(
+        world.runUntil([&] { return game.tossDone && gameState(world.scene).ballIsStanding; }, 15));
   }
   bool guideShown() const { return game.guideFullLine->activeSelf(); }  // the chosen type: MED
 };
@@ -53,16 +54,14 @@ TEST_F(Hud, ThePauseSummaryNamesThePlayerToMoveUnlessSolo) {
     game.modeType = c.type;
     game.curChallengeLevel = 3;
     game.practiceCurRackNum = 2;
-    mainScript::ttBestScore = 750;
-    mainScript::currentTurn = c.turn;
+    gameState(world.scene).ttBestScore = 750;
+    gameState(world.scene).currentTurn = c.turn;
     game.bGamePaused = false;
     game.pauseGameFunction();
-    EXPECT_EQ(mainScript::pauseStatsText, c.text);
+    EXPECT_EQ(gameState(world.scene).pauseStatsText, c.text);
     EXPECT_TRUE(game.bGamePaused);
     EXPECT_EQ(game.screenToGoAfterMenuAnim, "Pause");
   }
-  mainScript::ttBestScore = 0;
-  mainScript::currentTurn = PLAYER_1;
 }
 
 TEST_F(Hud, APauseStopsGameTimeAndAResumeGivesTheAimBack) {
@@ -89,14 +88,13 @@ TEST_F(Hud, AResumeLeavesTheGuideAwayWhileTheComputerPlaysOrTheStrikerIsInHand) 
     SCOPED_TRACE(computer ? "computer's turn" : "striker in hand");
     game.aiPlaying = computer;
     game.bBallInHand = !computer;
-    mainScript::currentTurn = computer ? PLAYER_2 : PLAYER_1;
+    gameState(world.scene).currentTurn = computer ? PLAYER_2 : PLAYER_1;
     game.showGuideWithType(mainScript::NO);
     game.pauseUnpauseGame();
     game.pauseUnpauseGame();
     EXPECT_FALSE(guideShown());
     EXPECT_EQ(world.app.screenSleepAllowed(), !computer);
   }
-  mainScript::currentTurn = PLAYER_1;
 }
 
 TEST_F(Hud, LeavingAMatchSavesItsTimeAndPiecesAndDropsTheComputersSuffix) {
@@ -105,7 +103,7 @@ TEST_F(Hud, LeavingAMatchSavesItsTimeAndPiecesAndDropsTheComputersSuffix) {
   start(mainScript::CLASSIC, mainScript::SINGLE_PLAYER);
   EXPECT_EQ(game.playerNames[1], "Kali [ CPU ]");
   playUntilToss();
-  mainScript::totalBallsPocketed = 7;
+  gameState(world.scene).totalBallsPocketed = 7;
   game.pauseUnpauseGame();
   world.frames(600);  // ten paused seconds count for nothing
   game.quitToMainMenu();
@@ -116,18 +114,16 @@ TEST_F(Hud, LeavingAMatchSavesItsTimeAndPiecesAndDropsTheComputersSuffix) {
   EXPECT_EQ(game.screenToGoAfterMenuAnim, "MainMenu");
   for (engine::GameObject* piece : game.ballsArray) EXPECT_FALSE(piece->activeSelf());
   EXPECT_EQ(game.store().getInt("totalBallsPocketed", 0), 7);
-  EXPECT_LT(mainScript::totalTimePlayed, 10) << "only the unpaused seconds of the match";
-  mainScript::totalBallsPocketed = mainScript::totalTimePlayed = 0;
+  EXPECT_LT(gameState(world.scene).totalTimePlayed, 10) << "only the unpaused seconds of the match";
 }
 
 TEST_F(Hud, TheCoinDisplayShowsTheColourOfThePlayerOnTurn) {
   start(mainScript::CLASSIC, mainScript::TWO_PLAYER);
   for (TURN turn : {PLAYER_1, PLAYER_2}) {
-    mainScript::currentTurn = turn;
+    gameState(world.scene).currentTurn = turn;
     world.frames(40);  // the display refreshes every half second
     EXPECT_EQ(game.guiBallDisplayImg->sprite, "guiballs/" + std::to_string(int(turn)));
   }
-  mainScript::currentTurn = PLAYER_1;
 }
 
 engine::GameObject& plate(const mainScript& game, int player) {
@@ -151,7 +147,7 @@ TEST_F(Hud, TheScoreboardShowsBothPlayersTheirCoinsTheQueenAndWhoIsOnTurn) {
   start(mainScript::CLASSIC, mainScript::TWO_PLAYER);
   playUntilToss();
   game.playerNames = {"Asha", "Ravi"};
-  mainScript::currentTurn = PLAYER_2;
+  gameState(world.scene).currentTurn = PLAYER_2;
   game.ballsPottedArray = {2, 5};
   game.curQueenState = mainScript::POTTED_BY_P2;
   world.frame(kFrame);
@@ -172,7 +168,7 @@ TEST_F(Hud, TheScoreboardShowsBothPlayersTheirCoinsTheQueenAndWhoIsOnTurn) {
   EXPECT_LT(coin.max().x, right.min.x);
   EXPECT_GT(coin.min.x, right.min.x - 3.0f * coin.width());
 
-  mainScript::currentTurn = PLAYER_1;
+  gameState(world.scene).currentTurn = PLAYER_1;
   world.frame(kFrame);
   EXPECT_TRUE(plate(game, 0).find("TurnMarker")->activeSelf());
   EXPECT_FALSE(plate(game, 1).find("TurnMarker")->activeSelf());

@@ -43,8 +43,11 @@ struct Match {
 
   bool reachScreen(const std::string& name, double seconds = 3.0) {
     return world.runUntil(
-        [&] { return G::curScreen == name && G::btnAnimValue == game.btnAnimTarget; }, seconds,
-        kDt);
+        [&] {
+          return gameState(world.scene).curScreen == name &&
+                 gameState(world.scene).btnAnimValue == game.btnAnimTarget;
+        },
+        seconds, kDt);
   }
   // Started and past the toss: play is open.
   void start(G::GAME_MODE mode, G::MODE_TYPE type) {
@@ -52,7 +55,7 @@ struct Match {
     game.modeType = type;
     game.startGame();
     ASSERT_TRUE(world.runUntil([&] { return game.tossDone; }, 10.0, kDt));
-    ASSERT_EQ(G::curScreen, "InGame");
+    ASSERT_EQ(gameState(world.scene).curScreen, "InGame");
   }
   void startChallenge(int level) {
     game.curChallengeLevel = level;
@@ -110,9 +113,9 @@ TEST(MatchEnd, ClassicResultsShowBothPlayersMarkTheWinnerAndCountOnlyMatchesAgai
     SCOPED_TRACE(c.name);
     Match m;
     G& g = m.game;
-    G::totalGamesWonSinglePlayer = 4;
-    G::totalGamesPlayed = 9;
-    G::chosenAvatar = {2, 0};
+    gameState(m.world.scene).totalGamesWonSinglePlayer = 4;
+    gameState(m.world.scene).totalGamesPlayed = 9;
+    gameState(m.world.scene).chosenAvatar = {2, 0};
     g.playerNames = {"Ann", "Bob"};
     m.start(G::CLASSIC, c.type);
     g.gmOverRackText->text = "left over";
@@ -126,7 +129,8 @@ TEST(MatchEnd, ClassicResultsShowBothPlayersMarkTheWinnerAndCountOnlyMatchesAgai
     EXPECT_EQ(g.gmOverNameTexts[0]->text, "Ann");
     EXPECT_EQ(g.gmOverNameTexts[1]->text, "Bob" + cpu);
     for (size_t p = 0; p < 2; ++p) {
-      const engine::Texture* avatar = G::avatarTexArray[size_t(G::chosenAvatar[p])];
+      const engine::Texture* avatar =
+          gameState(m.world.scene).avatarTexArray[size_t(gameState(m.world.scene).chosenAvatar[p])];
       ASSERT_NE(avatar, nullptr);
       EXPECT_EQ(g.gmOverAvatarObjs[p]->getComponent<engine::ui::Image>()->sprite, avatar->path);
     }
@@ -141,8 +145,8 @@ TEST(MatchEnd, ClassicResultsShowBothPlayersMarkTheWinnerAndCountOnlyMatchesAgai
     } else {
       m.expectNoWinSound();
     }
-    EXPECT_EQ(G::totalGamesWonSinglePlayer, 4 + c.wonAdded);
-    EXPECT_EQ(G::totalGamesPlayed, 9 + c.playedAdded);
+    EXPECT_EQ(gameState(m.world.scene).totalGamesWonSinglePlayer, 4 + c.wonAdded);
+    EXPECT_EQ(gameState(m.world.scene).totalGamesPlayed, 9 + c.playedAdded);
     EXPECT_EQ(m.stored("totalGamesWonSinglePlayer"), c.wonAdded ? 5 : -1);
     EXPECT_EQ(m.stored("totalGamesPlayed"), c.playedAdded ? 10 : -1);
     m.world.frames(int(confetti::kSeconds / kDt), kDt);
@@ -179,12 +183,12 @@ TEST(MatchEnd, MatchEndSavesThePlayTimeAndThePocketedPieces) {
   GameWorld& world = match.world;
   match.start(G::CLASSIC, G::TWO_PLAYER);
   world.frames(300, kDt);  // three seconds of play after the start
-  G::totalTimePlayed = 100;
+  gameState(world.scene).totalTimePlayed = 100;
   game.timeAlreadySaved = 0;
-  G::totalBallsPocketed = 37;
+  gameState(world.scene).totalBallsPocketed = 37;
   const int now = int(world.scene.time().time());
   game.gameCompleteEvent();
-  EXPECT_EQ(G::totalTimePlayed, 100 + now);
+  EXPECT_EQ(gameState(world.scene).totalTimePlayed, 100 + now);
   EXPECT_EQ(match.stored("totalTimePlayed"), 100 + now);
   EXPECT_EQ(match.stored("totalBallsPocketed"), 37);
 }
@@ -206,9 +210,9 @@ TEST(MatchEnd, TimeTrialShowsTheScoreAndKeepsTheBest) {
     SCOPED_TRACE(c.name);
     Match m;
     G& g = m.game;
-    G::totalGamesPlayed = 2;
+    gameState(m.world.scene).totalGamesPlayed = 2;
     m.start(G::TIME_TRIAL, G::SOLO);
-    G::ttBestScore = c.best;
+    gameState(m.world.scene).ttBestScore = c.best;
     g.updateScore(c.score);
     m.world.audio.clear();
 
@@ -217,13 +221,13 @@ TEST(MatchEnd, TimeTrialShowsTheScoreAndKeepsTheBest) {
     ASSERT_TRUE(m.reachScreen("GameOverSolo"));
     EXPECT_EQ(g.gmOverSoloScoreText->text, std::to_string(c.score));
     EXPECT_EQ(g.gmOverSoloScoreBestText->text, c.bestLine);
-    EXPECT_EQ(G::ttBestScore, std::max(c.best, c.score));
+    EXPECT_EQ(gameState(m.world.scene).ttBestScore, std::max(c.best, c.score));
     EXPECT_EQ(m.stored("ttBestScore"), c.storedBest);
     EXPECT_TRUE(m.shown(g.gmOverSoloScoreParticleObj));
     EXPECT_TRUE(m.shown(g.gmOverSoloPlayAgainBtn));
     EXPECT_FALSE(m.shown(g.gmOverSoloNextLevelBtn));
     m.expectWinSoundAfter(0.3);
-    EXPECT_EQ(G::totalGamesPlayed, 3);
+    EXPECT_EQ(gameState(m.world.scene).totalGamesPlayed, 3);
     EXPECT_EQ(m.stored("totalGamesPlayed"), 3);
     EXPECT_EQ(m.stored("totalGamesWonSinglePlayer"), -1);
   }
@@ -247,7 +251,7 @@ TEST(MatchEnd, ChallengeResultUnlocksTheNextLevelButNeverLowersTheStoredOne) {
     Match m;
     G& g = m.game;
     m.world.settings.setInt("curChallengeLevel", c.storedBefore);
-    G::totalGamesPlayed = 0;
+    gameState(m.world.scene).totalGamesPlayed = 0;
     m.startChallenge(c.level);
     m.world.audio.clear();
 
@@ -321,7 +325,7 @@ TEST(MatchEndOnFile, NewBestAndGamesPlayedSurviveARestart) {
   const std::string file = (dir / "settings.db").string();
   {
     Match m(file);
-    EXPECT_EQ(G::ttBestScore, 0);
+    EXPECT_EQ(gameState(m.world.scene).ttBestScore, 0);
     m.start(G::TIME_TRIAL, G::SOLO);
     m.game.updateScore(1250);
     m.game.gameCompleteEvent();
@@ -335,11 +339,10 @@ TEST(MatchEndOnFile, NewBestAndGamesPlayedSurviveARestart) {
     EXPECT_EQ(runs[1].text, " BEST SCORE: 1250");
     EXPECT_EQ(runs[1].colour, best.colour);
   }
-  G::ttBestScore = G::totalGamesPlayed = 0;
   {
     Match m(file);
-    EXPECT_EQ(G::ttBestScore, 1250);
-    EXPECT_EQ(G::totalGamesPlayed, 1);
+    EXPECT_EQ(gameState(m.world.scene).ttBestScore, 1250);
+    EXPECT_EQ(gameState(m.world.scene).totalGamesPlayed, 1);
   }
   fs::remove_all(dir);
 }
@@ -404,7 +407,7 @@ TEST(MatchEnd, TimeTrialClockRunsOnThroughANewRack) {
   world.frames(250, kDt);
   EXPECT_EQ(game.guiRightSideText->text, "1:37");
   EXPECT_FALSE(game.bGameOver);
-  EXPECT_EQ(G::curScreen, "InGame");
+  EXPECT_EQ(gameState(world.scene).curScreen, "InGame");
   EXPECT_EQ(game.ttCurrentRackNum, 1);
 }
 

@@ -64,7 +64,7 @@ TEST_F(MatchSetup, EveryModeRacksTheStrikerAndAnnouncesItsStartAfterTwoSeconds) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.announcement);
     game.playerNames = {"Adam", "Kali"};
-    mainScript::currentTurn = PLAYER_2;
+    gameState(world.scene).currentTurn = PLAYER_2;
     start(c.mode, c.mode == mainScript::CLASSIC ? mainScript::TWO_PLAYER : mainScript::SOLO);
     EXPECT_TRUE(near(game.thisTransform->position(), {4.5f, 3.6f, -9.5f}));
     EXPECT_TRUE(near(game.cueParentObj->transform().position(), {4.5f, 3.6f, -9.5f}));
@@ -72,7 +72,7 @@ TEST_F(MatchSetup, EveryModeRacksTheStrikerAndAnnouncesItsStartAfterTwoSeconds) 
     EXPECT_EQ(game.thisRigidbody->constraints(), unsigned(engine::kFreezePositionY));
     EXPECT_TRUE(game.cueBallMeshObj->activeSelf());
     EXPECT_TRUE(game.rackRotateTouchTriggerObj->activeSelf());
-    EXPECT_EQ(mainScript::currentTurn, PLAYER_1);
+    EXPECT_EQ(gameState(world.scene).currentTurn, PLAYER_1);
     EXPECT_FALSE(game.tossDone);
     EXPECT_TRUE(game.ballPottedInThisTurn);
 
@@ -80,23 +80,24 @@ TEST_F(MatchSetup, EveryModeRacksTheStrikerAndAnnouncesItsStartAfterTwoSeconds) 
     EXPECT_TRUE(game.isInvoking("doToss"));
     runFor(0.2);
     EXPECT_FALSE(game.isInvoking("doToss"));
-    EXPECT_EQ(notificationScript::notifText, c.announcement);
-    EXPECT_FLOAT_EQ(notificationScript::timeout, c.seconds);
-    EXPECT_EQ(mainScript::curScreen, "InGame");
+    EXPECT_EQ(gameState(world.scene).notification.notifText, c.announcement);
+    EXPECT_FLOAT_EQ(gameState(world.scene).notification.timeout, c.seconds);
+    EXPECT_EQ(gameState(world.scene).curScreen, "InGame");
   }
 }
 
 TEST_F(MatchSetup, PlayOpensWhenTheAnnouncementHasGone) {
   start(mainScript::TIME_TRIAL);
-  ASSERT_TRUE(world.runUntil([&] { return !notificationScript::notifText.empty(); }, 3.0, kDt));
+  ASSERT_TRUE(world.runUntil([&] { return !gameState(world.scene).notification.notifText.empty(); },
+                             3.0, kDt));
   const double shownAt = world.scene.time().time();
   EXPECT_FALSE(game.tossDone);
   ASSERT_TRUE(world.runUntil([&] { return game.tossDone; }, 8.0, kDt));
   const double now = world.scene.time().time();
   EXPECT_GE(now - shownAt, 5.0);  // the banner's five seconds, then its slide away
-  EXPECT_EQ(notificationScript::notifText, "");
+  EXPECT_EQ(gameState(world.scene).notification.notifText, "");
   EXPECT_EQ(game.ttGameStartTime, int(now));  // whole seconds, truncated
-  EXPECT_EQ(mainScript::currentTurn, PLAYER_1);
+  EXPECT_EQ(gameState(world.scene).currentTurn, PLAYER_1);
 }
 
 TEST_F(MatchSetup, TimeTrialShowsItsHudAndTheOtherModesHideIt) {
@@ -223,12 +224,12 @@ TEST_F(MatchSetup, ABlankNameKeepsThePlayerOnTheNameScreen) {
     game.enterSoloNamePlayerText->setText("   ");
     game.enterNamePlayerTexts[0]->setText("Adam");
     game.enterNamePlayerTexts[1]->setText(" ");
-    messageBoxScript::msgText.clear();
-    mainScript::curScreen = c.screen;
+    gameState(world.scene).messageBox.msgText.clear();
+    gameState(world.scene).curScreen = c.screen;
     game.modeType = c.type;
     game.gameMode = c.type == mainScript::SOLO ? mainScript::PRACTICE : mainScript::CLASSIC;
     game.startGame();
-    EXPECT_EQ(messageBoxScript::msgText, c.message);
+    EXPECT_EQ(gameState(world.scene).messageBox.msgText, c.message);
     EXPECT_FALSE(game.isInvoking("doToss"));
     EXPECT_FALSE(pieceActive(18));
     EXPECT_EQ(game.playerNames[1].find("[ CPU ]"), std::string::npos);
@@ -315,7 +316,8 @@ struct RackRotation : MatchSetup {
   }
   void inGame(mainScript::GAME_MODE mode) {
     start(mode);
-    ASSERT_TRUE(world.runUntil([] { return mainScript::curScreen == "InGame"; }, 3.0, kDt));
+    ASSERT_TRUE(
+        world.runUntil([&] { return gameState(world.scene).curScreen == "InGame"; }, 3.0, kDt));
   }
 };
 

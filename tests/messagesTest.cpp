@@ -29,18 +29,14 @@ struct MenuWorld : GameWorld {
       scene::buildCanvas(scene);
       attachMessageComponents(scene);
     }
-    // Process-wide state as a fresh process has it.
-    mainScript::btnAnimValue = 1.0f;
-    mainScript::bAnimateGui = true;
-    mainScript::currentTurn = PLAYER_1;
     settle();
   }
   void settle() {
-    runUntil([this] { return !mainScript::bAnimateGui && scene.time().time() > 1.0; }, 10.0);
+    runUntil([this] { return !gameState(scene).bAnimateGui && scene.time().time() > 1.0; }, 10.0);
   }
   bool showsScreen(const std::string& name) {
-    return runUntil([&] { return mainScript::curScreen == name && !mainScript::bAnimateGui; },
-                    10.0);
+    return runUntil(
+        [&] { return gameState(scene).curScreen == name && !gameState(scene).bAnimateGui; }, 10.0);
   }
   GameObject& object(const std::string& path) {
     GameObject* o = scene.find(path);
@@ -114,7 +110,7 @@ TEST(MessageBox, PromptsShowTheirTextsAndLabels) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     c.ask(*w.game);
-    EXPECT_EQ(messageBoxScript::msgConfirmCallback2, c.yes);
+    EXPECT_EQ(gameState(w.scene).messageBox.msgConfirmCallback2, c.yes);
     ASSERT_TRUE(w.showsScreen("MessageBox"));
     EXPECT_EQ(w.message(), c.text);
     EXPECT_TRUE(w.object(std::string(kButtons) + "Btn1").activeSelf());
@@ -123,7 +119,7 @@ TEST(MessageBox, PromptsShowTheirTextsAndLabels) {
     EXPECT_EQ(w.label("Btn1"), c.cancelLabel);
     EXPECT_EQ(w.label("Btn2"), "YES");
     // Leave by the back key's action without running anything.
-    messageBoxScript::msgConfirmCallback1.clear();
+    gameState(w.scene).messageBox.msgConfirmCallback1.clear();
     w.game->messageBoxOnCancel();
     ASSERT_TRUE(w.showsScreen("MainMenu"));
   }
@@ -131,17 +127,17 @@ TEST(MessageBox, PromptsShowTheirTextsAndLabels) {
 
 TEST(MessageBox, YesOnTheStatsPromptZeroesThemAndReturnsWhereThePromptCameFrom) {
   MenuWorld w;
-  mainScript::totalGamesPlayed = 8;
-  mainScript::ttBestScore = 120;
+  gameState(w.scene).totalGamesPlayed = 8;
+  gameState(w.scene).ttBestScore = 120;
   w.game->switchScreen("Stats");
   ASSERT_TRUE(w.showsScreen("Stats"));
   w.game->askResetStats();
   ASSERT_TRUE(w.showsScreen("MessageBox"));
-  EXPECT_EQ(mainScript::totalGamesPlayed, 8) << "nothing happens before the answer";
+  EXPECT_EQ(gameState(w.scene).totalGamesPlayed, 8) << "nothing happens before the answer";
   w.game->messageBoxOnYes();
   ASSERT_TRUE(w.showsScreen("Stats"));
-  EXPECT_EQ(mainScript::totalGamesPlayed, 0);
-  EXPECT_EQ(mainScript::ttBestScore, 0);
+  EXPECT_EQ(gameState(w.scene).totalGamesPlayed, 0);
+  EXPECT_EQ(gameState(w.scene).ttBestScore, 0);
   EXPECT_EQ(w.settings.getInt("ttBestScore", -1), 0);
 }
 
@@ -218,7 +214,7 @@ TEST(Notification, SlidesInStaysForItsTimeInGameTimeAndReportsOnceWhenGone) {
   ASSERT_NE(w.banner->targetPosY, 0.0f) << "the banner has an authored place";
   w.game->showNotification("Queen needs cover.", 3.0f);
   EXPECT_TRUE(w.bannerUp());
-  EXPECT_EQ(notificationScript::notifText, "Queen needs cover.");
+  EXPECT_EQ(gameState(w.scene).notification.notifText, "Queen needs cover.");
   EXPECT_FLOAT_EQ(w.y(), 0.0f) << "starts away";
   w.runFor(1.0);
   EXPECT_LT(w.banner->notifAnimValue, 0.01f);
@@ -234,7 +230,7 @@ TEST(Notification, SlidesInStaysForItsTimeInGameTimeAndReportsOnceWhenGone) {
 
   w.runFor(1.0);
   EXPECT_FALSE(w.bannerUp());
-  EXPECT_TRUE(notificationScript::notifText.empty());
+  EXPECT_TRUE(gameState(w.scene).notification.notifText.empty());
   EXPECT_EQ(w.completions, 1);
   w.runFor(3.0);
   EXPECT_EQ(w.completions, 1);
@@ -309,8 +305,8 @@ TEST(Notification, ShowsThePortraitOfThePlayerOnTurnAndNoneForTheEmptyAvatar) {
   BannerWorld w;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.turn) + " " + std::to_string(c.avatar));
-    mainScript::currentTurn = c.turn;
-    mainScript::chosenAvatar[size_t(c.turn)] = c.avatar;
+    gameState(w.scene).currentTurn = c.turn;
+    gameState(w.scene).chosenAvatar[size_t(c.turn)] = c.avatar;
     w.game->showNotification("Kali to Play", 3.0f);
     EXPECT_EQ(w.banner->avatarObjs[0]->activeSelf(), c.left);
     EXPECT_EQ(w.banner->avatarObjs[1]->activeSelf(), c.right);

@@ -19,19 +19,9 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// The process-wide interface state as a fresh process has it.
-void resetSharedState() {
-  mainScript::btnAnimValue = 1.0f;
-  mainScript::gameNamePos = 1.0f;
-  mainScript::bAnimateGui = true;
-  mainScript::dtTimeAtLastFrame = 0.0f;
-  mainScript::curScreen = "MainMenu";
-}
-
-// The whole game headless, with its interface, in a fresh process's interface state.
+// The whole game headless, with its interface.
 struct MenuWorld : testing_support::GameWorld {
-  MenuWorld() { resetSharedState(); }
-  bool idle() const { return mainScript::btnAnimValue == game->btnAnimTarget; }
+  bool idle() const { return gameState(scene).btnAnimValue == game->btnAnimTarget; }
   // Frames until the navigation rests, at most `seconds` of frames.
   bool settle(double seconds = 3.0) {
     for (double t = 0; t < seconds; t += kFrame) {
@@ -44,7 +34,7 @@ struct MenuWorld : testing_support::GameWorld {
   void loadMenu() {
     frames(60);
     ASSERT_TRUE(settle());
-    ASSERT_EQ(mainScript::curScreen, "MainMenu");
+    ASSERT_EQ(gameState(scene).curScreen, "MainMenu");
   }
   GameObject& panel(const std::string& name) { return *scene.find("Canvas/" + name); }
   void tap(const std::string& path) {
@@ -64,16 +54,16 @@ TEST(Navigation, TheMainMenuMovesInHalfASecondAfterLoad) {
   MenuWorld w;
   double t = 0;
   while (w.scene.time().timeSinceLevelLoad() < 0.5 - 1e-6) {
-    EXPECT_EQ(mainScript::btnAnimValue, 1.0f) << "moved at " << t;
+    EXPECT_EQ(gameState(w.scene).btnAnimValue, 1.0f) << "moved at " << t;
     w.frame(kFrame);
     t += kFrame;
   }
   w.frames(3);
-  EXPECT_LT(mainScript::btnAnimValue, 1.0f);
-  EXPECT_TRUE(mainScript::bAnimateGui);
+  EXPECT_LT(gameState(w.scene).btnAnimValue, 1.0f);
+  EXPECT_TRUE(gameState(w.scene).bAnimateGui);
   ASSERT_TRUE(w.settle());
-  EXPECT_EQ(mainScript::btnAnimValue, 0.0f) << "snapped once within 0.003";
-  EXPECT_FALSE(mainScript::bAnimateGui);
+  EXPECT_EQ(gameState(w.scene).btnAnimValue, 0.0f) << "snapped once within 0.003";
+  EXPECT_FALSE(gameState(w.scene).bAnimateGui);
   EXPECT_TRUE(w.panel("MainMenu").activeSelf());
   for (const char* name : mainScript::screensNameStringsArray)
     if (std::string(name) != "MainMenu") {
@@ -81,15 +71,15 @@ TEST(Navigation, TheMainMenuMovesInHalfASecondAfterLoad) {
     }
 }
 
-// The real clock restarts with a new scene while the last frame time is process-wide.
+// The real clock restarts with a new scene while the last frame time is kept across the change.
 TEST(Navigation, TheRealFrameDeltaNeverRunsBackwards) {
   MenuWorld w;
-  mainScript::dtTimeAtLastFrame = 1000.0f;  // left by a longer-lived earlier scene
+  gameState(w.scene).dtTimeAtLastFrame = 1000.0f;  // left from before a scene change
   w.frame(kFrame);
-  EXPECT_EQ(mainScript::deltaTimeCustom, 0.0f);
+  EXPECT_EQ(gameState(w.scene).deltaTimeCustom, 0.0f);
   w.scene.time().setTimeScale(0.0f);
   w.frame(kFrame);
-  EXPECT_NEAR(mainScript::deltaTimeCustom, kFrame, 1e-4) << "real time, whatever the scale";
+  EXPECT_NEAR(gameState(w.scene).deltaTimeCustom, kFrame, 1e-4) << "real time, whatever the scale";
 }
 
 // Out: 0 up to within 0.05 of 1, swap, in: 1 down to within 0.003 of 0. With the time scale at
@@ -102,16 +92,16 @@ TEST(Navigation, ASwitchRunsTheOutLegSwapsPanelsThenRunsTheInLeg) {
     w.scene.time().setTimeScale(timeScale);
     w.game->switchScreen("About");
     EXPECT_EQ(w.game->prevScreen, "MainMenu");
-    float before = mainScript::btnAnimValue;
+    float before = gameState(w.scene).btnAnimValue;
     int frames = 0;
-    while (mainScript::curScreen == "MainMenu" && frames++ < 200) {
-      before = mainScript::btnAnimValue;
+    while (gameState(w.scene).curScreen == "MainMenu" && frames++ < 200) {
+      before = gameState(w.scene).btnAnimValue;
       w.frame(kFrame);
     }
-    ASSERT_EQ(mainScript::curScreen, "About");
+    ASSERT_EQ(gameState(w.scene).curScreen, "About");
     EXPECT_LT(std::abs(before - 1.0f), 0.05f + 0.02f) << "close to 1 just before the swap";
     EXPECT_GT(frames, 5) << "the out leg is animated";
-    EXPECT_EQ(mainScript::btnAnimValue, 1.0f);
+    EXPECT_EQ(gameState(w.scene).btnAnimValue, 1.0f);
     EXPECT_EQ(w.game->btnAnimTarget, 0.0f);
     EXPECT_FALSE(w.panel("MainMenu").activeSelf());
     EXPECT_TRUE(w.panel("About").activeSelf());
@@ -119,14 +109,14 @@ TEST(Navigation, ASwitchRunsTheOutLegSwapsPanelsThenRunsTheInLeg) {
 
     float last = 1.0f;
     frames = 0;
-    while (mainScript::btnAnimValue != 0.0f && frames++ < 200) {
-      last = mainScript::btnAnimValue;
+    while (gameState(w.scene).btnAnimValue != 0.0f && frames++ < 200) {
+      last = gameState(w.scene).btnAnimValue;
       w.frame(kFrame);
     }
-    EXPECT_EQ(mainScript::btnAnimValue, 0.0f);
+    EXPECT_EQ(gameState(w.scene).btnAnimValue, 0.0f);
     EXPECT_LT(last, 0.003f + 0.01f);
     EXPECT_GT(frames, 5) << "the in leg is animated";
-    EXPECT_FALSE(mainScript::bAnimateGui);
+    EXPECT_FALSE(gameState(w.scene).bAnimateGui);
   }
 }
 
@@ -135,10 +125,10 @@ TEST(Navigation, ASecondSwitchWithinTheOutLegWinsAndKeepsTheEarlierScreenAsPrevi
   w.loadMenu();
   w.game->switchScreen("About");
   w.frames(3);
-  ASSERT_LT(mainScript::btnAnimValue, 0.95f);
+  ASSERT_LT(gameState(w.scene).btnAnimValue, 0.95f);
   w.game->switchScreen("Stats");
   ASSERT_TRUE(w.settle());
-  EXPECT_EQ(mainScript::curScreen, "Stats");
+  EXPECT_EQ(gameState(w.scene).curScreen, "Stats");
   EXPECT_EQ(w.game->prevScreen, "MainMenu");
   EXPECT_FALSE(w.panel("About").activeSelf());
   EXPECT_TRUE(w.panel("Stats").activeSelf());
@@ -153,7 +143,7 @@ TEST(Navigation, SwitchToPrevScreenReturnsAndKeepsThePreviousScreen) {
   EXPECT_EQ(w.game->screenToGoAfterMenuAnim, "MainMenu");
   EXPECT_EQ(w.game->prevScreen, "MainMenu");
   ASSERT_TRUE(w.settle());
-  EXPECT_EQ(mainScript::curScreen, "MainMenu");
+  EXPECT_EQ(gameState(w.scene).curScreen, "MainMenu");
 }
 
 // The operation runs as a zero-delay delayed call, never inside the menu update; without a
@@ -166,7 +156,7 @@ TEST(Navigation, AnOperationAfterTheAnimationRunsByNameAsADelayedCall) {
   w.game->doThisAfterAnim("probe");
   EXPECT_EQ(w.game->btnAnimTarget, 1.0f);
   EXPECT_EQ(w.game->screenToGoAfterMenuAnim, "null");
-  while (std::abs(mainScript::btnAnimValue - 1.0f) >= 0.05f) w.frame(kFrame);
+  while (std::abs(gameState(w.scene).btnAnimValue - 1.0f) >= 0.05f) w.frame(kFrame);
   w.game->updateMenuSystem();  // the arrival, outside a frame
   EXPECT_EQ(runs, 0);
   EXPECT_TRUE(w.game->isInvoking("probe"));
@@ -175,10 +165,10 @@ TEST(Navigation, AnOperationAfterTheAnimationRunsByNameAsADelayedCall) {
   EXPECT_EQ(runs, 1);
   w.frames(30);
   EXPECT_EQ(runs, 1);
-  EXPECT_EQ(mainScript::btnAnimValue, 1.0f) << "stays out until the next switch";
-  EXPECT_EQ(mainScript::curScreen, "MainMenu");
+  EXPECT_EQ(gameState(w.scene).btnAnimValue, 1.0f) << "stays out until the next switch";
+  EXPECT_EQ(gameState(w.scene).curScreen, "MainMenu");
   w.game->switchScreen("About");
-  EXPECT_EQ(mainScript::btnAnimValue, 0.0f) << "a hidden interface restarts its out leg";
+  EXPECT_EQ(gameState(w.scene).btnAnimValue, 0.0f) << "a hidden interface restarts its out leg";
 }
 
 TEST(Navigation, TheTitleValueFollowsItsTargetOutsideTheMatch) {
@@ -187,11 +177,11 @@ TEST(Navigation, TheTitleValueFollowsItsTargetOutsideTheMatch) {
   w.game->gameNameOut();
   EXPECT_EQ(w.game->gameNameTargetPos, 1.0f);
   w.frames(120);
-  EXPECT_NEAR(mainScript::gameNamePos, 1.0f, 1e-2f);
+  EXPECT_NEAR(gameState(w.scene).gameNamePos, 1.0f, 1e-2f);
   w.game->gameNameIn();
   EXPECT_EQ(w.game->gameNameTargetPos, 0.0f);
   w.frames(120);
-  EXPECT_NEAR(mainScript::gameNamePos, 0.0f, 1e-2f);
+  EXPECT_NEAR(gameState(w.scene).gameNamePos, 0.0f, 1e-2f);
 }
 
 // Every element the controller drives is found, in its first state.
@@ -309,7 +299,7 @@ TEST(Navigation, TheBackKeyActsPerScreen) {
     MenuWorld w;
     w.loadMenu();
     mainScript& g = *w.game;
-    mainScript::curScreen = c.screen;
+    gameState(w.scene).curScreen = c.screen;
     g.prevScreen = "About";
     g.bGamePaused = c.paused;
     g.modeType = c.solo ? mainScript::SOLO : mainScript::TWO_PLAYER;
@@ -335,9 +325,10 @@ TEST(Navigation, TheBackKeyOnTheMainMenuAsksBeforeClosing) {
   MenuWorld w;
   w.loadMenu();
   w.game->backButtonFunctions();
-  EXPECT_EQ(messageBoxScript::msgText, "ARE YOU SURE YOU WANT TO CLOSE THE GAME?");
-  EXPECT_EQ(messageBoxScript::msgConfirmCallback2, "callbackCloseGame");
-  EXPECT_EQ(messageBoxScript::msgBtnsText, (std::array<std::string, 2>{"CANCEL", "YES"}));
+  EXPECT_EQ(gameState(w.scene).messageBox.msgText, "ARE YOU SURE YOU WANT TO CLOSE THE GAME?");
+  EXPECT_EQ(gameState(w.scene).messageBox.msgConfirmCallback2, "callbackCloseGame");
+  EXPECT_EQ(gameState(w.scene).messageBox.msgBtnsText,
+            (std::array<std::string, 2>{"CANCEL", "YES"}));
 }
 
 TEST(Navigation, TheBackKeyOnTheMessageBoxCancelsIt) {
@@ -345,10 +336,10 @@ TEST(Navigation, TheBackKeyOnTheMessageBoxCancelsIt) {
   w.loadMenu();
   w.game->backButtonFunctions();
   ASSERT_TRUE(w.settle());
-  ASSERT_EQ(mainScript::curScreen, "MessageBox");
+  ASSERT_EQ(gameState(w.scene).curScreen, "MessageBox");
   w.game->backButtonFunctions();
   ASSERT_TRUE(w.settle());
-  EXPECT_EQ(mainScript::curScreen, "MainMenu");
+  EXPECT_EQ(gameState(w.scene).curScreen, "MainMenu");
   EXPECT_FALSE(w.scene.app().quitRequested());
 }
 
@@ -357,7 +348,7 @@ TEST(Navigation, TheBackKeyOnHelpReArmsTheTossOnlyBeforeIt) {
     SCOPED_TRACE(tossDone);
     MenuWorld w;
     w.loadMenu();
-    mainScript::curScreen = "Help";
+    gameState(w.scene).curScreen = "Help";
     w.game->tossDone = tossDone;
     w.game->backButtonFunctions();
     EXPECT_EQ(w.game->isInvoking("doToss"), !tossDone);
@@ -367,7 +358,7 @@ TEST(Navigation, TheBackKeyOnHelpReArmsTheTossOnlyBeforeIt) {
 TEST(Navigation, TheBackKeyOnTheSettingsSavesThemFirst) {
   MenuWorld w;
   w.loadMenu();
-  mainScript::curScreen = "Settings";
+  gameState(w.scene).curScreen = "Settings";
   w.game->bGamePaused = true;
   w.game->sensitivityValue = 1.5f;
   w.game->backButtonFunctions();
@@ -399,7 +390,7 @@ TEST(Navigation, TheBackKeyReleasedInAFrameGoesBack) {
   w.frame(kFrame, {InputEvent{T::BackDown, 0, {}, 0.0f, ""}});
   w.frame(kFrame, {InputEvent{T::BackUp, 0, {}, 0.0f, ""}});
   ASSERT_TRUE(w.settle());
-  EXPECT_EQ(mainScript::curScreen, "MainMenu");
+  EXPECT_EQ(gameState(w.scene).curScreen, "MainMenu");
 }
 
 // ---- Tapping through the menus -----------------------------------------------------------
@@ -417,17 +408,18 @@ TEST(Navigation, TappingFromTheMainMenuStartsAClassicTwoPlayerMatch) {
     SCOPED_TRACE(path);
     w.tap(path);
     ASSERT_TRUE(w.settle());
-    EXPECT_EQ(mainScript::curScreen, screen);
+    EXPECT_EQ(gameState(w.scene).curScreen, screen);
   }
   EXPECT_EQ(w.game->gameMode, mainScript::CLASSIC);
   EXPECT_EQ(w.game->modeType, mainScript::TWO_PLAYER);
 
   // The opening announcement names player 1; play opens when it has gone.
   const std::string announcement = w.game->playerNames[0] + " will break first.";
-  EXPECT_TRUE(w.runUntil([&] { return notificationScript::notifText == announcement; }, 3.0));
+  EXPECT_TRUE(
+      w.runUntil([&] { return gameState(w.scene).notification.notifText == announcement; }, 3.0));
   EXPECT_FALSE(w.game->tossDone);
   EXPECT_TRUE(w.runUntil([&] { return w.game->tossDone; }, 6.0));
-  EXPECT_EQ(mainScript::currentTurn, PLAYER_1);
+  EXPECT_EQ(gameState(w.scene).currentTurn, PLAYER_1);
 }
 
 TEST(Navigation, TheModeButtonsSetTheModeAndOpenTheirScreen) {
@@ -451,7 +443,7 @@ TEST(Navigation, TheModeButtonsSetTheModeAndOpenTheirScreen) {
     ASSERT_TRUE(w.settle());
     w.tap("Canvas/ModeTypeSelect/" + c.button);
     ASSERT_TRUE(w.settle());
-    EXPECT_EQ(mainScript::curScreen, c.screen);
+    EXPECT_EQ(gameState(w.scene).curScreen, c.screen);
     EXPECT_EQ(w.game->gameMode, c.mode);
     EXPECT_EQ(w.game->modeType, c.type);
     EXPECT_EQ(w.game->gameNameTargetPos, 1.0f) << "the title goes out";
@@ -486,19 +478,19 @@ TEST(Navigation, MenuControlsLeadWhereTheySay) {
       w.game->switchScreen(c.screen);
       ASSERT_TRUE(w.settle());
     }
-    messageBoxScript::msgText.clear();
+    gameState(w.scene).messageBox.msgText.clear();
     w.tap("Canvas/" + c.screen + "/" + c.control);
     EXPECT_EQ(w.game->screenToGoAfterMenuAnim, c.target);
-    EXPECT_EQ(messageBoxScript::msgText, c.message);
+    EXPECT_EQ(gameState(w.scene).messageBox.msgText, c.message);
   }
 }
 
 TEST(Navigation, TheStatisticsAndPauseScreensShowWhatTheControllerHolds) {
   MenuWorld w;
   w.loadMenu();
-  mainScript::totalGamesPlayed = 12;
-  mainScript::ttBestScore = 345;
-  mainScript::pauseStatsText = "Player:  Kali";
+  gameState(w.scene).totalGamesPlayed = 12;
+  gameState(w.scene).ttBestScore = 345;
+  gameState(w.scene).pauseStatsText = "Player:  Kali";
   w.game->switchScreen("Stats");
   ASSERT_TRUE(w.settle());
   const std::string stats = w.scene.find("Canvas/Stats/BG/Text")->getComponent<ui::Text>()->text;
@@ -508,8 +500,6 @@ TEST(Navigation, TheStatisticsAndPauseScreensShowWhatTheControllerHolds) {
   ASSERT_TRUE(w.settle());
   EXPECT_EQ(w.scene.find("Canvas/Pause/BG/StatsText")->getComponent<ui::Text>()->text,
             "Player:  Kali");
-  mainScript::totalGamesPlayed = mainScript::ttBestScore = 0;
-  mainScript::pauseStatsText.clear();
 }
 
 // ---- uiAnimator --------------------------------------------------------------------------
@@ -521,19 +511,15 @@ struct AnimatorWorld : HeadlessWorld {
   GameObject& element = ui::createElement(canvas, "Element");
   ui::RectTransform& rect = *ui::RectTransform::of(element);
 
-  AnimatorWorld() {
-    canvas.addComponent<ui::Canvas>();
-    resetSharedState();
-  }
-  ~AnimatorWorld() { resetSharedState(); }
+  AnimatorWorld() { canvas.addComponent<ui::Canvas>(); }
   uiAnimator& animator(Vec2 home) {
     rect.anchoredPosition = home;
     return element.addComponent<uiAnimator>();
   }
   // One frame with the shared value at v while a switch is moving.
   void at(float v, bool moving = true) {
-    mainScript::btnAnimValue = v;
-    mainScript::bAnimateGui = moving;
+    gameState(scene).btnAnimValue = v;
+    gameState(scene).bAnimateGui = moving;
     frame();
   }
 };
@@ -587,10 +573,10 @@ TEST(UiAnimator, NothingMovesWhileNoSwitchIsRunning) {
   AnimatorWorld w;
   uiAnimator& a = w.animator({200.0f, 0.0f});
   a.isGameName = true;
-  mainScript::gameNamePos = 0.0f;
+  gameState(w.scene).gameNamePos = 0.0f;
   w.at(0.0f, false);
   EXPECT_FLOAT_EQ(w.rect.anchoredPosition.x, 200.0f);
-  mainScript::gameNamePos = 1.0f;
+  gameState(w.scene).gameNamePos = 1.0f;
   w.at(0.0f, false);
   EXPECT_FLOAT_EQ(w.rect.anchoredPosition.x, 200.0f) << "the title waits for a switch";
   w.at(0.0f, true);

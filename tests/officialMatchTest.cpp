@@ -28,12 +28,13 @@ struct TournamentMatch : ::testing::Test {
     game.officialRules = true;
     game.startGame();
     EXPECT_TRUE(waitForTheBreak());
-    EXPECT_EQ(mainScript::currentTurn, PLAYER_1);
+    EXPECT_EQ(gameState(world.scene).currentTurn, PLAYER_1);
     EXPECT_GT(aimZ(), 0.0f);  // the rack at rest before the break settled no stroke
   }
   float aimZ() const { return game.cueParentObj->transform().forward().z; }
   bool waitForTheBreak() {
-    return world.runUntil([&] { return game.tossDone && mainScript::ballIsStanding; }, 20.0, kDt);
+    return world.runUntil([&] { return game.tossDone && gameState(world.scene).ballIsStanding; },
+                          20.0, kDt);
   }
   // The banner of the won board, the new rack and its toss, up to the break.
   bool waitForTheNextBoard() {
@@ -55,33 +56,34 @@ struct TournamentMatch : ::testing::Test {
 
 TEST_F(TournamentMatch, AFoulPutsAPocketedPieceBackAndPassesTheTurn) {
   shot({1, 2});
-  EXPECT_EQ(mainScript::currentTurn, PLAYER_1);
+  EXPECT_EQ(gameState(world.scene).currentTurn, PLAYER_1);
   shot({3, kStriker});
-  EXPECT_EQ(mainScript::currentTurn, PLAYER_2);
+  EXPECT_EQ(gameState(world.scene).currentTurn, PLAYER_2);
   // Coin 3 comes back with the stroke, coin 1 as the due: only coin 2 stays down.
   EXPECT_TRUE(active(1));
   EXPECT_FALSE(active(2));
   EXPECT_TRUE(active(3));
   EXPECT_EQ(game.ballsPottedArray[mainScript::WHITE], 1);
   EXPECT_EQ(game.officialBoard.left(0), 8);
-  EXPECT_NE(notificationScript::notifText.find("Kali to Play"), std::string::npos);
+  EXPECT_NE(gameState(world.scene).notification.notifText.find("Kali to Play"), std::string::npos);
 }
 
 TEST_F(TournamentMatch, AWonBoardScoresAndTheNextIsBrokenByTheOtherPlayerWithWhite) {
   shot({kQueen, 1});  // covered with the first piece
   EXPECT_EQ(game.curQueenState, mainScript::POTTED_BY_P1);
   shot({10});  // a black coin for Kali: Adam's turn passes
-  EXPECT_EQ(mainScript::currentTurn, PLAYER_2);
+  EXPECT_EQ(gameState(world.scene).currentTurn, PLAYER_2);
   shot({});
   shot({2, 3, 4, 5, 6, 7, 8, 9});
   // Eight black coins left, and the queen Adam covered.
   ASSERT_EQ(game.officialMatch.boards().size(), 1u);
   EXPECT_EQ(game.officialMatch.total(0), 8 + 3);
-  EXPECT_NE(notificationScript::notifText.find("Adam wins board 1: +11"), std::string::npos);
+  EXPECT_NE(gameState(world.scene).notification.notifText.find("Adam wins board 1: +11"),
+            std::string::npos);
 
   ASSERT_TRUE(waitForTheNextBoard());
   EXPECT_EQ(game.officialMatch.boardNumber(), 2);
-  EXPECT_EQ(mainScript::currentTurn, PLAYER_2);
+  EXPECT_EQ(gameState(world.scene).currentTurn, PLAYER_2);
   EXPECT_LT(aimZ(), 0.0f);  // aimed from Kali's baseline
   EXPECT_EQ(game.ballsAssignment[1], mainScript::WHITE);
   EXPECT_EQ(game.ballsAssignment[0], mainScript::BLACK);
@@ -89,7 +91,7 @@ TEST_F(TournamentMatch, AWonBoardScoresAndTheNextIsBrokenByTheOtherPlayerWithWhi
   EXPECT_EQ(game.officialMatch.total(0), 11);  // the match carries on
   // Kali's own pieces are now the white ones.
   shot({1});
-  EXPECT_EQ(mainScript::currentTurn, PLAYER_2);
+  EXPECT_EQ(gameState(world.scene).currentTurn, PLAYER_2);
   EXPECT_EQ(game.officialBoard.left(1), 8);
 }
 
@@ -98,7 +100,7 @@ TEST_F(TournamentMatch, TheMatchEndsAtTwentyFiveWithThePointsOfEachBoardOnTheRes
   for (int board = 1; !game.bGameOver; ++board) {
     SCOPED_TRACE("board " + std::to_string(board));
     ASSERT_LE(board, 8);
-    if (mainScript::currentTurn == PLAYER_1) {
+    if (gameState(world.scene).currentTurn == PLAYER_1) {
       shot({kQueen, 1, 2, 3, 4, 5, 6, 7, 8, 9});
     } else {
       // Adam is black on Kali's break: she pockets all of his.
@@ -112,7 +114,8 @@ TEST_F(TournamentMatch, TheMatchEndsAtTwentyFiveWithThePointsOfEachBoardOnTheRes
   }
   EXPECT_EQ(game.gameWinner, 0);
   EXPECT_GE(game.officialMatch.total(0), official::kMatchPoints);
-  EXPECT_TRUE(world.runUntil([] { return mainScript::curScreen == "GameOver"; }, 5.0, kDt));
+  EXPECT_TRUE(
+      world.runUntil([&] { return gameState(world.scene).curScreen == "GameOver"; }, 5.0, kDt));
   const std::string boards = game.gmOverRackText->text;
   EXPECT_EQ(boards, "BOARDS  12-0  9-0  12-0   TOTAL 33 : 0");
 }

@@ -32,8 +32,8 @@ struct Placement : ::testing::Test {
     game.gameMode = mode;
     game.modeType = type;
     game.startGame();
-    ASSERT_TRUE(
-        world.runUntil([&] { return game.tossDone && mainScript::ballIsStanding; }, 10.0, kDt));
+    ASSERT_TRUE(world.runUntil(
+        [&] { return game.tossDone && gameState(world.scene).ballIsStanding; }, 10.0, kDt));
     aimAt(0.0f);
   }
   void aimAt(float yaw) { game.cueParentObj->transform().setEulerAngles({0.0f, yaw, 0.0f}); }
@@ -81,7 +81,8 @@ struct Placement : ::testing::Test {
     EXPECT_EQ(game.strikerPlaceble, placeable);
     EXPECT_EQ(errorShown(), !placeable);
     EXPECT_EQ(warningShown(), !placeable);
-    EXPECT_EQ(uiAnimatorPowerMeter::animTarget, placeable ? 0.0f : 1.0f) << "the power meter";
+    EXPECT_EQ(gameState(world.scene).powerMeter.animTarget, placeable ? 0.0f : 1.0f)
+        << "the power meter";
   }
 };
 
@@ -125,7 +126,7 @@ TEST_F(Placement, OnlyAPressOnTheTouchAreaWhileThePiecesRestPicksItUp) {
     SCOPED_TRACE(c.what);
     // The striker still slides, so the rest detection keeps the pieces rolling.
     if (!c.resting) {
-      mainScript::ballIsStanding = false;
+      gameState(world.scene).ballIsStanding = false;
       game.thisRigidbody->setVelocity({0.0f, 0.0f, 0.5f});
     }
     pointer(Type::PointerDown, screenPointOf(touchArea() + c.at));
@@ -135,7 +136,7 @@ TEST_F(Placement, OnlyAPressOnTheTouchAreaWhileThePiecesRestPicksItUp) {
     EXPECT_FALSE(game.bBallInHand);
     game.thisRigidbody->setVelocity(Vec3(0.0f));
     putStriker(mainScript::CUEBALL_START_POS);
-    ASSERT_TRUE(world.runUntil([] { return mainScript::ballIsStanding; }, 1.0, kDt));
+    ASSERT_TRUE(world.runUntil([&] { return gameState(world.scene).ballIsStanding; }, 1.0, kDt));
   }
 }
 
@@ -156,7 +157,7 @@ TEST_F(Placement, TheStrikerStaysOnItsPlayersBaselineWithinItsEnds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "player " << int(c.turn) + 1 << " input (" << c.input.x
                                       << ", " << c.input.y << ") aim " << c.yaw);
-    mainScript::currentTurn = c.turn;
+    gameState(world.scene).currentTurn = c.turn;
     const float z = c.turn == PLAYER_1 ? -9.5f : 9.5f;
     putStriker({0.0f, 3.6f, z});
     aimAt(c.yaw);
@@ -364,7 +365,7 @@ TEST_F(CoinOverlap, AnErrorRaisedBeforeTheMatchEndedClearsWhenTheStrikerLeaves) 
 
 TEST_F(CoinOverlap, ACoinMeetingAMovingStrikerRaisesNoError) {
   game.bBallInHand = false;
-  mainScript::ballIsStanding = false;
+  gameState(world.scene).ballIsStanding = false;
   putStriker({kCoinA - 1.4f, 3.6f, -9.5f});
   game.thisRigidbody->setVelocity({15.0f, 0.0f, 0.0f});
   world.frames(20, kDt);
@@ -377,9 +378,9 @@ TEST_F(Placement, AStrikerSentHomeOntoACoinShowsTheErrorUntilItIsSlidOff) {
   putPiece(0, mainScript::CUEBALL_START_POS + Vec3(0.3f, 0.0f, 0.0f));
   // A shot has ended away from the baseline; the rest handling sends the striker home.
   game.strikeCount = 1;
-  mainScript::ballIsStanding = false;
+  gameState(world.scene).ballIsStanding = false;
   putStriker({3.0f, 3.6f, 2.0f});
-  ASSERT_TRUE(world.runUntil([] { return mainScript::ballIsStanding; }, 1.0, kDt));
+  ASSERT_TRUE(world.runUntil([&] { return gameState(world.scene).ballIsStanding; }, 1.0, kDt));
   ASSERT_EQ(striker(), mainScript::CUEBALL_START_POS);
   step();
   expectPlaceable(false);
@@ -430,7 +431,7 @@ TEST_F(Placement, ConfirmingPutsTheStrikerDownAndReleasesThePieces) {
     game.setAllBallKinematic(true, mainScript::NO_EXCEPTION);
     game.showPowerMeter(false);
     game.onClickPlaceCueOkBtn();
-    EXPECT_EQ(uiAnimatorPowerMeter::animTarget, 0.0f) << "the power meter slides in";
+    EXPECT_EQ(gameState(world.scene).powerMeter.animTarget, 0.0f) << "the power meter slides in";
     EXPECT_FALSE(game.bBallInHand);
     EXPECT_FALSE(game.ballInHandIndicatorObj->activeSelf());
     for (auto* body : game.ballsRigidbodyArray) EXPECT_FALSE(body->isKinematic());
@@ -451,7 +452,7 @@ TEST_F(Placement, ConfirmingAfterTheMatchEndedDoesNothing) {
   game.setAllBallKinematic(true, mainScript::NO_EXCEPTION);
   game.showPowerMeter(false);
   game.onClickPlaceCueOkBtn();
-  EXPECT_EQ(uiAnimatorPowerMeter::animTarget, 1.0f);
+  EXPECT_EQ(gameState(world.scene).powerMeter.animTarget, 1.0f);
   EXPECT_TRUE(game.bBallInHand);
   EXPECT_TRUE(game.ballInHandIndicatorObj->activeSelf());
   EXPECT_FALSE(game.guiBallDisplayObj->activeSelf());

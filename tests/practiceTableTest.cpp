@@ -26,7 +26,8 @@ struct PracticeTable : ::testing::Test {
     game.gameMode = G::PRACTICE;
     game.modeType = G::SOLO;
     game.startGame();
-    EXPECT_TRUE(world.runUntil([&] { return game.tossDone && G::ballIsStanding; }, 10.0, kDt));
+    EXPECT_TRUE(world.runUntil(
+        [&] { return game.tossDone && gameState(world.scene).ballIsStanding; }, 10.0, kDt));
   }
 
   Vec3 position(int i) const { return game.ballsArray[size_t(i)]->transform().position(); }
@@ -42,7 +43,7 @@ struct PracticeTable : ::testing::Test {
     game.hitTheBall(power);
     for (int number : pocketed)
       number == 0 ? game.strikerPocketed() : game.holesTriggerOnEnter(number);
-    ASSERT_TRUE(world.runUntil([&] { return G::ballIsStanding; }, 40.0, kDt));
+    ASSERT_TRUE(world.runUntil([&] { return gameState(world.scene).ballIsStanding; }, 40.0, kDt));
     world.frames(30, kDt);  // notifications and placement passes settle
   }
   void expectPose(const BoardPose& want, const char* when) const {
@@ -86,7 +87,7 @@ TEST_F(PracticeTable, UndoPutsBackABreakAPocketingShotAndAFoulThenStepsBackToThe
   ASSERT_EQ(game.ballsPottedCount, pottedAtBreak + 2);
   const BoardPose afterPockets = game.boardPose();
   shoot(0.8f, {0});  // the striker drops: a foul
-  EXPECT_EQ(notificationScript::notifText, "FOUL!\nStriker Pocketed");
+  EXPECT_EQ(gameState(world.scene).notification.notifText, "FOUL!\nStriker Pocketed");
 
   ASSERT_TRUE(game.replayAvailable());
   game.onClickUndoBtn();  // the foul
@@ -112,10 +113,15 @@ TEST_F(PracticeTable, TwentyTwoShotsAcrossAClearedRackAreTakenBackOneByOne) {
   const BoardPose rack = game.boardPose();
   for (int number = 1; number <= 19; ++number) shoot(0.0f, {number});
   ASSERT_EQ(game.practiceCurRackNum, 1);
-  ASSERT_TRUE(world.runUntil([] { return G::curScreen == "MessageBox"; }, 3.0, kDt));
-  game.messageBoxOnYes();  // another rack
   ASSERT_TRUE(
-      world.runUntil([&] { return G::curScreen == "InGame" && G::ballIsStanding; }, 10.0, kDt));
+      world.runUntil([&] { return gameState(world.scene).curScreen == "MessageBox"; }, 3.0, kDt));
+  game.messageBoxOnYes();  // another rack
+  ASSERT_TRUE(world.runUntil(
+      [&] {
+        return gameState(world.scene).curScreen == "InGame" &&
+               gameState(world.scene).ballIsStanding;
+      },
+      10.0, kDt));
   world.frames(200, kDt);  // the fly-in
   const BoardPose newRack = game.boardPose();
   for (int shot = 0; shot < 3; ++shot) shoot(0.0f);
@@ -138,7 +144,7 @@ TEST_F(PracticeTable, UndoAndPlaceDoNothingWhilePiecesMove) {
   aimAtTheCentre();
   game.hitTheBall(0.6f);
   world.frames(5, kDt);
-  ASSERT_FALSE(G::ballIsStanding);
+  ASSERT_FALSE(gameState(world.scene).ballIsStanding);
   const BoardPose rolling = game.boardPose();
   game.onClickUndoBtn();
   game.onClickPlaceBtn();
@@ -165,16 +171,16 @@ TEST_F(PracticeTable, APlacedPieceTakesAFreeSpotAndIsRefusedOnAPieceOffTheSurfac
   ASSERT_TRUE(game.placeModeOn);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    notificationScript::notifText.clear();
+    gameState(world.scene).notification.notifText.clear();
     const int piece = c.kept ? 0 : 1;
     const Vec3 from = position(piece);
     drag(piece, c.to);
     if (c.kept) {
       EXPECT_LT(glm::distance(position(piece), c.to), 0.05f);
-      EXPECT_EQ(notificationScript::notifText, "");
+      EXPECT_EQ(gameState(world.scene).notification.notifText, "");
     } else {
       EXPECT_LT(glm::distance(position(piece), from), 1e-4f);
-      EXPECT_EQ(notificationScript::notifText, "There is no room there");
+      EXPECT_EQ(gameState(world.scene).notification.notifText, "There is no room there");
     }
     EXPECT_FALSE(game.ballsRigidbodyArray[size_t(piece)]->isKinematic());
   }

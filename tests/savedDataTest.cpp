@@ -62,7 +62,7 @@ TEST(SavedData, FreshStoreKeepsTheStartPicksAndGivesTheTableDefaults) {
   TempStoreFile file;
   ControllerOnFile run(file.path());
   mainScript& g = *run.game;
-  mainScript::chosenAvatar = {2, 0};
+  gameState(run.scene).chosenAvatar = {2, 0};
   g.playerNames = {"Player", "Adam"};
   g.selectedCue = {3, 1};
   // Leftovers of an earlier match in this process, all of which the store replaces.
@@ -73,14 +73,15 @@ TEST(SavedData, FreshStoreKeepsTheStartPicksAndGivesTheTableDefaults) {
   g.selectedStriker = 4;
   g.curChallengeLevel = 9;
   g.userSelControlDone = true;
-  mainScript::soundEnabled = false;
-  mainScript::roomEnabled = true;
-  mainScript::totalGamesWonSinglePlayer = mainScript::totalBallsPocketed = 5;
-  mainScript::totalTimePlayed = mainScript::totalGamesPlayed = mainScript::ttBestScore = 5;
+  gameState(run.scene).soundEnabled = false;
+  gameState(run.scene).roomEnabled = true;
+  gameState(run.scene).totalGamesWonSinglePlayer = gameState(run.scene).totalBallsPocketed = 5;
+  gameState(run.scene).totalTimePlayed = gameState(run.scene).totalGamesPlayed =
+      gameState(run.scene).ttBestScore = 5;
 
   g.loadSavedData();
 
-  EXPECT_EQ(mainScript::chosenAvatar, (std::array<int, 2>{2, 0}));
+  EXPECT_EQ(gameState(run.scene).chosenAvatar, (std::array<int, 2>{2, 0}));
   EXPECT_EQ(g.playerNames, (std::array<std::string, 2>{"Player", "Adam"}));
   EXPECT_EQ(g.selectedCue, (std::array<int, 2>{3, 1}));
   EXPECT_EQ(g.selectedStriker, 0);
@@ -88,16 +89,16 @@ TEST(SavedData, FreshStoreKeepsTheStartPicksAndGivesTheTableDefaults) {
   EXPECT_EQ(g.handMode, (std::array{Right, Right}));
   EXPECT_EQ(g.guideType, mainScript::MED);
   EXPECT_FLOAT_EQ(g.sensitivityValue, 1.0f);
-  EXPECT_TRUE(mainScript::soundEnabled);
-  EXPECT_FALSE(mainScript::roomEnabled);
+  EXPECT_TRUE(gameState(run.scene).soundEnabled);
+  EXPECT_FALSE(gameState(run.scene).roomEnabled);
   EXPECT_EQ(g.curChallengeLevel, 0);
   EXPECT_FALSE(g.userSelControlDone);
-  for (int stat :
-       {mainScript::totalGamesWonSinglePlayer, mainScript::totalBallsPocketed,
-        mainScript::totalTimePlayed, mainScript::totalGamesPlayed, mainScript::ttBestScore})
+  for (int stat : {gameState(run.scene).totalGamesWonSinglePlayer,
+                   gameState(run.scene).totalBallsPocketed, gameState(run.scene).totalTimePlayed,
+                   gameState(run.scene).totalGamesPlayed, gameState(run.scene).ttBestScore})
     EXPECT_EQ(stat, 0);
-  EXPECT_EQ(mainScript::totalTimeFormated, "- -");
-  EXPECT_EQ(mainScript::startupCounter, 1);
+  EXPECT_EQ(gameState(run.scene).totalTimeFormated, "- -");
+  EXPECT_EQ(gameState(run.scene).startupCounter, 1);
   EXPECT_EQ(run.settings.getInt("startupCounter", -1), 1);
 }
 
@@ -112,8 +113,8 @@ TEST(SavedData, ASecondRunReadsTheFirstRunsSavesButStartsWithThePlainRoomAndNoPo
     g.guideType = mainScript::FULL;
     g.sensitivityValue = 1.5f;
     g.selectedTable = 2;
-    mainScript::roomEnabled = true;
-    mainScript::powderAmountVal = 0.01f;
+    gameState(first.scene).roomEnabled = true;
+    gameState(first.scene).powderAmountVal = 0.01f;
     g.saveSettings();
     g.selectedCue = {4, 2};
     g.saveSelectedCue();
@@ -122,7 +123,7 @@ TEST(SavedData, ASecondRunReadsTheFirstRunsSavesButStartsWithThePlainRoomAndNoPo
   ControllerOnFile second(file.path());
   mainScript& g = *second.game;
   g.loadSavedData();
-  EXPECT_EQ(mainScript::startupCounter, 2);
+  EXPECT_EQ(gameState(second.scene).startupCounter, 2);
   EXPECT_EQ(second.settings.getInt("startupCounter"), 2);
   EXPECT_EQ(g.controlMode, (std::array{mainScript::DRAG_CUE, mainScript::POWER_FLICK}));
   EXPECT_EQ(g.handMode, (std::array{Left, Right}));
@@ -131,8 +132,8 @@ TEST(SavedData, ASecondRunReadsTheFirstRunsSavesButStartsWithThePlainRoomAndNoPo
   EXPECT_EQ(g.selectedTable, 2);
   EXPECT_EQ(g.selectedCue, (std::array<int, 2>{4, 2}));
   EXPECT_TRUE(g.userSelControlDone);
-  EXPECT_FALSE(mainScript::roomEnabled);
-  EXPECT_FLOAT_EQ(mainScript::powderAmountVal, 0.0f);
+  EXPECT_FALSE(gameState(second.scene).roomEnabled);
+  EXPECT_FLOAT_EQ(gameState(second.scene).powderAmountVal, 0.0f);
 
   g.saveSettings();  // what the room choice of every scene start does
   EXPECT_EQ(second.settings.getInt("roomEnabled", -1), 0);
@@ -150,9 +151,9 @@ TEST(SavedData, OutOfRangeValuesAreClampedToTheirRangeAtLoad) {
     int fromLowest, fromHighest;  // from INT_MIN, from INT_MAX
   };
   const Case cases[] = {
-      {"startupCounter", [](G) { return mainScript::startupCounter; }, 1, kMost + 1},
-      {"chosenAvatar0", [](G) { return mainScript::chosenAvatar[0]; }, 0, 2},
-      {"chosenAvatar1", [](G) { return mainScript::chosenAvatar[1]; }, 0, 2},
+      {"startupCounter", [](G g) { return gameState(g.scene()).startupCounter; }, 1, kMost + 1},
+      {"chosenAvatar0", [](G g) { return gameState(g.scene()).chosenAvatar[0]; }, 0, 2},
+      {"chosenAvatar1", [](G g) { return gameState(g.scene()).chosenAvatar[1]; }, 0, 2},
       {"selectedCue0", [](G g) { return g.selectedCue[0]; }, 0, 5},
       {"selectedCue1", [](G g) { return g.selectedCue[1]; }, 0, 5},
       {"selectedStriker", [](G g) { return g.selectedStriker; }, 0, 9},
@@ -160,17 +161,17 @@ TEST(SavedData, OutOfRangeValuesAreClampedToTheirRangeAtLoad) {
       {"controlMode1", [](G g) { return int(g.controlMode[1]); }, 0, 2},
       {"handMode0", [](G g) { return int(g.handMode[0]); }, 0, 1},
       {"handMode1", [](G g) { return int(g.handMode[1]); }, 0, 1},
-      {"soundEnabled", [](G) { return int(mainScript::soundEnabled); }, 0, 1},
+      {"soundEnabled", [](G g) { return int(gameState(g.scene()).soundEnabled); }, 0, 1},
       {"guideType", [](G g) { return int(g.guideType); }, 0, 3},
       {"selectedTable", [](G g) { return g.selectedTable; }, 0, kMost},
       {"selectedPattern", [](G g) { return g.selectedPattern; }, 0, kMost},
       {"curChallengeLevel", [](G g) { return g.curChallengeLevel; }, 0, 29},
-      {"totalGamesWonSinglePlayer", [](G) { return mainScript::totalGamesWonSinglePlayer; }, 0,
-       kMost},
-      {"totalBallsPocketed", [](G) { return mainScript::totalBallsPocketed; }, 0, kMost},
-      {"totalTimePlayed", [](G) { return mainScript::totalTimePlayed; }, 0, kMost},
-      {"totalGamesPlayed", [](G) { return mainScript::totalGamesPlayed; }, 0, kMost},
-      {"ttBestScore", [](G) { return mainScript::ttBestScore; }, 0, kMost},
+      {"totalGamesWonSinglePlayer",
+       [](G g) { return gameState(g.scene()).totalGamesWonSinglePlayer; }, 0, kMost},
+      {"totalBallsPocketed", [](G g) { return gameState(g.scene()).totalBallsPocketed; }, 0, kMost},
+      {"totalTimePlayed", [](G g) { return gameState(g.scene()).totalTimePlayed; }, 0, kMost},
+      {"totalGamesPlayed", [](G g) { return gameState(g.scene()).totalGamesPlayed; }, 0, kMost},
+      {"ttBestScore", [](G g) { return gameState(g.scene()).ttBestScore; }, 0, kMost},
   };
   for (const Case& c : cases) {
     for (const auto& [stored, expected] :
@@ -242,26 +243,26 @@ TEST(SavedData, PlayTimeCountsGameTimeSinceTheLastSaveAndNotThePause) {
   run.settings.setInt("totalTimePlayed", 3590);
   mainScript& g = *run.game;
   g.loadSavedData();
-  EXPECT_EQ(mainScript::totalTimeFormated, "59m 50s");
+  EXPECT_EQ(gameState(run.scene).totalTimeFormated, "59m 50s");
 
   run.frames(42, 0.25);  // game time 10.5
   g.saveTotalTime();
-  EXPECT_EQ(mainScript::totalTimePlayed, 3600);
+  EXPECT_EQ(gameState(run.scene).totalTimePlayed, 3600);
   EXPECT_EQ(g.timeAlreadySaved, 10);
   EXPECT_EQ(run.settings.getInt("totalTimePlayed"), 3600);
-  EXPECT_EQ(mainScript::totalTimeFormated, "1h ");
+  EXPECT_EQ(gameState(run.scene).totalTimeFormated, "1h ");
 
   run.scene.time().setTimeScale(0.0f);
   run.frames(100, 0.25);
   run.scene.time().setTimeScale(1.0f);
   run.frames(20, 0.25);  // game time 15.5: the half second left over last time counts now
   g.saveTotalTime();
-  EXPECT_EQ(mainScript::totalTimePlayed, 3605);
+  EXPECT_EQ(gameState(run.scene).totalTimePlayed, 3605);
   EXPECT_EQ(g.timeAlreadySaved, 15);
   EXPECT_EQ(run.settings.getInt("totalTimePlayed"), 3605);
-  EXPECT_EQ(mainScript::totalTimeFormated, "1h 5s");
+  EXPECT_EQ(gameState(run.scene).totalTimeFormated, "1h 5s");
 
-  mainScript::totalBallsPocketed = 23;
+  gameState(run.scene).totalBallsPocketed = 23;
   g.saveTotalBalls();
   EXPECT_EQ(run.settings.getInt("totalBallsPocketed"), 23);
 }
@@ -283,13 +284,13 @@ void playFor(ControllerOnFile& run) {
   g.timeAlreadySaved = 42;
 }
 
-void expectStatsZero(const SettingsStore& store) {
-  EXPECT_EQ(mainScript::totalGamesWonSinglePlayer, 0);
-  EXPECT_EQ(mainScript::totalBallsPocketed, 0);
-  EXPECT_EQ(mainScript::totalTimePlayed, 0);
-  EXPECT_EQ(mainScript::totalGamesPlayed, 0);
-  EXPECT_EQ(mainScript::ttBestScore, 0);
-  EXPECT_EQ(mainScript::totalTimeFormated, "- -");
+void expectStatsZero(const engine::Scene& scene, const SettingsStore& store) {
+  EXPECT_EQ(gameState(scene).totalGamesWonSinglePlayer, 0);
+  EXPECT_EQ(gameState(scene).totalBallsPocketed, 0);
+  EXPECT_EQ(gameState(scene).totalTimePlayed, 0);
+  EXPECT_EQ(gameState(scene).totalGamesPlayed, 0);
+  EXPECT_EQ(gameState(scene).ttBestScore, 0);
+  EXPECT_EQ(gameState(scene).totalTimeFormated, "- -");
   for (const char* key : {"totalGamesWonSinglePlayer", "totalBallsPocketed", "totalTimePlayed",
                           "totalGamesPlayed", "ttBestScore"}) {
     EXPECT_TRUE(store.hasKey(key)) << key;
@@ -303,9 +304,9 @@ TEST(SavedData, StatisticsResetKeepsProgressNamesAndSettings) {
   TempStoreFile file;
   ControllerOnFile run(file.path());
   playFor(run);
-  ASSERT_EQ(mainScript::ttBestScore, 17);
+  ASSERT_EQ(gameState(run.scene).ttBestScore, 17);
   run.game->callbackResetStats();
-  expectStatsZero(run.settings);
+  expectStatsZero(run.scene, run.settings);
   EXPECT_EQ(run.settings.getInt("curChallengeLevel"), 12);
   EXPECT_EQ(run.settings.getString("playerNames0"), "Asha");
   EXPECT_EQ(run.settings.getInt("controlMode0"), mainScript::DRAG_CUE);
@@ -318,7 +319,7 @@ TEST(SavedData, FullResetErasesTheStoreThenWritesTheStatisticsAsZero) {
   ControllerOnFile run(file.path());
   playFor(run);
   run.game->callbackResetGame();
-  expectStatsZero(run.settings);
+  expectStatsZero(run.scene, run.settings);
   for (const char* key : {"startupCounter", "curChallengeLevel", "playerNames0", "controlMode0",
                           "roomEnabled", "guideType"})
     EXPECT_FALSE(run.settings.hasKey(key)) << key;
@@ -334,19 +335,19 @@ TEST(SavedDataGame, SceneStartCountsStartsAndAlwaysBeginsInThePlainRoom) {
   {
     GameOnFile first(file.path());
     EXPECT_EQ(first.settings.getInt("startupCounter"), 1);
-    EXPECT_NE(mainScript::chosenAvatar[0], mainScript::chosenAvatar[1]);
+    EXPECT_NE(gameState(first.scene).chosenAvatar[0], gameState(first.scene).chosenAvatar[1]);
     for (size_t p = 0; p < 2; ++p)
       EXPECT_EQ(first.game->playerNames[p],
-                mainScript::avatarNames[size_t(mainScript::chosenAvatar[p])]);
+                mainScript::avatarNames[size_t(gameState(first.scene).chosenAvatar[p])]);
     EXPECT_EQ(first.settings.getInt("roomEnabled", -1), 0) << "the room choice saves at start";
-    mainScript::roomEnabled = true;
-    mainScript::powderAmountVal = 0.012f;
+    gameState(first.scene).roomEnabled = true;
+    gameState(first.scene).powderAmountVal = 0.012f;
     first.game->saveSettings();
   }
   GameOnFile second(file.path());
   EXPECT_EQ(second.settings.getInt("startupCounter"), 2);
-  EXPECT_FALSE(mainScript::roomEnabled);
-  EXPECT_FLOAT_EQ(mainScript::powderAmountVal, 0.0f);
+  EXPECT_FALSE(gameState(second.scene).roomEnabled);
+  EXPECT_FLOAT_EQ(gameState(second.scene).powderAmountVal, 0.0f);
   EXPECT_EQ(second.settings.getInt("roomEnabled", -1), 0);
   EXPECT_FLOAT_EQ(second.settings.getFloat("powderAmountVal", -1.0f), 0.0f);
   EXPECT_FALSE(second.game->room1->activeSelf());
@@ -361,7 +362,7 @@ TEST(SavedDataGame, SavingThePlayersTrimsTheNamesMirrorsTheFirstAndIsReadNextSta
     g.modeType = mainScript::TWO_PLAYER;
     g.enterNamePlayerTexts[0]->setText("  Asha \t");
     g.enterNamePlayerTexts[1]->setText(" Ravi");
-    mainScript::chosenAvatar = {1, 2};
+    gameState(run.scene).chosenAvatar = {1, 2};
     g.selectedCue = {3, 0};
     g.savePlayersData();
     EXPECT_EQ(g.playerNames, (std::array<std::string, 2>{"Asha", "Ravi"}));
@@ -379,6 +380,6 @@ TEST(SavedDataGame, SavingThePlayersTrimsTheNamesMirrorsTheFirstAndIsReadNextSta
   }
   GameOnFile next(file.path());
   EXPECT_EQ(next.game->playerNames, (std::array<std::string, 2>{"Meera", "Ravi"}));
-  EXPECT_EQ(mainScript::chosenAvatar, (std::array<int, 2>{1, 2}));
+  EXPECT_EQ(gameState(next.scene).chosenAvatar, (std::array<int, 2>{1, 2}));
   EXPECT_EQ(next.game->selectedCue, (std::array<int, 2>{3, 0}));
 }

@@ -27,19 +27,17 @@ struct SelectionWorld : testing_support::GameWorld {
   mainScript& g = *game;
 
   explicit SelectionWorld(const std::string& storeFile = "") {
-    mainScript::btnAnimValue = 1.0f;
-    mainScript::curScreen = "MainMenu";
     if (!storeFile.empty()) settings = std::move(engine::SettingsStore::open(storeFile).store);
     frames(60);
     settle();
   }
   void settle() {
-    EXPECT_TRUE(runUntil([&] { return mainScript::btnAnimValue == g.btnAnimTarget; }, 3.0));
+    EXPECT_TRUE(runUntil([&] { return gameState(scene).btnAnimValue == g.btnAnimTarget; }, 3.0));
   }
   void open(const std::string& screen) {
     g.switchScreen(screen);
     settle();
-    ASSERT_EQ(mainScript::curScreen, screen);
+    ASSERT_EQ(gameState(scene).curScreen, screen);
   }
   void tap(const std::string& path) {
     const auto at = engine::ui::screenCentreOf(scene, path);
@@ -84,7 +82,7 @@ TEST_F(Selection, AFreshGridHasThirtyNumberedLevelsWithOnlyTheFirstOpen) {
   settle();
   tap("Canvas/ModeTypeSelect/ChallengesBtn");
   settle();
-  ASSERT_EQ(mainScript::curScreen, "SelectChallenge");
+  ASSERT_EQ(gameState(scene).curScreen, "SelectChallenge");
   EXPECT_EQ(g.gameMode, mainScript::CHALLENGES);
   EXPECT_EQ(g.modeType, mainScript::SOLO);
   for (int i = 0; i < mainScript::TOTAL_CHALLENGE_LEVELS; ++i) {
@@ -98,7 +96,7 @@ TEST_F(Selection, AFreshGridHasThirtyNumberedLevelsWithOnlyTheFirstOpen) {
 
   tap(level(1));  // locked: nothing happens
   settle();
-  EXPECT_EQ(mainScript::curScreen, "SelectChallenge");
+  EXPECT_EQ(gameState(scene).curScreen, "SelectChallenge");
   EXPECT_EQ(g.curChallengeLevel, 0);
 }
 
@@ -179,7 +177,7 @@ TEST_F(Selection, AnOpenLevelTappedOnTheGridStartsWithItsLayout) {
   settle();
   tap(level(2));
   settle();
-  EXPECT_EQ(mainScript::curScreen, "InGame");
+  EXPECT_EQ(gameState(scene).curScreen, "InGame");
   EXPECT_EQ(g.curChallengeLevel, 2);
   const auto& targets = challengeArrays::normalPos[2];
   const auto& whites = challengeArrays::enemyPos[2];
@@ -215,7 +213,7 @@ TEST_F(Selection, ANameTypedOnTheNameScreenReplacesTheDefaultOne) {
 // Tapping a portrait on the name screen, then one on the avatar screen.
 TEST_F(Selection, ThePortraitChosenReplacesTheDefaultNameButNotATypedOne) {
   g.setModeType(mainScript::TWO_PLAYER);
-  mainScript::chosenAvatar = {2, 1};
+  gameState(scene).chosenAvatar = {2, 1};
   g.playerNames = {"Zed", "Kali"};
   g.enterNamePlayerTexts[0]->setText("Zed");
   g.enterNamePlayerTexts[1]->setText("Kali");
@@ -224,27 +222,27 @@ TEST_F(Selection, ThePortraitChosenReplacesTheDefaultNameButNotATypedOne) {
     SCOPED_TRACE(p);
     tap("Canvas/EnterName/AvatarPlayer" + std::to_string(p + 1));
     settle();
-    ASSERT_EQ(mainScript::curScreen, "SelectAvatar");
+    ASSERT_EQ(gameState(scene).curScreen, "SelectAvatar");
     EXPECT_EQ(g.selectAvatarTitleText->text, "Choose Avatar [ " + g.playerNames[size_t(p)] + " ]");
     audio.clear();
     tap("Canvas/SelectAvatar/Avatars/0");
     settle();
     if (p == 0) break;  // player 2 holds portrait 0 now: player 1 meets the clash below
-    EXPECT_EQ(mainScript::curScreen, "EnterName");
+    EXPECT_EQ(gameState(scene).curScreen, "EnterName");
     EXPECT_EQ(clicks(), 1);
-    EXPECT_EQ(mainScript::chosenAvatar[1], 0);
+    EXPECT_EQ(gameState(scene).chosenAvatar[1], 0);
     EXPECT_EQ(fieldText("Canvas/EnterName/NamePlayer2"), "Adam") << "Kali's name followed";
     EXPECT_EQ(sprite("Canvas/EnterName/AvatarPlayer2"), content::paths::avatar(0));
   }
-  EXPECT_EQ(mainScript::curScreen, "MessageBox");
-  EXPECT_EQ(messageBoxScript::msgText,
+  EXPECT_EQ(gameState(scene).curScreen, "MessageBox");
+  EXPECT_EQ(gameState(scene).messageBox.msgText,
             "THIS AVTAR IS ALREADY CHOSEN BY YOUR OPPONENT. PLEASE CHOOSE ANOTHER ONE.");
-  EXPECT_EQ(mainScript::chosenAvatar, (std::array<int, 2>{2, 0})) << "nothing changed";
+  EXPECT_EQ(gameState(scene).chosenAvatar, (std::array<int, 2>{2, 0})) << "nothing changed";
   g.messageBoxOnCancel();
   settle();
   tap("Canvas/SelectAvatar/Avatars/1");
   settle();
-  EXPECT_EQ(mainScript::chosenAvatar[0], 1);
+  EXPECT_EQ(gameState(scene).chosenAvatar[0], 1);
   EXPECT_EQ(fieldText("Canvas/EnterName/NamePlayer1"), "Zed") << "a typed name stays";
   EXPECT_EQ(fieldText("Canvas/EnterNameSolo/BG/Group/NamePlayer1"), "Zed");
   EXPECT_EQ(sprite("Canvas/EnterNameSolo/BG/Group/AvatarPlayer1"), content::paths::avatar(1));
@@ -253,15 +251,15 @@ TEST_F(Selection, ThePortraitChosenReplacesTheDefaultNameButNotATypedOne) {
 // Alone at the board there is no opponent to clash with.
 TEST_F(Selection, ASoloPlayerMayTakeThePortraitOfTheSecondPlayer) {
   g.setModeType(mainScript::SOLO);
-  mainScript::chosenAvatar = {0, 1};
+  gameState(scene).chosenAvatar = {0, 1};
   g.enterSoloNamePlayerText->setText("Adam");
   open("EnterNameSolo");
   tap("Canvas/EnterNameSolo/BG/Group/AvatarPlayer1");
   settle();
   tap("Canvas/SelectAvatar/Avatars/1");
   settle();
-  EXPECT_EQ(mainScript::curScreen, "EnterNameSolo");
-  EXPECT_EQ(mainScript::chosenAvatar[0], 1);
+  EXPECT_EQ(gameState(scene).curScreen, "EnterNameSolo");
+  EXPECT_EQ(gameState(scene).chosenAvatar[0], 1);
   EXPECT_EQ(fieldText("Canvas/EnterNameSolo/BG/Group/NamePlayer1"), "Kali");
   EXPECT_EQ(fieldText("Canvas/EnterName/NamePlayer1"), "Kali");
   EXPECT_EQ(sprite("Canvas/EnterName/AvatarPlayer1"), content::paths::avatar(1));
@@ -270,18 +268,18 @@ TEST_F(Selection, ASoloPlayerMayTakeThePortraitOfTheSecondPlayer) {
 // The reserved no-portrait slot has no name to follow, and no other index is a choice.
 TEST_F(Selection, AnAvatarOutsideThePortraitsNeverIndexesTheirNames) {
   g.setModeType(mainScript::TWO_PLAYER);
-  mainScript::chosenAvatar = {1, 2};
+  gameState(scene).chosenAvatar = {1, 2};
   g.playerNames = {"Kali", "Player"};
   g.avatarPlayerToChoose = 0;
   g.onAvatarSelected(mainScript::NO_AVATAR);
-  EXPECT_EQ(mainScript::chosenAvatar[0], mainScript::NO_AVATAR);
+  EXPECT_EQ(gameState(scene).chosenAvatar[0], mainScript::NO_AVATAR);
   EXPECT_EQ(g.playerNames[0], "Kali");
   g.onAvatarSelected(0);
-  EXPECT_EQ(mainScript::chosenAvatar[0], 0);
+  EXPECT_EQ(gameState(scene).chosenAvatar[0], 0);
   EXPECT_EQ(g.playerNames[0], "Kali") << "no name went with the empty slot";
   for (const int bad : {-1, 3, 11}) {
     g.onAvatarSelected(bad);
-    EXPECT_EQ(mainScript::chosenAvatar[0], 0) << bad;
+    EXPECT_EQ(gameState(scene).chosenAvatar[0], 0) << bad;
   }
 }
 
@@ -294,7 +292,7 @@ TEST(SelectionRestart, AStrikerChosenIsStoredAndPlaysInTheNextMatch) {
     first.open("EnterName");
     first.tap("Canvas/EnterName/SelectStrikerBtn");
     first.settle();
-    ASSERT_EQ(mainScript::curScreen, "SelectStriker");
+    ASSERT_EQ(gameState(first.scene).curScreen, "SelectStriker");
     first.tap("Canvas/SelectStriker/Strikers/3");
     mainScript& g = first.g;
     EXPECT_EQ(g.selectedStriker, 3);
@@ -315,7 +313,7 @@ TEST(SelectionRestart, AStrikerChosenIsStoredAndPlaysInTheNextMatch) {
   g.store().setInt("userSelControlDone", 1);
   g.startNewGame();
   second.settle();
-  ASSERT_EQ(mainScript::curScreen, "InGame");
+  ASSERT_EQ(gameState(second.scene).curScreen, "InGame");
   EXPECT_TRUE(g.strikerDesignSets[0][3]->activeInHierarchy()) << "the striker in play";
   EXPECT_FALSE(g.strikerDesignSets[0][0]->activeSelf());
   second.g.goToStrikerSelect();

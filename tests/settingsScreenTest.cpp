@@ -23,15 +23,9 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 const std::string kGroup = "Canvas/Settings/BG/Group0/";
 
-// The whole game resting on its main menu, on an in-memory store or on a real store file, in a
-// fresh process's interface state.
+// The whole game resting on its main menu, on an in-memory store or on a real store file.
 struct SettingsWorld : testing_support::GameWorld {
   explicit SettingsWorld(const std::string& storeFile = "") {
-    mainScript::btnAnimValue = 1.0f;
-    mainScript::gameNamePos = 1.0f;
-    mainScript::bAnimateGui = true;
-    mainScript::dtTimeAtLastFrame = 0.0f;
-    mainScript::curScreen = "MainMenu";
     if (!storeFile.empty()) {
       SettingsStore::OpenResult opened = SettingsStore::open(storeFile);
       EXPECT_EQ(opened.status, SettingsStore::Status::Opened);
@@ -40,16 +34,16 @@ struct SettingsWorld : testing_support::GameWorld {
     frames(60);
     EXPECT_TRUE(settle());
   }
-  ~SettingsWorld() { mainScript::soundEnabled = true; }
 
   mainScript& g() { return *game; }
   bool settle(double seconds = 3.0) {
-    return runUntil([this] { return mainScript::btnAnimValue == game->btnAnimTarget; }, seconds);
+    return runUntil([this] { return gameState(scene).btnAnimValue == game->btnAnimTarget; },
+                    seconds);
   }
   void openScreen(const std::string& name) {
     game->switchScreen(name);
     ASSERT_TRUE(settle());
-    ASSERT_EQ(mainScript::curScreen, name);
+    ASSERT_EQ(gameState(scene).curScreen, name);
   }
   Vec2 centreOf(const std::string& path) {
     const auto at = ui::screenCentreOf(scene, path);
@@ -121,13 +115,12 @@ TEST(SettingsScreen, SlidersSnapToTheirNeutralValueOnlyInsideTheWindow) {
     SCOPED_TRACE(c.slider + " " + std::to_string(c.moved));
     ui::Slider& s = w.slider(kGroup + c.slider);
     s.setValue(c.moved);
-    const float held =
-        c.slider == "SensitivitySlider" ? w.g().sensitivityValue : mainScript::powderAmountVal;
+    const float held = c.slider == "SensitivitySlider" ? w.g().sensitivityValue
+                                                       : gameState(w.scene).powderAmountVal;
     EXPECT_EQ(held, c.expected);
     EXPECT_EQ(s.value(), c.expected) << "the slider shows the value in use";
     EXPECT_EQ(w.settings.getFloat(c.key, -99.0f), c.expected);
   }
-  mainScript::powderAmountVal = 0.0f;
 }
 
 // Whatever calls it, the powder stays inside the slider's range, where the damping still holds
@@ -141,11 +134,10 @@ TEST(SettingsScreen, ThePowderSetterKeepsToTheSlidersRange) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.asked);
     w.g().onPowderAmountSliderValueChange(c.asked);
-    EXPECT_EQ(mainScript::powderAmountVal, c.held);
+    EXPECT_EQ(gameState(w.scene).powderAmountVal, c.held);
     EXPECT_EQ(w.settings.getFloat("powderAmountVal", -99.0f), c.held);
   }
   EXPECT_LT(0.98f + s.maxValue, 1.0f) << "the striker's damping factor stays below one";
-  mainScript::powderAmountVal = 0.0f;
 }
 
 TEST(SettingsScreen, FourPressesOfTheGuideButtonComeBackToTheStartingGuide) {
@@ -182,21 +174,21 @@ TEST(SettingsScreen, TheRoomAndThePowderLastOnlyUntilTheNextStart) {
     EXPECT_FALSE(first.g().room1->activeSelf());
     first.openScreen("Settings");
     first.tap(kGroup + "RoomToggle/Background");
-    EXPECT_TRUE(mainScript::roomEnabled);
+    EXPECT_TRUE(gameState(first.scene).roomEnabled);
     EXPECT_TRUE(first.g().room1->activeSelf());
     EXPECT_FALSE(first.g().room0->activeSelf());
     EXPECT_EQ(first.settings.getInt("roomEnabled", -1), 1);
     first.drag(kGroup + "PowderAmountSlider", -0.03f);
-    EXPECT_NEAR(mainScript::powderAmountVal, -0.03f, 0.001f);
+    EXPECT_NEAR(gameState(first.scene).powderAmountVal, -0.03f, 0.001f);
     EXPECT_NEAR(first.settings.getFloat("powderAmountVal", 0.0f), -0.03f, 0.001f);
   }
   SettingsWorld second(file.path());
-  EXPECT_FALSE(mainScript::roomEnabled);
+  EXPECT_FALSE(gameState(second.scene).roomEnabled);
   EXPECT_TRUE(second.g().room0->activeSelf());
   EXPECT_FALSE(second.g().room1->activeSelf());
   EXPECT_FALSE(second.toggle(kGroup + "RoomToggle").isOn());
   EXPECT_EQ(second.settings.getInt("roomEnabled", -1), 0);
-  EXPECT_EQ(mainScript::powderAmountVal, 0.0f);
+  EXPECT_EQ(gameState(second.scene).powderAmountVal, 0.0f);
   EXPECT_EQ(second.slider(kGroup + "PowderAmountSlider").value(), 0.0f);
   EXPECT_EQ(second.settings.getFloat("powderAmountVal", -1.0f), 0.0f);
 }
@@ -209,7 +201,7 @@ TEST(SettingsScreen, TheSoundToggleSilencesEffectsButNotTheMusic) {
   ASSERT_TRUE(w.g().musicSource->isPlaying());
 
   w.tap(kGroup + "SoundToggle/Background");
-  EXPECT_FALSE(mainScript::soundEnabled);
+  EXPECT_FALSE(gameState(w.scene).soundEnabled);
   EXPECT_EQ(w.settings.getInt("soundEnabled", -1), 0);
   w.audio.clear();
   w.tap(kGroup + "GuideBtn");
@@ -219,7 +211,7 @@ TEST(SettingsScreen, TheSoundToggleSilencesEffectsButNotTheMusic) {
   EXPECT_TRUE(w.g().musicSource->isPlaying());
 
   w.tap(kGroup + "SoundToggle/Label");
-  EXPECT_TRUE(mainScript::soundEnabled);
+  EXPECT_TRUE(gameState(w.scene).soundEnabled);
   EXPECT_EQ(w.settings.getInt("soundEnabled", -1), 1);
   w.tap(kGroup + "GuideBtn");
   EXPECT_EQ(w.playsOf(content::paths::kButtonClick), 1);
@@ -267,7 +259,7 @@ TEST(SettingsScreen, TheSettingsButtonsOpenTheScreenWithTheCameraPicture) {
     w.tap("Canvas/" + from + "/" + (from == "Pause" ? "BG/" : "") + "SettingsBtn");
     EXPECT_TRUE(w.g().cameraRenderTextureUI->activeSelf());
     ASSERT_TRUE(w.settle());
-    EXPECT_EQ(mainScript::curScreen, "Settings");
+    EXPECT_EQ(gameState(w.scene).curScreen, "Settings");
   }
 }
 
@@ -275,7 +267,7 @@ TEST(RulesScreen, ATabShowsOnlyItsPageAndReplaysTheMarker) {
   SettingsWorld w;
   w.tap("Canvas/MainMenu/RulesBtn");
   ASSERT_TRUE(w.settle());
-  ASSERT_EQ(mainScript::curScreen, "Rules");
+  ASSERT_EQ(gameState(w.scene).curScreen, "Rules");
   mainScript& g = w.g();
   ShowCounter& marker = g.rulesSelectedTabArrowTrans->gameObject().addComponent<ShowCounter>();
   for (const int tab : {3, 2, 1, 0}) {
@@ -306,14 +298,14 @@ TEST(SettingsScreen, ChoicesMadeOnTheControlsSurviveARestart) {
     SettingsWorld first(file.path());
     first.tap("Canvas/MainMenu/SettingsBtn");
     ASSERT_TRUE(first.settle());
-    ASSERT_EQ(mainScript::curScreen, "Settings");
+    ASSERT_EQ(gameState(first.scene).curScreen, "Settings");
     first.tap(kGroup + "GuideBtn");
     first.tap(kGroup + "GuideBtn");
     first.tap(kGroup + "SoundToggle/Background");
     first.drag(kGroup + "SensitivitySlider", 1.6f);
     first.drag(kGroup + "MusicSlider", 0.3f);
     EXPECT_EQ(first.g().guideType, mainScript::LONG);
-    EXPECT_FALSE(mainScript::soundEnabled);
+    EXPECT_FALSE(gameState(first.scene).soundEnabled);
   }
   SettingsWorld second(file.path());
   mainScript& g = second.g();
@@ -321,7 +313,7 @@ TEST(SettingsScreen, ChoicesMadeOnTheControlsSurviveARestart) {
   EXPECT_EQ(second.scene.find(kGroup + "GuideBtn/Text")->getComponent<ui::Text>()->text, "TYPE 3");
   EXPECT_NEAR(g.sensitivityValue, 1.6f, 0.02f);
   EXPECT_EQ(second.slider(kGroup + "SensitivitySlider").value(), g.sensitivityValue);
-  EXPECT_FALSE(mainScript::soundEnabled);
+  EXPECT_FALSE(gameState(second.scene).soundEnabled);
   // Shown, the sound toggle reads the stored setting; its "Background" shows only while it is
   // off, and a box like the room toggle's shows under the tick either way.
   second.openScreen("Settings");

@@ -30,7 +30,8 @@ struct ShotReplay : ::testing::Test {
     game.gameMode = G::CLASSIC;
     game.modeType = G::TWO_PLAYER;
     game.startGame();
-    EXPECT_TRUE(world.runUntil([&] { return game.tossDone && G::ballIsStanding; }, 10.0, kDt));
+    EXPECT_TRUE(world.runUntil(
+        [&] { return game.tossDone && gameState(world.scene).ballIsStanding; }, 10.0, kDt));
     for (int i = 1; i < G::TOTAL_BALLS_COUNT; ++i) game.ballsArray[size_t(i)]->setActive(false);
     const Vec3 aim = glm::normalize(pocket - strikerAt);
     game.placePiece(0, pocket - 2.5f * aim);
@@ -41,7 +42,7 @@ struct ShotReplay : ::testing::Test {
     game.predictContact();
     EXPECT_FALSE(game.replayAvailable()) << "no shot yet";
     game.hitTheBall(0.4f);
-    EXPECT_TRUE(world.runUntil([] { return G::ballIsStanding; }, 40.0, kDt));
+    EXPECT_TRUE(world.runUntil([&] { return gameState(world.scene).ballIsStanding; }, 40.0, kDt));
     world.frames(10, kDt);
     EXPECT_FALSE(game.ballsArray[0]->activeSelf()) << "the coin dropped";
     after = game.boardPose();
@@ -58,7 +59,7 @@ struct ShotReplay : ::testing::Test {
   // Frames until the replay ends by itself, checking that nothing of the match runs meanwhile.
   int watch(float speed) {
     const size_t sounds = world.audio.plays().size();
-    const std::string banner = notificationScript::notifText;
+    const std::string banner = gameState(world.scene).notification.notifText;
     const BoardPose middle = game.lastShotFrames[game.lastShotFrames.size() / 2].pose;
     float closest = 1e9f;
     game.startReplay(speed);
@@ -77,11 +78,11 @@ struct ShotReplay : ::testing::Test {
     EXPECT_FALSE(game.replayingShot);
     EXPECT_LT(closest, 0.1f) << "the striker passes where it was half-way through the shot";
     EXPECT_EQ(world.audio.plays().size(), sounds) << "no sound plays again";
-    EXPECT_EQ(notificationScript::notifText, banner);
+    EXPECT_EQ(gameState(world.scene).notification.notifText, banner);
     expectWhereTheShotLeftIt();
     EXPECT_EQ(game.ballsPottedArray[0], 1);
     EXPECT_EQ(game.ballsPottedCount, 1);
-    EXPECT_EQ(G::currentTurn, PLAYER_1);
+    EXPECT_EQ(gameState(world.scene).currentTurn, PLAYER_1);
     EXPECT_EQ(world.scene.time().timeScale(), 1.0f);
     EXPECT_FALSE(game.bGamePaused);
     return frames;
@@ -114,7 +115,7 @@ TEST_F(ShotReplay, ATapHalfWayEndsItWhereTheShotEndedAndPlayGoesOn) {
   EXPECT_EQ(game.ballsPottedArray[0], 1);
   // The next shot is recorded afresh.
   game.hitTheBall(0.2f);
-  ASSERT_TRUE(world.runUntil([] { return G::ballIsStanding; }, 40.0, kDt));
+  ASSERT_TRUE(world.runUntil([&] { return gameState(world.scene).ballIsStanding; }, 40.0, kDt));
   EXPECT_LT(
       glm::distance(game.lastShotFrames.front().pose.striker.position, after.striker.position),
       1e-4f);
@@ -122,12 +123,13 @@ TEST_F(ShotReplay, ATapHalfWayEndsItWhereTheShotEndedAndPlayGoesOn) {
 
 TEST_F(ShotReplay, FromThePauseScreenItPlaysAtEitherSpeedAndResumesAfter) {
   const double shotSeconds = game.lastShotFrames.back().time;
+  const GameState& state = gameState(world.scene);
   for (const auto& [button, speed] :
        {std::pair{"ReplayBtn", 1.0f}, std::pair{"SlowReplayBtn", 0.25f}}) {
     SCOPED_TRACE(button);
     game.pauseGameFunction();
     ASSERT_TRUE(world.runUntil(
-        [&] { return G::curScreen == "Pause" && G::btnAnimValue == game.btnAnimTarget; }, 3.0,
+        [&] { return state.curScreen == "Pause" && state.btnAnimValue == game.btnAnimTarget; }, 3.0,
         kDt));
     ASSERT_TRUE(game.replayAvailable());
     const auto at =
@@ -141,7 +143,7 @@ TEST_F(ShotReplay, FromThePauseScreenItPlaysAtEitherSpeedAndResumesAfter) {
     EXPECT_EQ(game.replaySpeed, speed);
     int frames = 2;
     for (; game.replayingShot && frames < 10000; ++frames) world.frame(kDt);
-    EXPECT_EQ(G::curScreen, "InGame");
+    EXPECT_EQ(state.curScreen, "InGame");
     EXPECT_NEAR(frames * kDt, shotSeconds / speed, 4 * kDt);
     EXPECT_FALSE(game.bGamePaused);
     EXPECT_EQ(world.scene.time().timeScale(), 1.0f);

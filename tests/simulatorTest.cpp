@@ -64,7 +64,7 @@ struct Played {
   std::vector<engine::Vec3> end;
 };
 
-// One game after the other: the controller keeps some state process-wide.
+// One game after the other, each in a world of its own.
 Played playSeeded(std::uint32_t seed) {
   sim::Options options;
   options.mode = mainScript::CLASSIC;

@@ -35,7 +35,7 @@ struct Strike : ::testing::Test {
     for (engine::GameObject* piece : game.ballsArray) piece->setActive(false);
     game.bGameOver = false;
     game.aiPlaying = false;
-    mainScript::ballIsStanding = true;
+    gameState(world.scene).ballIsStanding = true;
   }
   engine::GameObject& place(int index, const Vec3& at) {
     engine::GameObject& piece = *game.ballsArray[size_t(index)];
@@ -224,7 +224,7 @@ TEST_F(Strike, PieceFirstStrikeFreezesTheShotRecord) {
     EXPECT_EQ(game.cueBallReboundVector, rebound);
 
     EXPECT_EQ(game.strikeCount, 5);
-    EXPECT_FALSE(mainScript::ballIsStanding);
+    EXPECT_FALSE(gameState(world.scene).ballIsStanding);
     EXPECT_FALSE(game.collidedWithSide);
     EXPECT_FALSE(game.ballPottedInThisTurn);
     EXPECT_FALSE(game.firstBallTouched);
@@ -237,7 +237,7 @@ TEST_F(Strike, PieceFirstStrikeFreezesTheShotRecord) {
     ASSERT_EQ(world.audio.plays().size(), 1u);
     EXPECT_EQ(world.audio.plays()[0].clip.rfind("Sounds/strike-", 0), 0u);
     EXPECT_FLOAT_EQ(world.audio.plays()[0].volume, 1.0f);
-    mainScript::ballIsStanding = true;
+    gameState(world.scene).ballIsStanding = true;
   }
 }
 
@@ -295,7 +295,7 @@ TEST_F(Strike, StrikeDuringGameOverDoesNothing) {
 
   game.hitTheBall(1.0f);
   EXPECT_EQ(game.strikeCount, 3);
-  EXPECT_TRUE(mainScript::ballIsStanding);
+  EXPECT_TRUE(gameState(world.scene).ballIsStanding);
   EXPECT_EQ(strikerVelocity(), Vec3(0.0f));
   EXPECT_FALSE(game.checkFixedUpdateBallTouch);
   EXPECT_EQ(game.velocityOnHit, 5.0f);
@@ -313,7 +313,7 @@ TEST_F(Strike, ZeroPowerStrikeCountsAndEndsTheRest) {
 
   game.hitTheBall(0.0f);
   EXPECT_EQ(game.strikeCount, 1);
-  EXPECT_FALSE(mainScript::ballIsStanding);
+  EXPECT_FALSE(gameState(world.scene).ballIsStanding);
   EXPECT_EQ(strikerVelocity(), Vec3(0.0f));
   EXPECT_TRUE(game.checkFixedUpdateBallTouch);
   EXPECT_EQ(game.velocityOnHit, 0.0f);
@@ -333,7 +333,7 @@ TEST_F(Strike, InitialPowerDependsOnTheSchemeOfThePlayerOnTurnAndTheBreak) {
       {mainScript::POWER_FLICK, 0, 0.0f}, {mainScript::DRAG_CUE, 0, 0.0f},
       {mainScript::POWER_FLICK, 7, 0.0f}, {mainScript::DRAG_CUE, 7, 0.0f},
   };
-  mainScript::currentTurn = PLAYER_2;
+  gameState(world.scene).currentTurn = PLAYER_2;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "scheme " << c.scheme << " strikes " << c.strikeCount);
     game.controlMode = {
@@ -354,7 +354,6 @@ TEST_F(Strike, InitialPowerDependsOnTheSchemeOfThePlayerOnTurnAndTheBreak) {
       EXPECT_TRUE(handled.empty());
     }
   }
-  mainScript::currentTurn = PLAYER_1;
 }
 
 }  // namespace

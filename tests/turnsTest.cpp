@@ -54,12 +54,12 @@ struct Turns : ::testing::Test {
     game.curChallengeLevel = level;
     game.startGame();
     ASSERT_TRUE(world.runUntil([&] { return game.tossDone; }, 10.0, kDt));
-    ASSERT_TRUE(mainScript::ballIsStanding);
+    ASSERT_TRUE(gameState(world.scene).ballIsStanding);
   }
   // A strike without power: the shot is under way and has pocketed nothing yet.
   void strike() {
     game.hitTheBall(0.0f);
-    ASSERT_FALSE(mainScript::ballIsStanding);
+    ASSERT_FALSE(gameState(world.scene).ballIsStanding);
   }
   void pocket(int number) {
     if (number == kStriker) {
@@ -83,9 +83,10 @@ struct Turns : ::testing::Test {
   std::string empty() const { return game.guiBallSprite(mainScript::GUI_BALL_EMPTY); }
   // The default guide (the full line), the power meter sliding in and the player's cue.
   bool humanControlsShown() const {
-    const auto* cue = game.cuesObjArray[size_t(game.selectedCue[size_t(mainScript::currentTurn)])];
-    return game.guideFullLine->activeSelf() && uiAnimatorPowerMeter::animTarget == 0.0f &&
-           cue->activeInHierarchy();
+    const auto* cue =
+        game.cuesObjArray[size_t(game.selectedCue[size_t(gameState(world.scene).currentTurn)])];
+    return game.guideFullLine->activeSelf() &&
+           gameState(world.scene).powerMeter.animTarget == 0.0f && cue->activeInHierarchy();
   }
 };
 
@@ -161,8 +162,8 @@ TEST_F(Turns, TheQueenIsCoveredByAnOwnCoinInTheSameOrTheNextShotOrGoesBack) {
     play(mainScript::CLASSIC, mainScript::TWO_PLAYER);
     shots(c.shots);
     EXPECT_EQ(game.curQueenState, c.state);
-    EXPECT_EQ(mainScript::currentTurn, c.turn);
-    EXPECT_EQ(notificationScript::notifText, c.notice);
+    EXPECT_EQ(gameState(world.scene).currentTurn, c.turn);
+    EXPECT_EQ(gameState(world.scene).notification.notifText, c.notice);
     EXPECT_EQ(game.ballsPottedArray, c.potted);
     const bool queenBack = c.state == mainScript::ON_BOARD;
     EXPECT_EQ(active(kQueen), queenBack);
@@ -214,7 +215,7 @@ TEST_F(Turns, AFoulGivesBackTheShootersLowestNumberedPocketedCoin) {
     }
     EXPECT_EQ(game.ballsPottedArray, c.potted);
     EXPECT_EQ(game.ballsPottedCount, pocketEvents) << "a returned coin still counts";
-    EXPECT_EQ(mainScript::currentTurn, c.turn);
+    EXPECT_EQ(gameState(world.scene).currentTurn, c.turn);
     EXPECT_TRUE(game.turnSwitchedJustNowCheck);
     EXPECT_FALSE(game.cueBallPotted);
   }
@@ -328,9 +329,9 @@ TEST_F(Turns, AClearedColourEndsTheMatchForItsOwnerUnlessTheQueenIsStillOnTheBoa
     play(mainScript::CLASSIC, mainScript::TWO_PLAYER);
     shots(c.shots);
     EXPECT_EQ(game.gameWinner, c.winner);
-    EXPECT_EQ(notificationScript::notifText, "Game Completed");
+    EXPECT_EQ(gameState(world.scene).notification.notifText, "Game Completed");
     EXPECT_TRUE(game.scheduleGameCompleteAfterNotif);
-    EXPECT_EQ(mainScript::currentTurn, c.shooter) << "the turn does not pass";
+    EXPECT_EQ(gameState(world.scene).currentTurn, c.shooter) << "the turn does not pass";
     EXPECT_FALSE(game.turnSwitchedJustNowCheck);
     EXPECT_EQ(std::max(game.ballsPottedArray[0], game.ballsPottedArray[1]), 9)
         << "no coin goes back";
@@ -369,9 +370,9 @@ struct RealShot : Turns {
     bool solidWhileRolling = true;
     ASSERT_TRUE(world.runUntil(
         [&] {
-          if (!mainScript::ballIsStanding)
+          if (!gameState(world.scene).ballIsStanding)
             solidWhileRolling = solidWhileRolling && !game.thisColliderComp->isTrigger();
-          return mainScript::ballIsStanding;
+          return gameState(world.scene).ballIsStanding;
         },
         40.0, kDt));
     EXPECT_TRUE(solidWhileRolling);
@@ -397,7 +398,7 @@ TEST_F(RealShot, APocketedOwnCoinKeepsTheTurnAndAMissPassesIt) {
     strikeAndWait(c.power);
     EXPECT_EQ(active(0), !c.pocketed);
     EXPECT_EQ(game.ballsPottedArray[0], c.pocketed ? 1 : 0);
-    EXPECT_EQ(mainScript::currentTurn, c.turn);
+    EXPECT_EQ(gameState(world.scene).currentTurn, c.turn);
     EXPECT_TRUE(near(game.thisTransform->position(), c.home));
     EXPECT_TRUE(near(game.cueParentObj->transform().position(), c.home));
   }
@@ -407,7 +408,7 @@ TEST_F(RealShot, TheStrikerFollowingTheCoinIntoThePocketBringsTheCoinBack) {
   lineUp(mainScript::CLASSIC, mainScript::TWO_PLAYER);
   strikeAndWait(0.4f);
   ASSERT_FALSE(active(0));
-  ASSERT_EQ(mainScript::currentTurn, PLAYER_1);
+  ASSERT_EQ(gameState(world.scene).currentTurn, PLAYER_1);
 
   aimAtPocket();
   strikeAndWait(0.5f);  // nothing on the way: the striker drops
@@ -415,8 +416,8 @@ TEST_F(RealShot, TheStrikerFollowingTheCoinIntoThePocketBringsTheCoinBack) {
   EXPECT_TRUE(near(position(0), kCentre)) << "the only piece, back on the free centre";
   EXPECT_EQ(game.ballsPottedArray[0], 0);
   EXPECT_EQ(game.ballsPottedCount, 1);
-  EXPECT_EQ(mainScript::currentTurn, PLAYER_2);
-  EXPECT_EQ(notificationScript::notifText, "Kali to Play");
+  EXPECT_EQ(gameState(world.scene).currentTurn, PLAYER_2);
+  EXPECT_EQ(gameState(world.scene).notification.notifText, "Kali to Play");
   EXPECT_TRUE(near(game.thisTransform->position(), kBaseline2)) << "out of the pocket";
   EXPECT_EQ(game.thisRigidbody->constraints(), unsigned(engine::kFreezePositionY));
   EXPECT_FALSE(game.cueBallPotted);
@@ -434,7 +435,7 @@ TEST_F(RealShot, TheStrikerAndTheCoinBackFromAPocketLieFlatOnTheBoard) {
       [&] {
         const Vec3 up = game.thisTransform->rotation() * engine::kUp;
         tumbled = tumbled || up.y < 0.99f;
-        return mainScript::ballIsStanding;
+        return gameState(world.scene).ballIsStanding;
       },
       40.0, kDt));
   ASSERT_TRUE(tumbled) << "the drop tilts the striker, or this shows nothing";
@@ -466,8 +467,8 @@ TEST_F(RealShot, ABodyThatLeavesTheTableIsStoppedAndPutBackAtRest) {
     body.setConstraints(0);
     body.transform().setPosition({6.6f, 2.0f, -22.4f});  // past the frame, falling
     body.setVelocity({0.0f, -9.8f, 0.0f});
-    ASSERT_TRUE(world.runUntil([] { return mainScript::ballIsStanding; }, 20.0, kDt));
-    EXPECT_EQ(mainScript::currentTurn, PLAYER_2) << "nothing pocketed: the turn passes";
+    ASSERT_TRUE(world.runUntil([&] { return gameState(world.scene).ballIsStanding; }, 20.0, kDt));
+    EXPECT_EQ(gameState(world.scene).currentTurn, PLAYER_2) << "nothing pocketed: the turn passes";
     EXPECT_TRUE(near(game.thisTransform->position(), kBaseline2));
     EXPECT_TRUE(active(0));
     EXPECT_NEAR(position(0).y, kCentre.y, 0.01f) << "on the board";
@@ -533,28 +534,29 @@ TEST_F(Turns, TheRestAfterRackingLeavesTheStrikerAndHidesTheCoinDisplay) {
   game.gameMode = mainScript::CLASSIC;
   game.modeType = mainScript::TWO_PLAYER;
   game.startGame();
-  ASSERT_TRUE(world.runUntil([] { return mainScript::ballIsStanding; }, 1.0, kDt));
+  ASSERT_TRUE(world.runUntil([&] { return gameState(world.scene).ballIsStanding; }, 1.0, kDt));
   EXPECT_TRUE(near(game.thisTransform->position(), {4.5f, 3.6f, -9.5f}));
   EXPECT_TRUE(near(game.cueParentObj->transform().position(), {4.5f, 3.6f, -9.5f}));
   EXPECT_TRUE(game.thisColliderComp->isTrigger());
   EXPECT_FALSE(game.guiBallDisplayObj->activeSelf());
-  EXPECT_EQ(mainScript::currentTurn, PLAYER_1) << "the opening rest passes no turn";
+  EXPECT_EQ(gameState(world.scene).currentTurn, PLAYER_1) << "the opening rest passes no turn";
 
   for (auto mode : {mainScript::PRACTICE, mainScript::TIME_TRIAL}) {
     play(mode, mainScript::SOLO);
     shot({});
     EXPECT_FALSE(game.guiBallDisplayObj->activeSelf()) << "solo modes show no coin display";
-    EXPECT_EQ(mainScript::currentTurn, PLAYER_1) << "solo turns never pass";
+    EXPECT_EQ(gameState(world.scene).currentTurn, PLAYER_1) << "solo turns never pass";
   }
 }
 
 TEST_F(Turns, AgainstTheComputerItsTurnKeepsTheScreenOnAndTheHumansTurnIsAnnounced) {
   play(mainScript::CLASSIC, mainScript::SINGLE_PLAYER);
-  notificationScript::notifText.clear();
+  gameState(world.scene).notification.notifText.clear();
   game.aiBallsPottedInThisTurn = 4;
   shot({});
-  EXPECT_EQ(mainScript::currentTurn, PLAYER_2);
-  EXPECT_EQ(notificationScript::notifText, "") << "the computer's turn is not announced";
+  EXPECT_EQ(gameState(world.scene).currentTurn, PLAYER_2);
+  EXPECT_EQ(gameState(world.scene).notification.notifText, "")
+      << "the computer's turn is not announced";
   EXPECT_EQ(game.aiBallsPottedInThisTurn, 0);
   EXPECT_FALSE(world.app.screenSleepAllowed());
   EXPECT_FLOAT_EQ(game.strikerVerticalAnimTarget, 0.8f);
@@ -562,8 +564,8 @@ TEST_F(Turns, AgainstTheComputerItsTurnKeepsTheScreenOnAndTheHumansTurnIsAnnounc
 
   game.aiPlaying = true;
   shot({});
-  EXPECT_EQ(mainScript::currentTurn, PLAYER_1);
-  EXPECT_EQ(notificationScript::notifText, "Adam to Play");
+  EXPECT_EQ(gameState(world.scene).currentTurn, PLAYER_1);
+  EXPECT_EQ(gameState(world.scene).notification.notifText, "Adam to Play");
   EXPECT_TRUE(world.app.screenSleepAllowed());
   EXPECT_FALSE(game.aiPlaying);
   EXPECT_TRUE(humanControlsShown());
@@ -573,7 +575,7 @@ TEST_F(Turns, EveryHumanTurnOfATwoPlayerMatchGetsTheControlsBack) {
   play(mainScript::CLASSIC, mainScript::TWO_PLAYER);
   for (const auto& s : Shots{{}, {10}, {}}) {
     shot(s);
-    EXPECT_TRUE(humanControlsShown()) << "turn " << int(mainScript::currentTurn);
+    EXPECT_TRUE(humanControlsShown()) << "turn " << int(gameState(world.scene).currentTurn);
   }
 }
 
@@ -595,15 +597,15 @@ TEST_F(Turns, TheComputersKeepingPocketsCountAfterItsBreakAndNeverInTheStatistic
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     play(mainScript::CLASSIC, mainScript::SINGLE_PLAYER);
-    mainScript::currentTurn = c.turn;
+    gameState(world.scene).currentTurn = c.turn;
     game.aiPlaying = c.aiPlaying;
     game.aiBallsPottedInThisTurn = 0;
-    const int before = mainScript::totalBallsPocketed;
+    const int before = gameState(world.scene).totalBallsPocketed;
     strike();
     game.strikeCount = c.strikeCount;
     game.holesTriggerOnEnter(c.number);
     EXPECT_EQ(game.aiBallsPottedInThisTurn, c.aiCounted);
-    EXPECT_EQ(mainScript::totalBallsPocketed - before, c.statistic);
+    EXPECT_EQ(gameState(world.scene).totalBallsPocketed - before, c.statistic);
   }
 }
 
@@ -639,7 +641,7 @@ TEST_F(Turns, AChallengeIsWonWhenTheLastTargetDropsBeforeAnyWhiteCoin) {
     EXPECT_EQ(game.bChallengeWon, c.won);
     EXPECT_EQ(game.bGameOver, c.over) << "the match ends at the deciding pocket";
     EXPECT_EQ(game.ballsPottedCount, c.potted) << "nothing counts after the end";
-    EXPECT_EQ(mainScript::currentTurn, PLAYER_1);
+    EXPECT_EQ(gameState(world.scene).currentTurn, PLAYER_1);
   }
 }
 
@@ -652,7 +654,7 @@ TEST_F(Turns, TheStrikerInAPocketFailsAChallengeAndNothingAfterItCounts) {
   game.strikerPocketed();
   EXPECT_TRUE(game.bGameOver);
   EXPECT_TRUE(game.scheduleGameCompleteAfterNotif);
-  EXPECT_EQ(notificationScript::notifText, "FOUL!\nStriker Pocketed");
+  EXPECT_EQ(gameState(world.scene).notification.notifText, "FOUL!\nStriker Pocketed");
   EXPECT_EQ(glm::length(game.thisRigidbody->velocity()), 0.0f);
 
   for (int number : {10, 11, 12, 13}) game.holesTriggerOnEnter(number);
@@ -663,7 +665,8 @@ TEST_F(Turns, TheStrikerInAPocketFailsAChallengeAndNothingAfterItCounts) {
   game.onBallStand();
   EXPECT_TRUE(near(game.thisTransform->position(), rolledTo)) << "the rest handling is off";
 
-  ASSERT_TRUE(world.runUntil([&] { return mainScript::curScreen == "GameOverSolo"; }, 6.0, kDt))
+  ASSERT_TRUE(
+      world.runUntil([&] { return gameState(world.scene).curScreen == "GameOverSolo"; }, 6.0, kDt))
       << "the level is failed when the foul banner has gone";
   EXPECT_EQ(game.gmOverSoloScoreText->text, "LEVEL FAILED");
 }
@@ -757,7 +760,7 @@ TEST_F(Turns, ATimeTrialFoulCostsThirtySecondsAndLowersTheMultiplierTwice) {
   EXPECT_EQ(game.ttBackToBackPots, 0);
   EXPECT_EQ(game.guiScoreMultiplierText->text, "x1.5");
   for (int slot = 0; slot < 6; ++slot) EXPECT_EQ(sprite(slot), empty()) << slot;
-  EXPECT_EQ(notificationScript::notifText, "FOUL!\nStriker Pocketed");
+  EXPECT_EQ(gameState(world.scene).notification.notifText, "FOUL!\nStriker Pocketed");
   world.frame(kDt);
   EXPECT_EQ(game.guiScoreMultiplierText->text, "x1");
   EXPECT_TRUE(near(game.thisTransform->position(), kBaseline1));
@@ -785,32 +788,37 @@ TEST_F(Turns, AClearedTimeTrialRackCountsTowardTheTimeBonus) {
 
 TEST_F(Turns, AClearedPracticeRackOffersAnotherAndNoGoesBackToTheMenu) {
   play(mainScript::PRACTICE, mainScript::SOLO);
-  messageBoxScript::msgText.clear();
+  gameState(world.scene).messageBox.msgText.clear();
   shot(range(1, 18));
-  EXPECT_EQ(messageBoxScript::msgText, "");
+  EXPECT_EQ(gameState(world.scene).messageBox.msgText, "");
   EXPECT_EQ(game.curQueenState, mainScript::ON_BOARD) << "practice has no queen to cover";
   shot({19});
   EXPECT_EQ(game.practiceCurRackNum, 1);
-  EXPECT_EQ(messageBoxScript::msgText,
+  EXPECT_EQ(gameState(world.scene).messageBox.msgText,
             "YOU COMPLETED THE PRACTICE RACK.\nDO YOU WANT TO PLAY AGAIN?");
-  EXPECT_EQ(messageBoxScript::messageType, CANCEL_YES);
-  EXPECT_EQ(messageBoxScript::msgBtnsText, (std::array<std::string, 2>{"NO", "YES"}));
-  EXPECT_EQ(messageBoxScript::msgConfirmCallback2, "soloModesNextRack");
-  ASSERT_TRUE(world.runUntil([] { return mainScript::curScreen == "MessageBox"; }, 3.0, kDt));
+  EXPECT_EQ(gameState(world.scene).messageBox.messageType, CANCEL_YES);
+  EXPECT_EQ(gameState(world.scene).messageBox.msgBtnsText,
+            (std::array<std::string, 2>{"NO", "YES"}));
+  EXPECT_EQ(gameState(world.scene).messageBox.msgConfirmCallback2, "soloModesNextRack");
+  ASSERT_TRUE(
+      world.runUntil([&] { return gameState(world.scene).curScreen == "MessageBox"; }, 3.0, kDt));
 
   game.messageBoxOnCancel();  // "NO"
   EXPECT_TRUE(game.isInvoking("callbackQuit"));
   EXPECT_FALSE(game.isInvoking("soloModesNextRack"));
-  ASSERT_TRUE(world.runUntil([] { return mainScript::curScreen == "MainMenu"; }, 3.0, kDt));
+  ASSERT_TRUE(
+      world.runUntil([&] { return gameState(world.scene).curScreen == "MainMenu"; }, 3.0, kDt));
   for (int i = 0; i < mainScript::TOTAL_BALLS_COUNT; ++i) EXPECT_FALSE(active(i)) << i;
 }
 
 TEST_F(Turns, YesToAnotherPracticeRackRacksItAgain) {
   play(mainScript::PRACTICE, mainScript::SOLO);
   shot(range(1, 19));
-  ASSERT_TRUE(world.runUntil([] { return mainScript::curScreen == "MessageBox"; }, 3.0, kDt));
+  ASSERT_TRUE(
+      world.runUntil([&] { return gameState(world.scene).curScreen == "MessageBox"; }, 3.0, kDt));
   game.messageBoxOnYes();
-  ASSERT_TRUE(world.runUntil([] { return mainScript::curScreen == "InGame"; }, 3.0, kDt));
+  ASSERT_TRUE(
+      world.runUntil([&] { return gameState(world.scene).curScreen == "InGame"; }, 3.0, kDt));
   EXPECT_EQ(game.ballsPottedCount, 0);
   for (int i = 0; i < mainScript::TOTAL_BALLS_COUNT; ++i) EXPECT_TRUE(active(i)) << i;
   EXPECT_EQ(game.practiceCurRackNum, 1);

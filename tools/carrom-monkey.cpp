@@ -177,10 +177,11 @@ class Monkey : public engine::FrameDriver {
     const mainScript* found = automation::findController(scene);
     if (!found) return "wait 0.5";
     const mainScript& game = *found;
-    const bool resting =
-        game.screenToGoAfterMenuAnim == "null" && mainScript::btnAnimValue == game.btnAnimTarget;
+    const bool resting = game.screenToGoAfterMenuAnim == "null" &&
+                         gameState(game.scene()).btnAnimValue == game.btnAnimTarget;
     // Closing the game would end the session.
-    if (mainScript::curScreen == "MessageBox" && messageBoxScript::msgText == kClosePrompt)
+    if (gameState(game.scene()).curScreen == "MessageBox" &&
+        gameState(game.scene()).messageBox.msgText == kClosePrompt)
       return resting ? "tap " + kBoxCancel : "wait 0.2";
     if (homing_) return homeStep(scene, game);
     if (++sinceHome_ >= kHomeEvery || now_ >= seconds_) {
@@ -191,8 +192,9 @@ class Monkey : public engine::FrameDriver {
     }
     std::uniform_real_distribution<double> x(0, kScreenW), y(0, kScreenH), unit(0, 1);
     const double roll = unit(rng_);
-    const bool inPlay = mainScript::curScreen == "InGame" && game.tossDone &&
-                        mainScript::ballIsStanding && !game.bGameOver && !game.bGamePaused;
+    const bool inPlay = gameState(game.scene()).curScreen == "InGame" && game.tossDone &&
+                        gameState(game.scene()).ballIsStanding && !game.bGameOver &&
+                        !game.bGamePaused;
     if (inPlay && roll < 0.4) return shotStep();
     if (roll < 0.55) {
       const std::vector<std::string> controls = visibleControls(scene);
@@ -225,9 +227,9 @@ class Monkey : public engine::FrameDriver {
 
   // The shortest way back a player would take from each screen.
   std::string homeStep(const engine::Scene& scene, const mainScript& game) {
-    const std::string& screen = mainScript::curScreen;
-    const bool resting =
-        game.screenToGoAfterMenuAnim == "null" && mainScript::btnAnimValue == game.btnAnimTarget;
+    const std::string& screen = gameState(game.scene()).curScreen;
+    const bool resting = game.screenToGoAfterMenuAnim == "null" &&
+                         gameState(game.scene()).btnAnimValue == game.btnAnimTarget;
     if (screen == "MainMenu" && resting) {
       homing_ = false;
       return "wait 0.1";
@@ -240,9 +242,10 @@ class Monkey : public engine::FrameDriver {
     if (!resting) return "wait 0.2";
     ++homeTries_;
     if (screen == "MessageBox") {
-      const bool leave = messageBoxScript::msgText.find("LEAVE THE GAME") != std::string::npos;
+      const bool leave =
+          gameState(game.scene()).messageBox.msgText.find("LEAVE THE GAME") != std::string::npos;
       const std::string button =
-          leave || messageBoxScript::messageType == OK ? kBoxYes : kBoxCancel;
+          leave || gameState(game.scene()).messageBox.messageType == OK ? kBoxYes : kBoxCancel;
       if (engine::ui::screenCentreOf(scene, button) && homeTries_ % 4 != 3) return "tap " + button;
     }
     if (screen == "Pause" && homeTries_ % 4 != 3) return "tap Canvas/Pause/BG/QuitBtn";
@@ -260,11 +263,11 @@ class Monkey : public engine::FrameDriver {
     const mainScript* found = automation::findController(scene);
     if (!found) return;  // the loading screen
     const mainScript& game = *found;
-    const std::string& screen = mainScript::curScreen;
+    const std::string& screen = gameState(game.scene()).curScreen;
     const engine::GameObject* panel = scene.find("Canvas/" + screen);
     if (!panel || !panel->activeInHierarchy()) return void(fail("no screen shows: " + screen));
-    const bool resting =
-        game.screenToGoAfterMenuAnim == "null" && mainScript::btnAnimValue == game.btnAnimTarget;
+    const bool resting = game.screenToGoAfterMenuAnim == "null" &&
+                         gameState(game.scene()).btnAnimValue == game.btnAnimTarget;
     switching_ = resting ? 0.0 : switching_ + dt;
     if (switching_ > kSwitchLimit) return void(fail("a screen switch from " + screen + " stuck"));
     if (game.bGamePaused != (scene.time().timeScale() == 0.0f))
@@ -277,7 +280,7 @@ class Monkey : public engine::FrameDriver {
       return void(fail(frozen ? "the match shows as playing but is paused"
                               : "the pause screen shows over a running match"));
     const bool rolling = screen == "InGame" && game.tossDone && !game.bGameOver &&
-                         !game.bGamePaused && !mainScript::ballIsStanding;
+                         !game.bGamePaused && !gameState(game.scene()).ballIsStanding;
     rollingFor_ = rolling ? rollingFor_ + dt : 0.0;
     if (rollingFor_ > kRollLimit) return void(fail("a shot has not come to rest"));
     for (const engine::GameObject* piece : game.ballsArray) {

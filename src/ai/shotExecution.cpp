@@ -36,12 +36,14 @@ constexpr float kPowderPower = 30.0f, kMinPower = 0.25f, kMaxPower = 10.0f;
 constexpr int kQueen = 18;
 constexpr int kCoinsPerColour = 9;
 
-float baselineZ() {
-  return mainScript::currentTurn == PLAYER_1 ? mainScript::CUEBALL_START_POS.z
-                                             : -mainScript::CUEBALL_START_POS.z;
+float baselineZ(const engine::Scene& scene) {
+  return gameState(scene).currentTurn == PLAYER_1 ? mainScript::CUEBALL_START_POS.z
+                                                  : -mainScript::CUEBALL_START_POS.z;
 }
 
-Vec3 onBaseline(float x) { return {x, mainScript::CUEBALL_START_POS.y, baselineZ()}; }
+Vec3 onBaseline(const engine::Scene& scene, float x) {
+  return {x, mainScript::CUEBALL_START_POS.y, baselineZ(scene)};
+}
 
 int pieceIndexOf(const engine::RaycastHit& hit) {
   return boardRules::pieceNumberOf(hit.collider->gameObject().name()) - 1;
@@ -59,7 +61,7 @@ bool isOpponentCoin(const mainScript& game, int index) {
 }  // namespace
 
 float mainScript::aiBaselineClearance(float x) const {
-  const Vec3 spot = onBaseline(x);
+  const Vec3 spot = onBaseline(scene(), x);
   float nearest = std::numeric_limits<float>::max();
   for (const engine::GameObject* piece : ballsArray) {
     if (!piece->activeSelf()) continue;
@@ -77,7 +79,7 @@ void mainScript::aiPlaceBall() {
   const float half = sizes::kBaselineHalfLength;
   float x = 0.0f;
   if (physics
-          .overlapCapsule(onBaseline(-half), onBaseline(half), kBaselineTestRadius,
+          .overlapCapsule(onBaseline(scene(), -half), onBaseline(scene(), half), kBaselineTestRadius,
                           masks::kBallsLayerMask)
           .empty()) {
     x = random.range(0.0f, half) * float(getRandomOneOrMinusOne());
@@ -86,7 +88,7 @@ void mainScript::aiPlaceBall() {
     float g = 0.0f, clearest = -1.0f, clearestG = 0.0f;
     for (int n = kSpotTries; n >= 1; --n) {
       g = float(getRandomOneOrMinusOne()) * (half - 2.0f * half / float(n));
-      if (physics.overlapSphere(onBaseline(g), kSpotTestRadius, masks::kBallsLayerMask).empty())
+      if (physics.overlapSphere(onBaseline(scene(), g), kSpotTestRadius, masks::kBallsLayerMask).empty())
         break;
       if (const float c = aiBaselineClearance(g); c > clearest) {
         clearest = c;
@@ -94,12 +96,12 @@ void mainScript::aiPlaceBall() {
       }
       if (n == 1) g = clearestG;
     }
-    thisTransform->setPosition(onBaseline(g));
+    thisTransform->setPosition(onBaseline(scene(), g));
     float left = g + half, right = half - g;
-    if (physics.sphereCast(onBaseline(g), sCastRadiusStriker, {-1, 0, 0}, left,
+    if (physics.sphereCast(onBaseline(scene(), g), sCastRadiusStriker, {-1, 0, 0}, left,
                            masks::kBallsLayerMask, lineHit))
       left = lineHit.distance - kRoomMargin;
-    if (physics.sphereCast(onBaseline(g), sCastRadiusStriker, {1, 0, 0}, right,
+    if (physics.sphereCast(onBaseline(scene(), g), sCastRadiusStriker, {1, 0, 0}, right,
                            masks::kBallsLayerMask, lineHit))
       right = lineHit.distance - kRoomMargin;
     const float r = random.range(0.0f, std::max({left, right, 0.0f}));
@@ -115,7 +117,7 @@ void mainScript::aiPlaceBall() {
 }
 
 void mainScript::aiPutStrikerAt(float x) {
-  thisTransform->setPosition(onBaseline(x));
+  thisTransform->setPosition(onBaseline(scene(), x));
   aiNudgeCoinsOffStriker();
   cueBallMeshTrans->setParent(thisTransform);
   thisRigidbody->setVelocity(Vec3(0.0f));
@@ -246,5 +248,5 @@ void mainScript::aiAnimateCue() {
 }
 
 float mainScript::aiStrikePower(float force) const {
-  return std::clamp(force - kPowderPower * powderAmountVal, kMinPower, kMaxPower);
+  return std::clamp(force - kPowderPower * gameState(scene()).powderAmountVal, kMinPower, kMaxPower);
 }

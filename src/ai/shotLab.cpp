@@ -1,7 +1,6 @@
 #include "ai/shotLab.h"
 
 #include <algorithm>
-#include <tuple>
 
 #include "physics/boardComponents.h"
 #include "platform/headless/headlessBackend.h"
@@ -10,9 +9,6 @@
 #include "scene/content/content.h"
 #include "scene/sceneNames.h"
 #include "startup/gameStartup.h"
-#include "ui/messageBoxScript.h"
-#include "ui/notificationScript.h"
-#include "ui/uiAnimator.h"
 
 namespace ai {
 
@@ -41,34 +37,6 @@ constexpr const char* kUnseen[] = {"Canvas",
                                    scene::paths::kCameraFreeView,
                                    scene::paths::kLight};
 
-// One process-wide variable, kept aside while the other copy of the game runs.
-template <auto* Variable>
-struct Kept {
-  std::remove_reference_t<decltype(*Variable)> value = *Variable;
-  void swap() { std::swap(value, *Variable); }
-};
-
-// Every process-wide variable of the controller and the small components.
-using KeptState = std::tuple<
-    Kept<&G::currentTurn>, Kept<&G::ballIsStanding>, Kept<&G::curScreen>, Kept<&G::chosenAvatar>,
-    Kept<&G::totalGamesWonSinglePlayer>, Kept<&G::totalBallsPocketed>, Kept<&G::totalTimePlayed>,
-    Kept<&G::totalGamesPlayed>, Kept<&G::ttBestScore>, Kept<&G::officialGamesPlayed>,
-    Kept<&G::officialGamesWon>, Kept<&G::totalTimeFormated>, Kept<&G::startupCounter>,
-    Kept<&G::soundEnabled>, Kept<&G::roomEnabled>, Kept<&G::powderAmountVal>, Kept<&G::bAnimateGui>,
-    Kept<&G::btnAnimValue>, Kept<&G::gameNamePos>, Kept<&G::dtTimeAtLastFrame>,
-    Kept<&G::dtTimeAtCurrentFrame>, Kept<&G::deltaTimeCustom>, Kept<&G::avatarTexArray>,
-    Kept<&G::ballsHitSound>, Kept<&G::railHitSound>, Kept<&G::audioComponent>,
-    Kept<&G::railHitAudioTransform>, Kept<&G::railHitAudioComponent>, Kept<&G::pauseStatsText>,
-    Kept<&uiAnimatorPowerMeter::targetPosX>, Kept<&uiAnimatorPowerMeter::animTarget>,
-    Kept<&messageBoxScript::msgText>, Kept<&messageBoxScript::msgConfirmCallback1>,
-    Kept<&messageBoxScript::msgConfirmCallback2>, Kept<&messageBoxScript::messageType>,
-    Kept<&messageBoxScript::msgBtnsText>, Kept<&notificationScript::notifText>,
-    Kept<&notificationScript::timeout>>;
-
-void swapAll(KeptState& kept) {
-  std::apply([](auto&... k) { (k.swap(), ...); }, kept);
-}
-
 float fastestSpeed(const G& g) {
   float fastest = glm::length(g.thisRigidbody->velocity());
   for (size_t i = 0; i < g.ballsArray.size(); ++i)
@@ -80,7 +48,8 @@ float fastestSpeed(const G& g) {
 }  // namespace
 
 Board boardOf(const mainScript& game) {
-  return {game.boardPose(), G::currentTurn, game.strikeCount, G::powderAmountVal};
+  const GameState& state = gameState(game.scene());
+  return {game.boardPose(), state.currentTurn, game.strikeCount, state.powderAmountVal};
 }
 
 struct ShotLab::World {
@@ -88,24 +57,9 @@ struct ShotLab::World {
   engine::HeadlessApp app;
   engine::SettingsStore settings = engine::SettingsStore::inMemory();
   engine::Scene scene{engine::Services{&audio, &app, &settings}};
-  // The copy's own values of the process-wide variables while the game's are in place.
-  KeptState kept;
-};
-
-// The copy's process-wide values in place for as long as it lives; the game's back after.
-class ShotLab::Inside {
- public:
-  explicit Inside(World& world) : world_(world) { swapAll(world_.kept); }
-  ~Inside() { swapAll(world_.kept); }
-  Inside(const Inside&) = delete;
-  Inside& operator=(const Inside&) = delete;
-
- private:
-  World& world_;
 };
 
 ShotLab::ShotLab() : world_(std::make_unique<World>()) {
-  Inside inside(*world_);
   world_->audio.setClock(&world_->scene.time());
   startup::buildGame(world_->scene, content::GeneratedContent{});
   game_ = world_->scene.find(scene::paths::kStriker)->getComponent<mainScript>();
@@ -114,9 +68,9 @@ ShotLab::ShotLab() : world_(std::make_unique<World>()) {
   g.gameMode = G::PRACTICE;  // pockets only take the pieces off; the lab judges them itself
   g.modeType = G::SOLO;
   g.startGame();
-  for (double t = 0; t < kReadyTimeout && !(g.tossDone && G::ballIsStanding); t += kFrame) frame();
+  for (double t = 0; t < kReadyTimeout && !(g.tossDone && gameState(world_->scene).ballIsStanding); t += kFrame) frame();
   g.aiPlaying = true;  // the computer's strike: no bank factor, no totals counted
-  G::curScreen = kLabScreen;
+  gameState(world_->scene).curScreen = kLabScreen;
   // Nothing is seen or heard here: only the board, its bodies and the controller tick.
   for (const char* unseen : kUnseen)
     if (engine::GameObject* o = world_->scene.find(unseen)) o->setActive(false);
@@ -132,13 +86,13 @@ void ShotLab::frame() {
 }
 
 void ShotLab::begin(const Board& board, const Shot& shot) {
-  Inside inside(*world_);
   G& g = *game_;
   engine::Scene& s = world_->scene;
+  GameState& state = gameState(s);
   for (engine::Component* c : s.activeComponents()) s.scheduler().forget(*c);
-  G::currentTurn = board.turn;
-  G::powderAmountVal = board.powder;
-  G::curScreen = kInGame;
+  state.currentTurn = board.turn;
+  state.powderAmountVal = board.powder;
+  state.curScreen = kInGame;
   g.strikeCount = board.strikeCount;
   g.bGameOver = false;
   g.showBoardPose(board.pose);
@@ -155,11 +109,11 @@ void ShotLab::begin(const Board& board, const Shot& shot) {
   s.physics().forgetContacts();
   g.cueParentObj->transform().setPosition(at);
   g.cueParentObj->transform().setEulerAngles({0.0f, shot.yaw, 0.0f});
-  G::ballIsStanding = true;
+  state.ballIsStanding = true;
   g.bBallInHand = false;
   g.predictContact();
   g.hitTheBall(g.aiStrikePower(shot.force));
-  G::curScreen = kLabScreen;
+  state.curScreen = kLabScreen;
 
   outcome_ = Outcome{};
   onBoard_.assign(g.ballsArray.size(), false);
@@ -171,7 +125,6 @@ bool ShotLab::settled() const { return fastestSpeed(*game_) < kSettledSpeed; }
 
 bool ShotLab::advance(int steps) {
   if (done_) return true;
-  Inside inside(*world_);
   G& g = *game_;
   for (int n = 0; n < steps && !done_; ++n) {
     frame();

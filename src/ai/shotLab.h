@@ -54,7 +54,6 @@ class ShotLab {
 
  private:
   struct World;
-  class Inside;
   bool settled() const;
   void frame();
 

@@ -22,14 +22,14 @@ Vec3 positionOf(const engine::GameObject* piece) { return piece->transform().pos
 }  // namespace
 
 int mainScript::aiFirstOwnCoin() const {
-  return ballsAssignment[size_t(currentTurn)] == BLACK ? kCoinsPerColour : 0;
+  return ballsAssignment[size_t(gameState(scene()).currentTurn)] == BLACK ? kCoinsPerColour : 0;
 }
 
 void mainScript::aiStart() {
   aiPlaying = true;
   showBottomBlinkingText("Thinking...");
   cueDistance = 0.0f;
-  if (notificationScript::notifText.empty()) {
+  if (gameState(scene()).notification.notifText.empty()) {
     aiModeBasedCall();
   } else {
     scheduleAiModeBasedCallAfterNotif = true;
@@ -92,7 +92,7 @@ void mainScript::aiTargetQueen() {
       return;
     }
   }
-  if (ballsPottedArray[size_t(ballsAssignment[size_t(currentTurn)])] >= kQueenDirectHitCoins) {
+  if (ballsPottedArray[size_t(ballsAssignment[size_t(gameState(scene()).currentTurn)])] >= kQueenDirectHitCoins) {
     aiJustHitTargetBall();
   } else {
     aiMainStep();

@@ -11,9 +11,10 @@ void mainScript::onMusicSliderValueChange(float val) {
 }
 
 void mainScript::playSoundFX(const engine::AudioClip* clip, float vol) {
-  if (!soundEnabled || !clip || !audioComponent) return;
-  audioComponent->setVolume(vol);
-  audioComponent->playOneShot(*clip);
+  GameState& state = gameState(scene());
+  if (!state.soundEnabled || !clip || !state.audioComponent) return;
+  state.audioComponent->setVolume(vol);
+  state.audioComponent->playOneShot(*clip);
 }
 
 void mainScript::playRandomSoundFX(std::span<const engine::AudioClip* const> clips, float vol) {

@@ -177,7 +177,7 @@ Planned shootWith(const engine::Scene& scene, double power) {
   const mainScript* found = findController(scene);
   if (!found) return failed(kLoading);
   const mainScript& game = *found;
-  switch (game.controlMode[size_t(mainScript::currentTurn)]) {
+  switch (game.controlMode[size_t(gameState(game.scene()).currentTurn)]) {
     case mainScript::SET_POWER: {
       const auto* slider = scene.find(kSetPower + "/Slider");
       const float now = slider ? slider->getComponent<engine::ui::Slider>()->normalizedValue() : 0;

@@ -19,13 +19,14 @@ using C = Condition::Kind;
 
 // A screen counts as reached once its switching animation has come to rest.
 bool interfaceAtRest(const mainScript& game) {
-  return mainScript::btnAnimValue == game.btnAnimTarget && game.screenToGoAfterMenuAnim == "null";
+  return gameState(game.scene()).btnAnimValue == game.btnAnimTarget &&
+         game.screenToGoAfterMenuAnim == "null";
 }
 
 Check screen(const Condition& c, const mainScript& game) {
   const bool resting = interfaceAtRest(game);
-  return {mainScript::curScreen == c.name && resting,
-          mainScript::curScreen + (resting ? "" : " (switching)")};
+  const std::string& shown = gameState(game.scene()).curScreen;
+  return {shown == c.name && resting, shown + (resting ? "" : " (switching)")};
 }
 
 Check flag(bool value) { return {value, value ? "true" : "false"}; }
@@ -134,7 +135,7 @@ Check check(const Condition& c, const World& world) {
     case C::Screen:
       return screen(c, game);
     case C::Standing:
-      return flag(mainScript::ballIsStanding);
+      return flag(gameState(world.scene).ballIsStanding);
     case C::Toss:
       return flag(game.tossDone);
     case C::Over:
@@ -207,8 +208,8 @@ std::string stateJson(const engine::Scene& scene) {
     return json.endObject().text();
   }
   const mainScript& game = *found;
-  json.key("screen").value(mainScript::curScreen);
-  json.key("turn").value(int(mainScript::currentTurn));
+  json.key("screen").value(gameState(scene).curScreen);
+  json.key("turn").value(int(gameState(scene).currentTurn));
   json.key("pocketed").beginArray().value(game.ballsPottedArray[0]).value(game.ballsPottedArray[1]);
   json.endArray();
   json.key("ballsPottedCount").value(game.ballsPottedCount);
@@ -216,7 +217,7 @@ std::string stateJson(const engine::Scene& scene) {
   json.key("score").value(game.scoreValue);
   json.key("multiplier").value(double(game.ttScoreMultiplier));
   json.key("remainingTime").value(game.ttCurrentTime);
-  json.key("ballIsStanding").value(mainScript::ballIsStanding);
+  json.key("ballIsStanding").value(gameState(scene).ballIsStanding);
   json.key("tossDone").value(game.tossDone);
   json.key("bGameOver").value(game.bGameOver);
   json.key("bGamePaused").value(game.bGamePaused);

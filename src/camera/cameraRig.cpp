@@ -70,7 +70,7 @@ void mainScript::cameraSwitchMode(CAMERA_MODE mode) {
 void mainScript::resetCueAndCamDirection() {
   cameraObjTransform->setParent(nullptr, true);
   Transform& aim = cueParentObj->transform();
-  const float across = currentTurn == PLAYER_1 ? 5.0f : -5.0f;
+  const float across = gameState(scene()).currentTurn == PLAYER_1 ? 5.0f : -5.0f;
   aim.lookAt(aim.position() + Vec3(0.0f, 0.0f, across));
   const float yaw = aim.eulerAngles().y;
   inputToRotTarget.x = inputToRotValue.x = yaw;
@@ -115,7 +115,7 @@ void mainScript::updateCameraRig() {
 // strike point until the shot is over; then on the striker.
 Vec3 mainScript::inGameRigTarget() const {
   if (aiPlaying) return CUEBALL_START_POS;
-  if (!ballIsStanding || cueBallPotted) return cueBallPosOnHit;
+  if (!gameState(scene()).ballIsStanding || cueBallPotted) return cueBallPosOnHit;
   return thisTransform->position();
 }
 

@@ -5,30 +5,32 @@
 
 // The frame tick, in its fixed order.
 void mainScript::update() {
+  GameState& state = gameState(scene());
   updateMenuSystem();
   const engine::Input& input = scene().input();
   if (replayingShot) {
     updateReplay();  // nothing of the match runs while it shows
     return;
   }
-  if (curScreen == "Help") {
+  if (state.curScreen == "Help") {
     if (input.pointerReleased()) backButtonFunctions();
-  } else if (curScreen == "SelectStriker") {
+  } else if (state.curScreen == "SelectStriker") {
     engine::Transform* preview = selectStrikerMeshTrans[size_t(selectedStriker)];
     // Real time, so the preview turns on while the game is paused.
-    if (preview) preview->rotate({0.0f, 0.0f, 100.0f * deltaTimeCustom}, true);
+    if (preview) preview->rotate({0.0f, 0.0f, 100.0f * state.deltaTimeCustom}, true);
   }
   if (input.backReleased()) backButtonFunctions();
   if (bGamePaused || bGameOver) return;
-  if (curScreen == "InGame" && !runInGameSections()) return;
+  if (state.curScreen == "InGame" && !runInGameSections()) return;
   updateCueAnimation();
   updateCameraRig();
 }
 
 // False when the time trial ran out this frame: the tick ends there.
 bool mainScript::runInGameSections() {
-  if (!bBallInHand && ballIsStanding && !aiPlaying && tossDone &&
-      controlMode[size_t(currentTurn)] == DRAG_CUE)
+  GameState& state = gameState(scene());
+  if (!bBallInHand && state.ballIsStanding && !aiPlaying && tossDone &&
+      controlMode[size_t(state.currentTurn)] == DRAG_CUE)
     powerMeterUpdateDragCue();
   if (tossDone && gameMode == TIME_TRIAL && updateTimeTrialClock()) return false;
   if (recordingShot) recordShotFrame();
@@ -39,14 +41,14 @@ bool mainScript::runInGameSections() {
     updateTouchInput();
     updateFlingInertia();
     if (strikeCount == 0 && gameMode != CHALLENGES) updateRackRotation();
-    if (ballIsStanding) updateStrikerPickUp();
+    if (state.ballIsStanding) updateStrikerPickUp();
     if (bBallInHand) {
       if (!aiPlaying) updatePlacement();
     } else if (!bRotatingRack) {
       updateAim();
     }
   }
-  if (ballIsStanding) updateGuide();
+  if (state.ballIsStanding) updateGuide();
   updateStrikerModelGlide();
   if (!strikerPlaceble) updateErrorMarker();
   return true;
@@ -77,14 +79,15 @@ void mainScript::stopBodiesBelowTheTable() {
 }
 
 void mainScript::updateRestDetection() {
-  if (!ballIsStanding) stopBodiesBelowTheTable();
-  if (!(glm::length(thisRigidbody->velocity()) < BALL_STANDING_VEL) || ballIsStanding) return;
-  ballIsStanding = true;
+  GameState& state = gameState(scene());
+  if (!state.ballIsStanding) stopBodiesBelowTheTable();
+  if (!(glm::length(thisRigidbody->velocity()) < BALL_STANDING_VEL) || state.ballIsStanding) return;
+  state.ballIsStanding = true;
   // Every active piece is looked at; no early exit.
   for (int i = 0; i < TOTAL_BALLS_COUNT; ++i) {
     if (!ballsArray[size_t(i)]->activeSelf()) continue;
     if (glm::length(ballsRigidbodyArray[size_t(i)]->velocity()) > BALL_STANDING_VEL)
-      ballIsStanding = false;
+      state.ballIsStanding = false;
   }
-  if (ballIsStanding) onBallStand();
+  if (state.ballIsStanding) onBallStand();
 }

@@ -86,17 +86,20 @@ void mainScript::registerCalls() {
 }
 
 void mainScript::pickDefaultAvatarsAndCues() {
+  GameState& state = gameState(scene());
   engine::Random& random = scene().app().random();
-  chosenAvatar[0] = random.range(0, 3);
-  chosenAvatar[1] = random.range(0, 3);
-  if (chosenAvatar[1] == chosenAvatar[0])
-    chosenAvatar[1] = chosenAvatar[0] + 1 > 2 ? 0 : chosenAvatar[0] + 1;
-  playerNames = {avatarNames[size_t(chosenAvatar[0])], avatarNames[size_t(chosenAvatar[1])]};
+  state.chosenAvatar[0] = random.range(0, 3);
+  state.chosenAvatar[1] = random.range(0, 3);
+  if (state.chosenAvatar[1] == state.chosenAvatar[0])
+    state.chosenAvatar[1] = state.chosenAvatar[0] + 1 > 2 ? 0 : state.chosenAvatar[0] + 1;
+  playerNames = {avatarNames[size_t(state.chosenAvatar[0])],
+                 avatarNames[size_t(state.chosenAvatar[1])]};
   selectedCue = {random.range(0, 5), random.range(0, 5)};
 }
 
 // Scene start, in its fixed order.
 void mainScript::start() {
+  GameState& state = gameState(scene());
   engine::Scene& s = scene();
   s.time().setTimeScale(1.0f);
   const engine::Vec2 screen = s.app().screenSize();
@@ -128,10 +131,10 @@ void mainScript::start() {
 
   for (int i = 0; i < 4; ++i)
     guiBallsTex[size_t(i)] = s.textures().find("guiballs/" + std::to_string(i));
-  avatarTexArray.fill(nullptr);
+  state.avatarTexArray.fill(nullptr);
   for (int i = 0; i < 3; ++i) {
     const std::string path = "Avatars/" + std::to_string(i);
-    avatarTexArray[size_t(i)] = s.textures().find(path);
+    state.avatarTexArray[size_t(i)] = s.textures().find(path);
     if (auto* image = found(s, "Canvas/SelectAvatar/Avatars/" + std::to_string(i))
                           .getComponent<engine::ui::Image>())
       image->sprite = path;
@@ -139,8 +142,8 @@ void mainScript::start() {
   showChosenAvatars();
 
   activateSelectedRoom();
-  ballsHitSound = {s.clips().find("Sounds/ball-hit-1"), s.clips().find("Sounds/ball-hit-2")};
-  railHitSound = s.clips().find("Sounds/rail-hit");
+  state.ballsHitSound = {s.clips().find("Sounds/ball-hit-1"), s.clips().find("Sounds/ball-hit-2")};
+  state.railHitSound = s.clips().find("Sounds/rail-hit");
   loadEffectClips();
   setMenuMusicVol();
   setupMenuSystem();
@@ -163,14 +166,17 @@ void mainScript::loadEffectClips() {
 }
 
 void mainScript::showChosenAvatars() {
+  GameState& state = gameState(scene());
   for (int p = 0; p < 2; ++p)
     if (enterNameAvatars[size_t(p)])
-      enterNameAvatars[size_t(p)]->sprite = "Avatars/" + std::to_string(chosenAvatar[size_t(p)]);
+      enterNameAvatars[size_t(p)]->sprite =
+          "Avatars/" + std::to_string(state.chosenAvatar[size_t(p)]);
   if (enterSoloNameAvatarImg)
-    enterSoloNameAvatarImg->sprite = "Avatars/" + std::to_string(chosenAvatar[0]);
+    enterSoloNameAvatarImg->sprite = "Avatars/" + std::to_string(state.chosenAvatar[0]);
 }
 
 void mainScript::lookUpSceneObjects() {
+  GameState& state = gameState(scene());
   engine::Scene& s = scene();
   thisTransform = &transform();
   thisRigidbody = gameObject().getComponent<engine::Rigidbody>();
@@ -208,10 +214,10 @@ void mainScript::lookUpSceneObjects() {
   guideFullLine = &found(s, scene::paths::kGuideFullLine);
   lookUpGuideParts();
   musicSource = found(s, scene::paths::kMusic).getComponent<engine::AudioSource>();
-  audioComponent = gameObject().getComponent<engine::AudioSource>();
+  state.audioComponent = gameObject().getComponent<engine::AudioSource>();
   GameObject& railHit = found(s, scene::paths::kRailHitAudio);
-  railHitAudioTransform = &railHit.transform();
-  railHitAudioComponent = railHit.getComponent<engine::AudioSource>();
+  state.railHitAudioTransform = &railHit.transform();
+  state.railHitAudioComponent = railHit.getComponent<engine::AudioSource>();
   golaErrorObj = &found(s, scene::paths::kStrikerError);
   golaErrorTrans = &golaErrorObj->transform();
   golaErrorObj->setActive(false);

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "game/boardPose.h"
+#include "game/gameState.h"
+#include "game/officialRules.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/graphics.h"
@@ -19,7 +21,6 @@
 #include "platform/scene.h"
 #include "platform/settingsStore.h"
 #include "platform/ui/ui.h"
-#include "game/officialRules.h"
 
 class notificationScript;
 namespace ai {
@@ -28,8 +29,6 @@ class ExpertPlanner;
 class messageBoxScript;
 
 enum HAND_MODE { Right = 0, Left = 1 };
-enum MESSAGE_TYPE { OK = 0, CANCEL_YES = 1 };
-enum TURN { PLAYER_1 = 0, PLAYER_2 = 1 };
 
 class mainScript : public engine::Behaviour<mainScript> {
  public:
@@ -56,7 +55,7 @@ class mainScript : public engine::Behaviour<mainScript> {
   static constexpr float sCastRadiusSm = 0.48f;
   static constexpr float sCastRadiusStriker = 0.69f;
   static constexpr int totalCueCount = 6;
-  static constexpr int AVATAR_SLOTS = 11;
+  static constexpr int AVATAR_SLOTS = GameState::AVATAR_SLOTS;
   static constexpr int NO_AVATAR = 10;  // the reserved slot that shows no portrait
   static inline const engine::Vec3 CUEBALL_START_POS{0.0f, 3.6f, -9.5f};
   static inline const std::array<const char*, 3> avatarNames{"Adam", "Kali", "Player"};
@@ -66,28 +65,6 @@ class mainScript : public engine::Behaviour<mainScript> {
       "SelectAvatar",  "SelectStriker",  "SelectCue", "About",         "Settings",
       "SelectControl", "Stats",          "InGame",    "Pause",         "GameOver",
       "GameOverSolo",  "MessageBox",     "Help",      "Rules"};
-
-  // ---- Process-wide state (kept between matches; small components read it) ---------------
-  static inline TURN currentTurn = PLAYER_1;
-  static inline bool ballIsStanding = false;
-  static inline std::string curScreen = "MainMenu";
-  static inline std::array<int, 2> chosenAvatar{0, 1};
-  static inline int totalGamesWonSinglePlayer = 0, totalBallsPocketed = 0, totalTimePlayed = 0,
-                    totalGamesPlayed = 0, ttBestScore = 0;
-  static inline int officialGamesPlayed = 0, officialGamesWon = 0;  // under the tournament rules
-  static inline std::string totalTimeFormated = "- -";
-  static inline int startupCounter = 0;
-  static inline bool soundEnabled = true, roomEnabled = true;
-  static inline float powderAmountVal = 0.0f;
-  static inline bool bAnimateGui = true;
-  static inline float btnAnimValue = 1.0f, gameNamePos = 1.0f;
-  static inline float dtTimeAtLastFrame = 0, dtTimeAtCurrentFrame = 0, deltaTimeCustom = 0;
-  static inline std::array<const engine::Texture*, AVATAR_SLOTS> avatarTexArray{};
-  static inline std::array<const engine::AudioClip*, 2> ballsHitSound{};
-  static inline const engine::AudioClip* railHitSound = nullptr;
-  static inline engine::AudioSource* audioComponent = nullptr;
-  static inline engine::Transform* railHitAudioTransform = nullptr;
-  static inline engine::AudioSource* railHitAudioComponent = nullptr;
 
   // ---- Lifecycle -------------------------------------------------------------------------
   int executionOrder() const override { return -100; }  // the controller ticks first
@@ -641,7 +618,6 @@ class mainScript : public engine::Behaviour<mainScript> {
   void hideBottomBlinkingText();
 
   // In-match HUD, pause and results (ui/hud.cpp).
-  static inline std::string pauseStatsText;  // composed when pausing; the pause screen shows it
   void pauseGameFunction();
   void pauseUnpauseGame();
   void quitToMainMenu();

@@ -36,14 +36,14 @@ SoloResult challengeResult(mainScript& game) {
 
 SoloResult timeTrialResult(mainScript& game) {
   std::string best = "BEST SCORE: ";
-  if (game.scoreValue > mainScript::ttBestScore) {
-    mainScript::ttBestScore = game.scoreValue;
-    game.store().setInt("ttBestScore", mainScript::ttBestScore);
+  int& bestScore = gameState(game.scene()).ttBestScore;
+  if (game.scoreValue > bestScore) {
+    bestScore = game.scoreValue;
+    game.store().setInt("ttBestScore", bestScore);
     best = "<color=#f90>NEW</color> " + best;
   }
   game.invoke("playGameWinSoundInvoke", kSoloWinSoundDelay);
-  return {std::to_string(game.scoreValue), best + std::to_string(mainScript::ttBestScore), true,
-          true, false};
+  return {std::to_string(game.scoreValue), best + std::to_string(bestScore), true, true, false};
 }
 
 // "BOARDS  5-0  0-8  3-0   TOTAL 8 : 8"
@@ -57,7 +57,8 @@ std::string officialBoards(const mainScript& game) {
 
 void showMatchPlayers(mainScript& game) {
   for (size_t p = 0; p < 2; ++p) {
-    const engine::Texture* avatar = mainScript::avatarTexArray[size_t(mainScript::chosenAvatar[p])];
+    const GameState& state = gameState(game.scene());
+    const engine::Texture* avatar = state.avatarTexArray[size_t(state.chosenAvatar[p])];
     if (auto* image = game.gmOverAvatarObjs[p]->getComponent<engine::ui::Image>())
       image->sprite = avatar ? avatar->path : "";
     game.gmOverNameTexts[p]->text = game.playerNames[p];
@@ -73,7 +74,8 @@ void rewardMatchWinner(mainScript& game) {
   if (game.modeType == mainScript::SINGLE_PLAYER) {
     if (game.gameWinner != PLAYER_1) return;
     const bool official = game.playsOfficialRules();
-    int& won = official ? mainScript::officialGamesWon : mainScript::totalGamesWonSinglePlayer;
+    GameState& state = gameState(game.scene());
+    int& won = official ? state.officialGamesWon : state.totalGamesWonSinglePlayer;
     ++won;
     game.store().setInt(official ? "officialGamesWon" : "totalGamesWonSinglePlayer", won);
   }
@@ -83,6 +85,7 @@ void rewardMatchWinner(mainScript& game) {
 }  // namespace
 
 void mainScript::gameCompleteEvent() {
+  GameState& state = gameState(scene());
   bGameOver = true;
   requestInterstitialAdvertisement();
   if (modeType == SOLO) {
@@ -98,7 +101,7 @@ void mainScript::gameCompleteEvent() {
   saveTotalBalls();
   if (modeType == SINGLE_PLAYER || modeType == SOLO) {
     const bool official = playsOfficialRules();
-    int& played = official ? officialGamesPlayed : totalGamesPlayed;
+    int& played = official ? state.officialGamesPlayed : state.totalGamesPlayed;
     ++played;
     store().setInt(official ? "officialGamesPlayed" : "totalGamesPlayed", played);
   }

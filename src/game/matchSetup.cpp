@@ -118,9 +118,10 @@ void mainScript::startNewGame() {
 }
 
 void mainScript::startGame() {
-  const bool fromMenus =
-      curScreen == "EnterName" || curScreen == "EnterNameSolo" || curScreen == "SelectChallenge";
-  if (curScreen == "EnterName" || curScreen == "EnterNameSolo") {
+  GameState& state = gameState(scene());
+  const bool fromMenus = state.curScreen == "EnterName" || state.curScreen == "EnterNameSolo" ||
+                         state.curScreen == "SelectChallenge";
+  if (state.curScreen == "EnterName" || state.curScreen == "EnterNameSolo") {
     savePlayersData();
     if (isBlank(playerNames[0]) || isBlank(playerNames[1])) {
       messageBoxOk(
@@ -146,13 +147,13 @@ void mainScript::startGame() {
   cueBallPosOnHit = strikerStart;
   rackRotateTouchTriggerObj->setActive(true);
 
-  bGamePaused = bGameOver = tossDone = aiPlaying = ballIsStanding = bBallInHand = false;
+  bGamePaused = bGameOver = tossDone = aiPlaying = state.ballIsStanding = bBallInHand = false;
   bRotatingRack = bChallengeWon = firstBallTouched = cueBallPotted = false;
   strikerPlaceble = true;
   golaErrorObj->setActive(false);
   curQueenState = ON_BOARD;
   strikeCount = ballsPottedCount = 0;
-  currentTurn = PLAYER_1;
+  state.currentTurn = PLAYER_1;
   ballsAssignment = {WHITE, BLACK};
   ballsPottedArray = {0, 0};
   ballPottedInThisTurn = true;
@@ -209,13 +210,14 @@ void mainScript::startGame() {
 }
 
 void mainScript::doToss() {
-  currentTurn = playsOfficialRules() ? TURN(officialMatch.breaker()) : PLAYER_1;
-  if (currentTurn == PLAYER_2) {  // the break alternates between boards
+  GameState& state = gameState(scene());
+  state.currentTurn = playsOfficialRules() ? TURN(officialMatch.breaker()) : PLAYER_1;
+  if (state.currentTurn == PLAYER_2) {  // the break alternates between boards
     moveStrikerToBaseline();
     cueParentObj->transform().setPosition(thisTransform->position());
     resetCueAndCamDirection();
   }
-  const auto [text, seconds] = tossAnnouncement(gameMode, playerNames[size_t(currentTurn)]);
+  const auto [text, seconds] = tossAnnouncement(gameMode, playerNames[size_t(state.currentTurn)]);
   const std::string board = "Board " + std::to_string(officialMatch.boardNumber()) + ": ";
   showNotification(playsOfficialRules() ? board + text : text, seconds);
   switchControls();
@@ -225,7 +227,8 @@ void mainScript::gameStartAfterToss() {
   onClickPlaceCueOkBtn();
   tossDone = true;
   ttGameStartTime = int(scene().time().time());
-  if (modeType == SINGLE_PLAYER && currentTurn == PLAYER_2) handOverSinglePlayerTurn();
+  if (modeType == SINGLE_PLAYER && gameState(scene()).currentTurn == PLAYER_2)
+    handOverSinglePlayerTurn();
 }
 
 void mainScript::activateBalls(bool val) {

@@ -43,7 +43,7 @@ void mainScript::officialPocket(int ballName) {
     return;
   }
   const BALLS colour = ballName <= kCoinsPerColour ? WHITE : BLACK;
-  if (ballsAssignment[size_t(currentTurn)] == colour) {
+  if (ballsAssignment[size_t(gameState(scene()).currentTurn)] == colour) {
     officialStroke.own += 1;
     ballPottedInThisTurn = true;
   } else {
@@ -58,7 +58,7 @@ bool mainScript::settleOfficialStroke() {
   stroke.striker = cueBallPotted;
   officialStroke = {};
   const std::vector<int> pocketed = std::exchange(officialStrokePieces, {});
-  const int shooter = int(currentTurn);
+  const int shooter = int(gameState(scene()).currentTurn);
   const official::Outcome outcome = officialBoard.settle(shooter, stroke);
   returnPiecesOf(ballsAssignment[size_t(shooter)], outcome.ownBack, pocketed);
   returnPiecesOf(ballsAssignment[size_t(1 - shooter)], outcome.opponentBack, pocketed);

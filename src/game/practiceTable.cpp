@@ -54,8 +54,9 @@ void mainScript::showBoardPose(const BoardPose& pose) {
 }
 
 bool mainScript::practiceTableReady() const {
-  return gameMode == PRACTICE && tossDone && ballIsStanding && !bBallInHand && !bGameOver &&
-         !bGamePaused && !replayingShot && curScreen == "InGame";
+  GameState& state = gameState(scene());
+  return gameMode == PRACTICE && tossDone && state.ballIsStanding && !bBallInHand && !bGameOver &&
+         !bGamePaused && !replayingShot && state.curScreen == "InGame";
 }
 
 void mainScript::rememberPracticeStep() {

@@ -22,7 +22,7 @@ void mainScript::startShotRecording() {
 
 // Stops at the first frame at rest: what follows is the rest handling's, not the shot's.
 void mainScript::recordShotFrame() {
-  if (ballIsStanding || lastShotFrames.size() >= kMaxShotFrames) {
+  if (gameState(scene()).ballIsStanding || lastShotFrames.size() >= kMaxShotFrames) {
     recordingShot = false;
     return;
   }
@@ -30,9 +30,10 @@ void mainScript::recordShotFrame() {
 }
 
 bool mainScript::replayAvailable() const {
-  return lastShotFrames.size() >= 2 && !recordingShot && !replayingShot && ballIsStanding &&
+  GameState& state = gameState(scene());
+  return lastShotFrames.size() >= 2 && !recordingShot && !replayingShot && state.ballIsStanding &&
          tossDone && !bGameOver && !aiPlaying && !bBallInHand && placeDragPiece < 0 &&
-         (curScreen == "InGame" || curScreen == "Pause");
+         (state.curScreen == "InGame" || state.curScreen == "Pause");
 }
 
 // Stands the match still as a pause does; from the pause screen it goes back to the match.
@@ -40,7 +41,7 @@ void mainScript::startReplay(float speed) {
   if (!replayAvailable()) return;
   if (placeModeOn) onClickPlaceBtn();
   if (!bGamePaused) pauseUnpauseGame();
-  if (curScreen == "Pause") switchScreen("InGame");
+  if (gameState(scene()).curScreen == "Pause") switchScreen("InGame");
   toggleSelectedCue(false);
   showGuideWithType(NO);
   replayEndPose = boardPose();
@@ -57,7 +58,7 @@ void mainScript::updateReplay() {
     endReplay();
     return;
   }
-  replayClock += double(deltaTimeCustom) * double(replaySpeed);
+  replayClock += double(gameState(scene()).deltaTimeCustom) * double(replaySpeed);
   if (replayClock >= lastShotFrames.back().time) {
     endReplay();
     return;

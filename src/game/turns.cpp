@@ -43,7 +43,7 @@ void mainScript::holesTriggerOnEnter(int ballName) {
   ballsArray[i]->setActive(false);
   ballsRigidbodyArray[i]->setConstraints(engine::kFreezePositionY);
   ballsPottedCount += 1;
-  if (!aiPlaying) totalBallsPocketed += 1;
+  if (!aiPlaying) gameState(scene()).totalBallsPocketed += 1;
   switch (gameMode) {
     case CLASSIC:
       if (officialRules)
@@ -72,7 +72,7 @@ void mainScript::classicPocket(int ballName) {
     return;
   }
   const BALLS colour = colourOf(ballName);
-  if (ballsAssignment[size_t(currentTurn)] == colour) {
+  if (ballsAssignment[size_t(gameState(scene()).currentTurn)] == colour) {
     ballPottedInThisTurn = true;
     if (curQueenState == WAIT_COVER) {
       curQueenState = colour == WHITE ? POTTED_BY_P1 : POTTED_BY_P2;
@@ -144,7 +144,8 @@ void mainScript::onBallStand() {
       cueBallPotted = false;
       return;
     }
-    if (modeType != SINGLE_PLAYER || currentTurn == PLAYER_1) showHumanControls();
+    if (modeType != SINGLE_PLAYER || gameState(scene()).currentTurn == PLAYER_1)
+      showHumanControls();
     thisRigidbody->setVelocity(Vec3(0.0f));
   }
   if (tossDone && modeType == SINGLE_PLAYER) handOverSinglePlayerTurn();
@@ -166,16 +167,17 @@ bool mainScript::settleClassicShot() {
 }
 
 void mainScript::passTurn(const std::string& notice) {
+  GameState& state = gameState(scene());
   turnSwitchedJustNowCheck = true;
-  currentTurn = otherPlayer(currentTurn);
-  if (modeType == TWO_PLAYER || currentTurn == PLAYER_1) {
-    const std::string next = playerNames[size_t(currentTurn)] + " to Play";
+  state.currentTurn = otherPlayer(state.currentTurn);
+  if (modeType == TWO_PLAYER || state.currentTurn == PLAYER_1) {
+    const std::string next = playerNames[size_t(state.currentTurn)] + " to Play";
     showNotification(notice.empty() ? next : notice + "\n" + next, kNoticeSeconds);
     switchControls();
   } else if (!notice.empty()) {
     showNotification(notice, kNoticeSeconds);
   }
-  if (modeType == SINGLE_PLAYER && currentTurn == PLAYER_2) aiBallsPottedInThisTurn = 0;
+  if (modeType == SINGLE_PLAYER && state.currentTurn == PLAYER_2) aiBallsPottedInThisTurn = 0;
 }
 
 // White is looked at first. With the queen still on the board the shooter loses.
@@ -186,7 +188,7 @@ bool mainScript::decideClassicWinner() {
   else if (ballsPottedArray[BLACK] == kCoinsPerColour)
     owner = PLAYER_2;
   if (owner < 0) return false;
-  gameWinner = curQueenState != ON_BOARD ? owner : int(otherPlayer(currentTurn));
+  gameWinner = curQueenState != ON_BOARD ? owner : int(otherPlayer(gameState(scene()).currentTurn));
   showNotification("Game Completed", kNoticeSeconds);
   scheduleGameCompleteAfterNotif = true;
   return true;
@@ -194,9 +196,10 @@ bool mainScript::decideClassicWinner() {
 
 // The shooter's lowest-numbered pocketed coin goes back; none pocketed, none returned.
 void mainScript::returnFoulCoin() {
-  const size_t turn = size_t(currentTurn);
+  GameState& state = gameState(scene());
+  const size_t turn = size_t(state.currentTurn);
   if (ballsPottedArray[turn] < 1) return;
-  const int first = currentTurn == PLAYER_1 ? 0 : kCoinsPerColour;
+  const int first = state.currentTurn == PLAYER_1 ? 0 : kCoinsPerColour;
   for (int i = first; i < first + kCoinsPerColour; ++i) {
     if (ballsArray[size_t(i)]->activeSelf()) continue;
     ballsPottedArray[turn] -= 1;
@@ -238,7 +241,7 @@ void mainScript::settleTimeTrialMultiplier() {
 
 // The visible striker stays where it is and glides after the striker.
 void mainScript::moveStrikerToBaseline() {
-  const Vec3 home = currentTurn == PLAYER_1
+  const Vec3 home = gameState(scene()).currentTurn == PLAYER_1
                         ? CUEBALL_START_POS
                         : Vec3(-CUEBALL_START_POS.x, CUEBALL_START_POS.y, -CUEBALL_START_POS.z);
   cueBallMeshTrans->setParent(nullptr);
@@ -253,7 +256,7 @@ void mainScript::showHumanControls() {
 }
 
 void mainScript::handOverSinglePlayerTurn() {
-  if (currentTurn == PLAYER_2) {
+  if (gameState(scene()).currentTurn == PLAYER_2) {
     scene().app().setScreenSleep(false);
     aiStart();
     strikerVerticalAnimTarget = strikerVerticalAnimTopVal;

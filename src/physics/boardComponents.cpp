@@ -22,7 +22,7 @@ float applyDamping(engine::Rigidbody& body) {
   const engine::Vec3 v = body.velocity();
   const float speed = glm::length(v);
   if (speed == 0.0f) return 1.0f;
-  const float p = mainScript::powderAmountVal;
+  const float p = gameState(body.scene()).powderAmountVal;
   const float factor = speed > kFastSpeed ? p + kFastFactor : p + kSlowFactor;
   const engine::Vec3 damped = v * factor;
   // Only the slow branch stops a body, so the rest detection sees it still.
@@ -37,14 +37,15 @@ float coinHitVolume(float speed) {
 
 void playRailHit(const engine::Transform& body, const engine::Vec3& velocity,
                  const engine::Collision& contact) {
-  engine::AudioSource* channel = mainScript::railHitAudioComponent;
-  if (!mainScript::soundEnabled || !channel || !mainScript::railHitSound) return;
+  const GameState& state = gameState(body.gameObject().scene());
+  engine::AudioSource* channel = state.railHitAudioComponent;
+  if (!state.soundEnabled || !channel || !state.railHitSound) return;
   if (channel->isPlaying() || contact.contacts.empty()) return;
   if (!(engine::angleBetween(velocity, contact.contacts.front().normal) < kRailSoundMaxAngle))
     return;
-  mainScript::railHitAudioTransform->setPosition(body.position());
+  state.railHitAudioTransform->setPosition(body.position());
   channel->setVolume(std::clamp(glm::length(velocity) / kRailVolumeSpeed, kRailMinVolume, 1.0f));
-  channel->playOneShot(*mainScript::railHitSound);
+  channel->playOneShot(*state.railHitSound);
 }
 
 void restOnBoard(engine::Rigidbody& body, const engine::Vec3& at) {

@@ -40,5 +40,5 @@ void rotateBall::playCoinHit(const engine::Collision& c) {
   const engine::ContactPoint& first = c.contacts.front();
   if (!(engine::angleBetween(v, first.normal) < kCoinSoundMaxAngle)) return;
   if (!(speedOf(first.thisCollider) > speedOf(first.otherCollider))) return;
-  controller->playRandomSoundFX(mainScript::ballsHitSound, boardRules::coinHitVolume(speed));
+  controller->playRandomSoundFX(gameState(scene()).ballsHitSound, boardRules::coinHitVolume(speed));
 }

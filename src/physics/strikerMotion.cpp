@@ -58,7 +58,8 @@ void playScriptedFirstContact(mainScript& game) {
       std::abs(1.0f - game.angleOnHit / kFullHitAngle));
   const bool breaking = game.gameMode != mainScript::CHALLENGES && game.strikeCount == 1;
   if (breaking) spreadTheBreak(game, boardRules::pieceNumberOf(target.name()) - 1);
-  game.playRandomSoundFX(mainScript::ballsHitSound, boardRules::coinHitVolume(strikerSpeed));
+  game.playRandomSoundFX(gameState(game.scene()).ballsHitSound,
+                         boardRules::coinHitVolume(strikerSpeed));
   // The breaking striker is frozen; it leaves with its release velocity instead.
   if (!breaking) game.thisRigidbody->setVelocity(strikerAfterFirstContact(game));
   game.collidedWithSide = true;
@@ -69,7 +70,8 @@ void playScriptedFirstContact(mainScript& game) {
 void mainScript::fixedUpdate() {
   velocityOnHit *= boardRules::applyDamping(*thisRigidbody);
   spinStrikerMesh(*this);
-  if (checkFixedUpdateBallTouch && firstTargetBallToHit && !firstBallTouched && !ballIsStanding)
+  if (checkFixedUpdateBallTouch && firstTargetBallToHit && !firstBallTouched &&
+      !gameState(scene()).ballIsStanding)
     playScriptedFirstContact(*this);
 }
 
@@ -79,6 +81,7 @@ void mainScript::setCueBallNonKinematicInvoke() {
 }
 
 void mainScript::onCollisionEnter(const engine::Collision& c) {
+  GameState& state = gameState(scene());
   if (bGameOver) return;
   const engine::GameObject& other = c.collider->gameObject();
   if (other.compareTag(scene::tags::kSide) && thisTransform->position().y > kOnBoardY) {
@@ -90,12 +93,12 @@ void mainScript::onCollisionEnter(const engine::Collision& c) {
     }
     boardRules::playRailHit(*thisTransform, thisRigidbody->velocity(), c);
   } else if (other.compareTag(scene::tags::kBall)) {
-    if (!firstBallTouched && !bBallInHand && !checkFixedUpdateBallTouch && !ballIsStanding &&
+    if (!firstBallTouched && !bBallInHand && !checkFixedUpdateBallTouch && !state.ballIsStanding &&
         collidedWithSide)
       firstBallTouched = true;
     const float speed = glm::length(thisRigidbody->velocity());
     if (speed > boardRules::kSoundSpeed)
-      playRandomSoundFX(ballsHitSound, boardRules::coinHitVolume(speed));
+      playRandomSoundFX(state.ballsHitSound, boardRules::coinHitVolume(speed));
   }
 }
 

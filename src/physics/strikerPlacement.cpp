@@ -77,7 +77,7 @@ void mainScript::updatePlacement() {
 
 void mainScript::limitBallInHand() {
   Vec3 p = thisTransform->position();
-  p.z = baselineZ(currentTurn);  // always set, so forward movement is cancelled
+  p.z = baselineZ(gameState(scene()).currentTurn);  // always set, so forward movement is cancelled
   p.x = std::clamp(p.x, -scene::sizes::kBaselineHalfLength, scene::sizes::kBaselineHalfLength);
   thisTransform->setPosition(p);
   cueParentObj->transform().setPosition(p);
@@ -127,7 +127,8 @@ void mainScript::onTriggerEnter(engine::Collider& other) {
     strikerPocketed();
   } else if (object.name() == scene::paths::kHolesSoundTrigger) {
     playRandomSoundFX(ballPocketSounds, 1.0f);
-  } else if (ballIsStanding && object.compareTag(scene::tags::kBall) && !aiPlaying) {
+  } else if (gameState(scene()).ballIsStanding && object.compareTag(scene::tags::kBall) &&
+             !aiPlaying) {
     showStrikerPlaceable(false);
   }
 }
@@ -136,7 +137,8 @@ void mainScript::onTriggerEnter(engine::Collider& other) {
 // has just left is not counted: it leaves the striker's volume 1.19 from its centre, inside the
 // test's reach of 1.2, and a slow slide off it would otherwise keep the error for good.
 void mainScript::onTriggerExit(engine::Collider& other) {
-  if (!ballIsStanding || !other.gameObject().compareTag(scene::tags::kBall)) return;
+  if (!gameState(scene()).ballIsStanding || !other.gameObject().compareTag(scene::tags::kBall))
+    return;
   const auto near = scene().physics().overlapSphere(thisTransform->position(), kCoinClearance,
                                                     scene::masks::kBallsLayerMask);
   const bool coinsLeft =

@@ -2,6 +2,7 @@
 // The scene: the object tree and the services its components use, run frame by frame.
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/appServices.h"
@@ -80,6 +81,17 @@ class Scene {
   void requestFullRate() { fullRate_ = true; }
   bool fullRateRequested() const { return fullRate_; }
 
+  // What a game keeps for this world apart from its objects: one T per scene, made on first
+  // use, kept across scene changes and destroyed with the scene, so two worlds share nothing.
+  template <class T>
+  T& worldState() const {
+    static const char key = 0;  // one address per type
+    for (const auto& [owner, state] : worldStates_)
+      if (owner == &key) return *static_cast<T*>(state.get());
+    worldStates_.emplace_back(&key, std::make_shared<T>());
+    return *static_cast<T*>(worldStates_.back().second.get());
+  }
+
  private:
   void takeActive();
   bool stillActive(const Component& c) const;
@@ -89,6 +101,7 @@ class Scene {
   void changeScene();
 
   Services services_;
+  mutable std::vector<std::pair<const void*, std::shared_ptr<void>>> worldStates_;
   GameTime time_;
   Scheduler scheduler_{time_};
   PhysicsWorld physics_;

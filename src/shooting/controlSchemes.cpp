@@ -24,21 +24,22 @@ std::string percent(float power) { return std::to_string(int(power * 100.0f)) + 
 
 // The player on turn gets their own scheme, with the controls at the edge of their hand.
 void mainScript::switchControls() {
+  GameState& state = gameState(scene());
   setInitialStrikePower();
-  const bool right = handMode[size_t(currentTurn)] == Right;
+  const bool right = handMode[size_t(state.currentTurn)] == Right;
   const float meterHome = iPadDevice ? 70.0f : 130.0f;
   pinX(*powerMetersParentRectTrans, right ? 1.0f : 0.0f, right ? 0.0f : 1.0f);
-  uiAnimatorPowerMeter::targetPosX = right ? -meterHome : meterHome;
+  state.powerMeter.targetPosX = right ? -meterHome : meterHome;
   // Also the home the slide takes up should its start step still be to come.
-  powerMetersParentRectTrans->anchoredPosition.x = uiAnimatorPowerMeter::targetPosX;
+  powerMetersParentRectTrans->anchoredPosition.x = state.powerMeter.targetPosX;
   pinX(*leftSideBtnsParentRectTrans, right ? 0.0f : 1.0f, right ? 1.0f : 0.0f);
   leftSideBtnsParentRectTrans->anchoredPosition.x = right ? 100.0f : -100.0f;
   pinX(*okBtnParentRectTrans, right ? 1.0f : 0.0f, right ? 1.0f : 0.0f);
-  powerMeterSetPowerObj->setActive(controlMode[size_t(currentTurn)] == SET_POWER);
+  powerMeterSetPowerObj->setActive(controlMode[size_t(state.currentTurn)] == SET_POWER);
 }
 
 void mainScript::showPowerMeter(bool show) {
-  uiAnimatorPowerMeter::animTarget = show ? 0.0f : 1.0f;
+  gameState(scene()).powerMeter.animTarget = show ? 0.0f : 1.0f;
   if (show) camCanRotate = true;
 }
 

@@ -31,7 +31,7 @@ void mainScript::updateAim() {
       inputToRotValue.y -= inputValues.y;
   }
   engine::Transform& aim = cueParentObj->transform();
-  if (ballIsStanding) liftCueOverWhatIsBehind(aim);
+  if (gameState(scene()).ballIsStanding) liftCueOverWhatIsBehind(aim);
   engine::Transform& cue = cueObj->transform();
   cueRotValueY =
       engine::smoothDampAngle(cueRotValueY, cueRotTargetY, cueRotVelY, kCueLiftSmoothTime, dt);
@@ -114,6 +114,6 @@ void mainScript::updateCueAnimation() {
 
 // A design index read back from the settings store may lie outside the six.
 engine::GameObject* mainScript::ownCueStick() const {
-  const int design = selectedCue[size_t(currentTurn)];
+  const int design = selectedCue[size_t(gameState(scene()).currentTurn)];
   return design >= 0 && design < totalCueCount ? cuesObjArray[size_t(design)] : nullptr;
 }

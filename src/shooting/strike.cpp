@@ -98,7 +98,7 @@ void mainScript::hitTheBall(float shotPower) {
   playRandomSoundFX(cueballHitSounds, 1.0f);
   toggleSelectedCue(false);
   showGuideWithType(NO);
-  ballIsStanding = false;
+  gameState(scene()).ballIsStanding = false;
   ballPottedInThisTurn = false;
   firstBallTouched = false;
   cueBallPotted = false;
@@ -120,7 +120,7 @@ void mainScript::armScriptedContact(float strikerSpeed, const Vec3& aim) {
 }
 
 void mainScript::setInitialStrikePower() {
-  if (controlMode[size_t(currentTurn)] == SET_POWER) {
+  if (controlMode[size_t(gameState(scene()).currentTurn)] == SET_POWER) {
     strikePowerVal = strikeCount == 0 ? kBreakSetPower : kLaterSetPower;
     // setValue runs the slider's change handler when the value changes.
     setPowerSliderObj->getComponent<engine::ui::Slider>()->setValue(strikePowerVal);

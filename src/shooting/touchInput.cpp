@@ -31,13 +31,14 @@ void mainScript::updateTouchInput() {
 }
 
 void mainScript::oneFingerTouch(const engine::Touch& touch) {
+  GameState& state = gameState(scene());
   switch (touch.phase) {
     case TouchPhase::Began:
       inputValues = Vec2(0.0f);
       camEasingActive = false;
-      if (bBallInHand || !ballIsStanding)
+      if (bBallInHand || !state.ballIsStanding)
         camCanRotate = true;
-      else if (controlMode[size_t(currentTurn)] == DRAG_CUE)
+      else if (controlMode[size_t(state.currentTurn)] == DRAG_CUE)
         camCanRotate = controlDragDone;  // false when this press has just taken the cue
       break;
     case TouchPhase::Moved:

@@ -83,10 +83,10 @@ bool Simulator::waitUntil(bool (Simulator::*condition)() const, double seconds) 
 }
 
 bool Simulator::readyToShoot() const {
-  return game_->bGameOver || (game_->tossDone && mainScript::ballIsStanding);
+  return game_->bGameOver || (game_->tossDone && gameState(world_->scene).ballIsStanding);
 }
 
-bool Simulator::restingOrOver() const { return game_->bGameOver || mainScript::ballIsStanding; }
+bool Simulator::restingOrOver() const { return game_->bGameOver || gameState(world_->scene).ballIsStanding; }
 
 void Simulator::startMatch() {
   mainScript& g = *game_;
@@ -106,7 +106,7 @@ void Simulator::startMatch() {
 void Simulator::placeAndAim(ShotReport& shot) {
   mainScript& g = *game_;
   engine::Random random(rng_++);
-  shot.turn = int(mainScript::currentTurn);
+  shot.turn = int(gameState(world_->scene).currentTurn);
   shot.strikerX =
       random.range(-scene::sizes::kBaselineHalfLength, scene::sizes::kBaselineHalfLength);
   engine::Vec3 at = g.thisTransform->position();
@@ -132,11 +132,11 @@ void Simulator::placeAndAim(ShotReport& shot) {
 
 bool Simulator::computerOnTurn() const {
   if (game_->modeType != mainScript::SINGLE_PLAYER) return false;
-  return mainScript::currentTurn == PLAYER_2 || options_.computerAsPlayer1 >= 0;
+  return gameState(world_->scene).currentTurn == PLAYER_2 || options_.computerAsPlayer1 >= 0;
 }
 
 bool Simulator::computerHasStruck() const {
-  return game_->bGameOver || !mainScript::ballIsStanding;
+  return game_->bGameOver || !gameState(world_->scene).ballIsStanding;
 }
 
 bool Simulator::computerAboutToPlan() const {
@@ -148,9 +148,9 @@ bool Simulator::computerAboutToPlan() const {
 // way the rules start player 2's.
 void Simulator::letComputerStrike(ShotReport& shot) {
   mainScript& g = *game_;
-  shot.turn = int(mainScript::currentTurn);
+  shot.turn = int(gameState(world_->scene).currentTurn);
   shot.computer = true;
-  if (mainScript::currentTurn == PLAYER_1) {
+  if (gameState(world_->scene).currentTurn == PLAYER_1) {
     if (!g.aiPlaying) g.aiBallsPottedInThisTurn = 0;  // a new turn
     g.aiDifficulty = options_.computerAsPlayer1;
     g.aiStart();
@@ -182,7 +182,7 @@ void Simulator::placeAndAimReference(ShotReport& shot) {
   const engine::PhysicsWorld& physics = world_->scene.physics();
   const unsigned balls = scene::masks::kBallsLayerMask;
   const float contact = sizes::kStrikerRadius + sizes::kCoinRadius;
-  shot.turn = int(mainScript::currentTurn);
+  shot.turn = int(gameState(world_->scene).currentTurn);
   const engine::Vec3 home = g.thisTransform->position();
   const int first = g.ballsAssignment[size_t(shot.turn)] == mainScript::BLACK ? 9 : 0;
   float bestCut = 180.0f, bestYaw = 0.0f, bestLength = 0.0f, bestX = home.x;

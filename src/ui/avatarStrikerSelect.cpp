@@ -17,21 +17,22 @@ void mainScript::goToSelectAvatar(int player) {
 }
 
 void mainScript::onAvatarSelected(int avatar) {
+  GameState& state = gameState(scene());
   if (!isPortrait(avatar) && avatar != NO_AVATAR) return;  // no such choice is offered
   const auto p = size_t(avatarPlayerToChoose);
   const bool solo = modeType == SOLO;
-  if (avatar != NO_AVATAR && avatar == chosenAvatar[1 - p] && !solo) {
+  if (avatar != NO_AVATAR && avatar == state.chosenAvatar[1 - p] && !solo) {
     messageBoxOk("THIS AVTAR IS ALREADY CHOSEN BY YOUR OPPONENT. PLEASE CHOOSE ANOTHER ONE.", "");
     return;
   }
   // The name follows the portrait until the player types one of their own. Only the three
   // portraits have names: the no-portrait slot never indexes them.
   std::string& name = playerNames[p];
-  const int current = chosenAvatar[p];
+  const int current = state.chosenAvatar[p];
   const bool defaultName =
       name.empty() || (isPortrait(current) && name == avatarNames[size_t(current)]);
   if (defaultName && isPortrait(avatar)) name = avatarNames[size_t(avatar)];
-  chosenAvatar[p] = avatar;
+  state.chosenAvatar[p] = avatar;
 
   const std::string sprite = content::paths::avatar(avatar);
   if (solo || p == 0) {

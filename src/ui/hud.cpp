@@ -12,14 +12,16 @@ namespace {
 std::string pauseModeLine(const mainScript& game) {
   switch (game.gameMode) {
     case mainScript::CLASSIC:
-      return std::string(game.ballsAssignment[size_t(mainScript::currentTurn)] == mainScript::BLACK
+      return std::string(game.ballsAssignment[size_t(gameState(game.scene()).currentTurn)] ==
+                                 mainScript::BLACK
                              ? "\nTarget Coins:  Black"
                              : "\nTarget Coins:  White") +
              (game.officialRules ? "\nOfficial rules:  " + game.officialScoreLine() : "");
     case mainScript::CHALLENGES:
       return "Playing Challenges\nLevel: " + std::to_string(game.curChallengeLevel + 1);
     case mainScript::TIME_TRIAL:
-      return "Playing Time Trial\nBest Score: " + std::to_string(mainScript::ttBestScore);
+      return "Playing Time Trial\nBest Score: " +
+             std::to_string(gameState(game.scene()).ttBestScore);
     case mainScript::PRACTICE:
       return "Playing Practice Mode\nRack: " + std::to_string(game.practiceCurRackNum + 1);
   }
@@ -29,16 +31,18 @@ std::string pauseModeLine(const mainScript& game) {
 }  // namespace
 
 void mainScript::pauseGameFunction() {
+  GameState& state = gameState(scene());
   // A second press while the pause screen is still coming would unpause behind it.
   if (bGamePaused) return;
-  pauseStatsText.clear();
-  if (modeType != SOLO) pauseStatsText = "Player:  " + playerNames[size_t(currentTurn)];
-  pauseStatsText += pauseModeLine(*this);
+  state.pauseStatsText.clear();
+  if (modeType != SOLO) state.pauseStatsText = "Player:  " + playerNames[size_t(state.currentTurn)];
+  state.pauseStatsText += pauseModeLine(*this);
   switchScreen("Pause");
   pauseUnpauseGame();
 }
 
 void mainScript::pauseUnpauseGame() {
+  GameState& state = gameState(scene());
   bGamePaused = !bGamePaused;
   engine::AppServices& app = scene().app();
   if (bGamePaused) {
@@ -48,8 +52,8 @@ void mainScript::pauseUnpauseGame() {
     return;
   }
   if (aiPlaying) app.setScreenSleep(false);
-  const bool readyToAim = ballIsStanding && !bBallInHand && tossDone;
-  if (modeType != SINGLE_PLAYER || currentTurn == PLAYER_1) {
+  const bool readyToAim = state.ballIsStanding && !bBallInHand && tossDone;
+  if (modeType != SINGLE_PLAYER || state.currentTurn == PLAYER_1) {
     switchControls();
     if (readyToAim) showPowerMeter(true);
   }
@@ -85,7 +89,7 @@ void mainScript::quitToMainMenu() {
 }
 
 void mainScript::guiBallDisplay8BallInvoke() {
-  guiBallIntToDisplay = currentTurn == PLAYER_1 ? 0 : 1;
+  guiBallIntToDisplay = gameState(scene()).currentTurn == PLAYER_1 ? 0 : 1;
   const engine::Texture* picture = guiBallsTex[size_t(guiBallIntToDisplay)];
   guiBallDisplayImg->sprite = picture ? picture->path : "";
 }

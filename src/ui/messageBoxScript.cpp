@@ -17,11 +17,12 @@ void messageBoxScript::awake() {
 
 // The contents are fixed the moment the panel appears.
 void messageBoxScript::onEnable() {
-  const bool twoButtons = messageType == CANCEL_YES;
+  const GameState::MessageBox& box = gameState(scene()).messageBox;
+  const bool twoButtons = box.messageType == CANCEL_YES;
   btnObj1->setActive(twoButtons);
   btnObj2->setActive(twoButtons);
   okBtnObj->setActive(!twoButtons);
-  label(*btnObj1, msgBtnsText[0]);
-  label(*btnObj2, msgBtnsText[1]);
-  messageTextComp->text = msgText;
+  label(*btnObj1, box.msgBtnsText[0]);
+  label(*btnObj2, box.msgBtnsText[1]);
+  messageTextComp->text = box.msgText;
 }

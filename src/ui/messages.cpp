@@ -38,26 +38,31 @@ void attachMessageComponents(engine::Scene& scene) {
 }
 
 void mainScript::messageBoxOk(const std::string& msg, const std::string& callback1) {
-  messageBoxScript::msgText = msg;
-  messageBoxScript::msgConfirmCallback1 = callback1;
-  messageBoxScript::messageType = OK;
+  GameState& state = gameState(scene());
+  state.messageBox.msgText = msg;
+  state.messageBox.msgConfirmCallback1 = callback1;
+  state.messageBox.messageType = OK;
   switchScreen("MessageBox");
 }
 
 void mainScript::messageBoxCancelYes(const std::string& msg, const std::string& callback1,
                                      const std::string& callback2,
                                      const std::array<std::string, 2>& btnsText) {
-  messageBoxScript::msgText = msg;
-  messageBoxScript::msgConfirmCallback1 = callback1;
-  messageBoxScript::msgConfirmCallback2 = callback2;
-  messageBoxScript::msgBtnsText = btnsText;
-  messageBoxScript::messageType = CANCEL_YES;
+  gameState(scene()).messageBox.msgText = msg;
+  gameState(scene()).messageBox.msgConfirmCallback1 = callback1;
+  gameState(scene()).messageBox.msgConfirmCallback2 = callback2;
+  gameState(scene()).messageBox.msgBtnsText = btnsText;
+  gameState(scene()).messageBox.messageType = CANCEL_YES;
   switchScreen("MessageBox");
 }
 
-void mainScript::messageBoxOnCancel() { answer(*this, messageBoxScript::msgConfirmCallback1); }
+void mainScript::messageBoxOnCancel() {
+  answer(*this, gameState(scene()).messageBox.msgConfirmCallback1);
+}
 
-void mainScript::messageBoxOnYes() { answer(*this, messageBoxScript::msgConfirmCallback2); }
+void mainScript::messageBoxOnYes() {
+  answer(*this, gameState(scene()).messageBox.msgConfirmCallback2);
+}
 
 void mainScript::askResetStats() {
   messageBoxCancelYes("Are you sure you want to reset the Stats?", "", "callbackResetStats",
@@ -89,8 +94,9 @@ void mainScript::callbackQuit() { quitToMainMenu(); }
 void mainScript::callbackCloseGame() { scene().app().quit(); }
 
 void mainScript::showNotification(const std::string& msg, float timeout) {
-  notificationScript::notifText = msg;
-  notificationScript::timeout = timeout;
+  GameState& state = gameState(scene());
+  state.notification.notifText = msg;
+  state.notification.timeout = timeout;
   notifScriptComp->showNotification();
 }
 

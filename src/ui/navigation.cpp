@@ -77,7 +77,7 @@ void showFirstInterfaceState(mainScript& game) {
 }  // namespace
 
 void mainScript::setupMenuSystem() {
-  curScreen = prevScreen = "MainMenu";
+  gameState(scene()).curScreen = prevScreen = "MainMenu";
   for (int i = 0; i < SCREEN_COUNT; ++i) {
     const std::string name = screensNameStringsArray[size_t(i)];
     screensNameArray[name] = i;
@@ -87,46 +87,48 @@ void mainScript::setupMenuSystem() {
 }
 
 void mainScript::updateMenuSystem() {
+  GameState& state = gameState(scene());
   const engine::GameTime& time = scene().time();
-  dtTimeAtCurrentFrame = float(time.unscaledTime());
+  state.dtTimeAtCurrentFrame = float(time.unscaledTime());
   // A new scene restarts the real clock; its first delta must not run backwards.
-  deltaTimeCustom = std::max(0.0f, dtTimeAtCurrentFrame - dtTimeAtLastFrame);
-  dtTimeAtLastFrame = dtTimeAtCurrentFrame;
+  state.deltaTimeCustom = std::max(0.0f, state.dtTimeAtCurrentFrame - state.dtTimeAtLastFrame);
+  state.dtTimeAtLastFrame = state.dtTimeAtCurrentFrame;
   if (time.timeSinceLevelLoad() < kMenuStartDelay) return;
-  if (curScreen != "InGame")
-    gameNamePos = engine::smoothDamp(gameNamePos, gameNameTargetPos, gameNameVel, kAnimSmoothTime,
-                                     deltaTimeCustom);
+  if (state.curScreen != "InGame")
+    state.gameNamePos = engine::smoothDamp(state.gameNamePos, gameNameTargetPos, gameNameVel,
+                                           kAnimSmoothTime, state.deltaTimeCustom);
   btnAnimCompleteCheckVal = btnAnimTarget == 1.0f ? 0.05f : 0.003f;
-  if (std::abs(btnAnimValue - btnAnimTarget) >= btnAnimCompleteCheckVal) {
-    bAnimateGui = true;
+  if (std::abs(state.btnAnimValue - btnAnimTarget) >= btnAnimCompleteCheckVal) {
+    state.bAnimateGui = true;
     scene().requestFullRate();
-    btnAnimValue = engine::smoothDamp(btnAnimValue, btnAnimTarget, btnAnimVel, kAnimSmoothTime,
-                                      deltaTimeCustom);
+    state.btnAnimValue = engine::smoothDamp(state.btnAnimValue, btnAnimTarget, btnAnimVel,
+                                            kAnimSmoothTime, state.deltaTimeCustom);
     return;
   }
-  if (btnAnimValue == btnAnimTarget) return;
-  bAnimateGui = false;
-  btnAnimValue = btnAnimTarget;
+  if (state.btnAnimValue == btnAnimTarget) return;
+  state.bAnimateGui = false;
+  state.btnAnimValue = btnAnimTarget;
   if (!whatToDoAfterMenuAnim.empty()) invoke(whatToDoAfterMenuAnim, 0.0f);
   if (screenToGoAfterMenuAnim != kNoScreen) {
-    screensObjArray[size_t(screensNameArray.at(curScreen))]->setActive(false);
+    screensObjArray[size_t(screensNameArray.at(state.curScreen))]->setActive(false);
     btnAnimTarget = 0.0f;
-    curScreen = screenToGoAfterMenuAnim;
-    screensObjArray[size_t(screensNameArray.at(curScreen))]->setActive(true);
+    state.curScreen = screenToGoAfterMenuAnim;
+    screensObjArray[size_t(screensNameArray.at(state.curScreen))]->setActive(true);
   }
   whatToDoAfterMenuAnim.clear();
   screenToGoAfterMenuAnim = kNoScreen;
 }
 
 void mainScript::switchScreen(const std::string& targetScreen) {
+  GameState& state = gameState(scene());
   // An operation waiting for the old screen to go belongs to the switch this one replaces: run
   // anyway, it would unpause a match the new screen shows as paused, or the other way round.
   if (screenToGoAfterMenuAnim != kNoScreen) whatToDoAfterMenuAnim.clear();
   // A fully hidden interface starts its out-movement from the beginning.
-  if (btnAnimValue == 1.0f) btnAnimValue = 0.0f;
+  if (state.btnAnimValue == 1.0f) state.btnAnimValue = 0.0f;
   btnAnimTarget = 1.0f;
   screenToGoAfterMenuAnim = targetScreen;
-  prevScreen = curScreen;
+  prevScreen = state.curScreen;
 }
 
 void mainScript::switchToPrevScreen() {
@@ -136,7 +138,8 @@ void mainScript::switchToPrevScreen() {
 }
 
 void mainScript::doThisAfterAnim(const std::string& action) {
-  if (btnAnimValue == 1.0f) btnAnimValue = 0.0f;
+  GameState& state = gameState(scene());
+  if (state.btnAnimValue == 1.0f) state.btnAnimValue = 0.0f;
   btnAnimTarget = 1.0f;
   whatToDoAfterMenuAnim = action;
 }
@@ -205,7 +208,7 @@ void mainScript::backButtonFunctions() {
       {"GameOverSolo", [this] { quitToMainMenu(); }},
       {"MessageBox", [this] { messageBoxOnCancel(); }},
   };
-  if (const auto it = actions.find(curScreen); it != actions.end()) it->second();
+  if (const auto it = actions.find(gameState(scene()).curScreen); it != actions.end()) it->second();
 }
 
 void mainScript::findUIObjectsAndComponents() {

@@ -24,20 +24,21 @@ void notificationScript::placeAt(float factor) {
 }
 
 void notificationScript::showNotification() {
-  if (notifText.empty()) return;
+  const GameState::Notification& mail = gameState(scene()).notification;
+  if (mail.notifText.empty()) return;
   notifAnimValue = 1.0f;
   notifAnimTarget = 0.0f;
   placeAt(1.0f);
   gameObject().setActive(true);
   startSequence(resizeTheMessage());
   cancelInvoke("hideNotif");
-  invoke("hideNotif", timeout);
+  invoke("hideNotif", mail.timeout);
 }
 
 void notificationScript::hideNotif() { notifAnimTarget = 1.0f; }
 
 engine::Sequence notificationScript::resizeTheMessage() {
-  notifTextComp->text = notifText;
+  notifTextComp->text = gameState(scene()).notification.notifText;
   showPortrait();
   co_await engine::EndOfFrame{};  // the text is laid out by then
   const float width = notifTextComp->rectTransform()->rect().size.x;
@@ -45,9 +46,10 @@ engine::Sequence notificationScript::resizeTheMessage() {
 }
 
 void notificationScript::showPortrait() {
-  const size_t turn = size_t(mainScript::currentTurn);
-  const int avatar = mainScript::chosenAvatar[turn];
-  const engine::Texture* picture = mainScript::avatarTexArray[size_t(avatar)];
+  GameState& state = gameState(scene());
+  const size_t turn = size_t(state.currentTurn);
+  const int avatar = state.chosenAvatar[turn];
+  const engine::Texture* picture = state.avatarTexArray[size_t(avatar)];
   avatarImages[turn]->sprite = picture ? picture->path : std::string();
   const bool noPortrait = avatar == mainScript::NO_AVATAR;
   for (size_t p = 0; p < 2; ++p) avatarObjs[p]->setActive(!noPortrait && p == turn);
@@ -58,7 +60,7 @@ void notificationScript::update() {
   notifAnimValue = engine::smoothDamp(notifAnimValue, notifAnimTarget, notifAnimVel, 0.2f,
                                       scene().time().deltaTime());
   if (notifAnimValue > 0.96f && notifAnimTarget == 1.0f) {
-    notifText.clear();
+    gameState(scene()).notification.notifText.clear();
     notifAnimValue = 1.0f;
     controller().onNotificationComplete();
     gameObject().setActive(false);

@@ -1,6 +1,7 @@
 #pragma once
 // The in-match banner: slides in with a text and the player's portrait, waits, slides away and
-// then tells the controller, which is how the match flow waits for it.
+// then tells the controller, which is how the match flow waits for it. Its text and time are
+// in gameState(scene).notification.
 #include <array>
 #include <string>
 
@@ -9,10 +10,6 @@
 
 class notificationScript : public engine::Behaviour<notificationScript> {
  public:
-  // Non-empty exactly while a banner is up or on its way; the computer waits on it.
-  static inline std::string notifText;
-  static inline float timeout = 0.0f;
-
   engine::ui::RectTransform* rectTransform = nullptr;
   float targetPosY = 0.0f;
   engine::ui::Text* notifTextComp = nullptr;

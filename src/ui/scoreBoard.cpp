@@ -32,16 +32,16 @@ void scoreBoard::update() {
     setActive(plate, classic && (plate != official || game->playsOfficialRules()));
   if (!classic) return;
   for (size_t p = 0; p < 2; ++p) showPlate(*game, p);
-  placeCoinDisplay(size_t(mainScript::currentTurn));
+  placeCoinDisplay(size_t(gameState(scene()).currentTurn));
   if (auto* line = official ? part<ui::Text>(*official, "Text") : nullptr)
     line->text = game->officialScoreLine();
 }
 
 void scoreBoard::showPlate(const mainScript& game, size_t player) {
+  GameState& state = gameState(scene());
   engine::GameObject* plate = gameObject().find("Player" + std::to_string(player + 1));
   if (!plate) return;
-  const engine::Texture* portrait =
-      mainScript::avatarTexArray[size_t(mainScript::chosenAvatar[player])];
+  const engine::Texture* portrait = state.avatarTexArray[size_t(state.chosenAvatar[player])];
   if (auto* image = part<ui::Image>(*plate, "Portrait"))
     image->sprite = portrait ? portrait->path : "";
   setActive(plate->find("Portrait"), portrait != nullptr);
@@ -52,7 +52,7 @@ void scoreBoard::showPlate(const mainScript& game, size_t player) {
     count->text = std::to_string(game.ballsPottedArray[size_t(colour)]) + " / 9";
   const auto covered = player == 0 ? mainScript::POTTED_BY_P1 : mainScript::POTTED_BY_P2;
   setActive(plate->find("Queen"), game.curQueenState == covered);
-  const bool onTurn = size_t(mainScript::currentTurn) == player;
+  const bool onTurn = size_t(state.currentTurn) == player;
   setActive(plate->find("TurnMarker"), onTurn);
   // The player waiting reads as set back.
   if (auto* fade = plate->getComponent<ui::FadeGroup>()) fade->alpha = onTurn ? 1.0f : 0.7f;

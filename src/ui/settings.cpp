@@ -34,6 +34,7 @@ float snapToNeutral(engine::ui::Slider& slider, float val, float neutral, float 
 }  // namespace
 
 void mainScript::setupSettings() {
+  GameState& state = gameState(scene());
   const engine::Scene& s = scene();
   settingsMusicSlider = &settingsControl<engine::ui::Slider>(s, "MusicSlider");
   settingsRoomToggle = &settingsControl<engine::ui::Toggle>(s, "RoomToggle");
@@ -42,15 +43,16 @@ void mainScript::setupSettings() {
   settingsGuideText->text = guideNames[size_t(guideType)];
   settingsMusicSlider->setValueWithoutNotify(saved::readFloat(store(), "musicVol", 0.7f));
   settingsSensitivitySlider->setValueWithoutNotify(sensitivityValue);
-  settingsPowderAmountSlider->setValueWithoutNotify(powderAmountVal);
+  settingsPowderAmountSlider->setValueWithoutNotify(state.powderAmountVal);
   // The toggles start as the loaded settings are, not as they were authored.
-  settingsRoomToggle->setIsOnWithoutNotify(roomEnabled);
-  settingsSoundToggle->setIsOnWithoutNotify(soundEnabled);
+  settingsRoomToggle->setIsOnWithoutNotify(state.roomEnabled);
+  settingsSoundToggle->setIsOnWithoutNotify(state.soundEnabled);
 }
 
 void mainScript::activateSelectedRoom() {
-  room1->setActive(roomEnabled);
-  room0->setActive(!roomEnabled);
+  GameState& state = gameState(scene());
+  room1->setActive(state.roomEnabled);
+  room0->setActive(!state.roomEnabled);
   saveSettings();
 }
 
@@ -67,12 +69,12 @@ void mainScript::onClickGuideSelection() {
 }
 
 void mainScript::onRoomEnabledToggle(bool val) {
-  roomEnabled = val;
+  gameState(scene()).roomEnabled = val;
   if (room0 && room1) activateSelectedRoom();
 }
 
 void mainScript::onSoundEnabledToggle(bool val) {
-  soundEnabled = val;
+  gameState(scene()).soundEnabled = val;
   store().setInt("soundEnabled", val ? 1 : 0);
 }
 
@@ -86,7 +88,7 @@ void mainScript::onPowderAmountSliderValueChange(float val) {
   // Past the slider's range the damping would stop holding the pieces back: shots never rest.
   val = std::clamp(val, std::min(slider.minValue, slider.maxValue),
                    std::max(slider.minValue, slider.maxValue));
-  powderAmountVal = snapToNeutral(slider, val, 0.0f, -0.0016f, 0.0016f);
+  gameState(scene()).powderAmountVal = snapToNeutral(slider, val, 0.0f, -0.0016f, 0.0016f);
   saveSettings();
 }
 

@@ -5,7 +5,7 @@
 void uiAnimator::start() {
   rectTransform = engine::ui::RectTransform::of(gameObject());
   if (animAlpha) canvasGroupComponent = gameObject().getComponent<engine::ui::FadeGroup>();
-  const float v = mainScript::btnAnimValue;
+  const float v = gameState(scene()).btnAnimValue;
   applyFadeAndScale(v);
   if (!rectTransform) return;
   targetPosX = rectTransform->anchoredPosition.x;
@@ -14,8 +14,9 @@ void uiAnimator::start() {
 }
 
 void uiAnimator::update() {
-  if (!mainScript::bAnimateGui) return;
-  const float v = mainScript::btnAnimValue;
+  GameState& state = gameState(scene());
+  if (!state.bAnimateGui) return;
+  const float v = state.btnAnimValue;
   applyFadeAndScale(v);
   if (rectTransform) applyPosition(v, 1.1f);
 }
@@ -32,7 +33,7 @@ void uiAnimator::applyFadeAndScale(float v) {
 void uiAnimator::applyPosition(float v, float reach) {
   engine::Vec2& at = rectTransform->anchoredPosition;
   if (isGameName) {
-    at.x = targetPosX * (1.0f - reach * mainScript::gameNamePos);
+    at.x = targetPosX * (1.0f - reach * gameState(scene()).gameNamePos);
     return;
   }
   if (animX) at.x = targetPosX * (1.0f - reach * v);
@@ -42,12 +43,15 @@ void uiAnimator::applyPosition(float v, float reach) {
 void uiAnimatorPowerMeter::start() {
   rectTransform = engine::ui::RectTransform::of(gameObject());
   if (!rectTransform) return;
-  targetPosX = rectTransform->anchoredPosition.x;
-  rectTransform->anchoredPosition.x = targetPosX * (1.0f - animValue);
+  GameState::PowerMeter& meter = gameState(scene()).powerMeter;
+  meter.targetPosX = rectTransform->anchoredPosition.x;
+  rectTransform->anchoredPosition.x = meter.targetPosX * (1.0f - animValue);
 }
 
 void uiAnimatorPowerMeter::update() {
-  animValue =
-      engine::smoothDamp(animValue, animTarget, animVel, 0.15f, mainScript::deltaTimeCustom);
-  if (rectTransform) rectTransform->anchoredPosition.x = targetPosX * (1.0f - 1.1f * animValue);
+  const GameState& state = gameState(scene());
+  animValue = engine::smoothDamp(animValue, state.powerMeter.animTarget, animVel, 0.15f,
+                                 state.deltaTimeCustom);
+  if (rectTransform)
+    rectTransform->anchoredPosition.x = state.powerMeter.targetPosX * (1.0f - 1.1f * animValue);
 }

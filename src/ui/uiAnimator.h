@@ -1,6 +1,6 @@
 #pragma once
 // Moves, shrinks or fades an interface element with the shared screen-switch value
-// (mainScript::btnAnimValue: 0 in place, 1 away), or with the game title's own value.
+// (gameState(scene).btnAnimValue: 0 in place, 1 away), or with the game title's own value.
 #include "platform/component.h"
 #include "platform/ui/ui.h"
 
@@ -22,15 +22,13 @@ class uiAnimator : public engine::Behaviour<uiAnimator> {
   void applyPosition(float v, float reach);
 };
 
-// Slides the power-meter panel in from its screen edge (animTarget 0) or out past it (1), on
-// real time so it also moves while the game is paused.
+// Slides the power-meter panel in from its screen edge (gameState(scene).powerMeter.animTarget
+// 0) or out past it (1), on real time so it also moves while the game is paused.
 class uiAnimatorPowerMeter : public engine::Behaviour<uiAnimatorPowerMeter> {
  public:
   engine::ui::RectTransform* rectTransform = nullptr;
-  static inline float targetPosX = 0.0f;  // the panel's home x; the hand layout may change it
   float animValue = 1.0f;
   float animVel = 0.0f;
-  static inline float animTarget = 1.0f;
 
   void start() override;
   void update() override;

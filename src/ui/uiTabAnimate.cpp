@@ -17,7 +17,7 @@ void uiTabAnimate::onEnable() {
 
 void uiTabAnimate::update() {
   comingAnimValue = engine::smoothDamp(comingAnimValue, comingAnimTarget, comingAnimVel,
-                                       comingAnimTime, mainScript::deltaTimeCustom);
+                                       comingAnimTime, gameState(scene()).deltaTimeCustom);
   apply();
 }
 

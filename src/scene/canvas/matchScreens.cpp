@@ -95,7 +95,7 @@ class schemeControls : public engine::Behaviour<schemeControls> {
     const GameObject* striker = scene().find("gola");
     const auto* game = striker ? striker->getComponent<mainScript>() : nullptr;
     if (!game) return;  // an interface shown without the game keeps its authored parts
-    const mainScript::CONTROLS scheme = game->controlMode[size_t(mainScript::currentTurn)];
+    const mainScript::CONTROLS scheme = game->controlMode[size_t(gameState(scene()).currentTurn)];
     show("PowerFlick", scheme == mainScript::POWER_FLICK);
     show("DragCueHint", scheme == mainScript::DRAG_CUE);
   }

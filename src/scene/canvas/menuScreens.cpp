@@ -113,14 +113,15 @@ ui::Text& textScreen(GameObject& canvas, const std::string& name, const std::str
   return text;
 }
 
-std::string statistics(const G&) {
-  return "Games played:  " + std::to_string(G::totalGamesPlayed) +
-         "\nGames won against the computer:  " + std::to_string(G::totalGamesWonSinglePlayer) +
-         "\nCoins pocketed:  " + std::to_string(G::totalBallsPocketed) +
-         "\nTime played:  " + G::totalTimeFormated +
-         "\nTime trial best score:  " + std::to_string(G::ttBestScore) +
-         "\nOfficial rules: played " + std::to_string(G::officialGamesPlayed) + ", won " +
-         std::to_string(G::officialGamesWon);
+std::string statistics(const G& g) {
+  const GameState& state = gameState(g.scene());
+  return "Games played:  " + std::to_string(state.totalGamesPlayed) +
+         "\nGames won against the computer:  " + std::to_string(state.totalGamesWonSinglePlayer) +
+         "\nCoins pocketed:  " + std::to_string(state.totalBallsPocketed) +
+         "\nTime played:  " + state.totalTimeFormated +
+         "\nTime trial best score:  " + std::to_string(state.ttBestScore) +
+         "\nOfficial rules: played " + std::to_string(state.officialGamesPlayed) + ", won " +
+         std::to_string(state.officialGamesWon);
 }
 
 // The last matches, newest first, under the streaks against the computer; hidden at first.

@@ -28,7 +28,7 @@ void pause(GameObject& canvas) {
   label(b, "StatsText", at(0, 120, 560, 80), "", 22.0f)
       .gameObject()
       .addComponent<liveText>()
-      .source = [](const G&) { return G::pauseStatsText; };
+      .source = [](const G& g) { return gameState(g.scene()).pauseStatsText; };
   const Action resume = [](G& g) { g.backButtonFunctions(); };
   button(b, "ResumeBtn", at(-140, 40, 240, 50), "RESUME", resume);
   button(
