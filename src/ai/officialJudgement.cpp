@@ -11,11 +11,12 @@ constexpr int kCoinsPerColour = 9;
 }  // namespace
 
 bool mainScript::aiPlaysForQueen() const {
-  if (ballsPottedArray[size_t(ballsAssignment[size_t(currentTurn)])] < 1) return false;
+  GameState& state = gameState(scene());
+  if (ballsPottedArray[size_t(ballsAssignment[size_t(state.currentTurn)])] < 1) return false;
   if (curQueenState != ON_BOARD) return false;
   if (!playsOfficialRules()) return true;
   // Pocketing the last piece before the queen is covered loses the board: she is the target.
-  return officialBoard.left(int(currentTurn)) == 1 || aiCoverIsOpen();
+  return officialBoard.left(int(state.currentTurn)) == 1 || aiCoverIsOpen();
 }
 
 // Some own coin has a clear line to a pocket, so the stroke after the queen can cover her.

@@ -92,7 +92,8 @@ void mainScript::aiTargetQueen() {
       return;
     }
   }
-  if (ballsPottedArray[size_t(ballsAssignment[size_t(gameState(scene()).currentTurn)])] >= kQueenDirectHitCoins) {
+  if (ballsPottedArray[size_t(ballsAssignment[size_t(gameState(scene()).currentTurn)])] >=
+      kQueenDirectHitCoins) {
     aiJustHitTargetBall();
   } else {
     aiMainStep();

@@ -108,7 +108,7 @@ void HouseAdvertising::close(engine::Scene& scene) {
 void HouseAdvertising::tryTheMode(engine::Scene& scene) {
   close(scene);
   mainScript* game = const_cast<mainScript*>(controllerOf(scene));
-  if (!game || mainScript::curScreen != "MainMenu") return;
+  if (!game || gameState(scene).curScreen != "MainMenu") return;
   const Offer& offer = kOffers[mode_];
   game->setGameMode(offer.mode);
   game->setModeType(mainScript::SOLO);
