@@ -50,7 +50,8 @@ struct Expert : ::testing::Test {
     game.modeType = mainScript::SINGLE_PLAYER;
     game.aiDifficulty = mainScript::aiExpertLevel;
     game.startGame();
-    EXPECT_TRUE(world.runUntil([&] { return game.tossDone && gameState(world.scene).ballIsStanding; }, 15));
+    EXPECT_TRUE(
+        world.runUntil([&] { return game.tossDone && gameState(world.scene).ballIsStanding; }, 15));
   }
 
   // Only these pieces on the board, the computer on turn after the break.

@@ -93,12 +93,13 @@ int chances(const std::array<BodyPose, sizes::kPieceCount>& pieces, int first, f
 
 Stakes stakesOf(const G& game) {
   Stakes s;
-  const G::BALLS own = game.ballsAssignment[size_t(G::currentTurn)];
+  const TURN turn = gameState(game.scene()).currentTurn;
+  const G::BALLS own = game.ballsAssignment[size_t(turn)];
   s.firstOwn = own == G::BLACK ? kCoinsPerColour : 0;
   s.ownDown = game.ballsPottedArray[size_t(own)];
   s.opponentDown = game.ballsPottedArray[size_t(1 - int(own))];
   s.queen = game.curQueenState;
-  s.baselineZ = G::currentTurn == PLAYER_1 ? G::CUEBALL_START_POS.z : -G::CUEBALL_START_POS.z;
+  s.baselineZ = turn == PLAYER_1 ? G::CUEBALL_START_POS.z : -G::CUEBALL_START_POS.z;
   s.opponentBaselineZ = -s.baselineZ;
   s.holes = game.holesTriggerPos;
   return s;

@@ -79,8 +79,8 @@ void mainScript::aiPlaceBall() {
   const float half = sizes::kBaselineHalfLength;
   float x = 0.0f;
   if (physics
-          .overlapCapsule(onBaseline(scene(), -half), onBaseline(scene(), half), kBaselineTestRadius,
-                          masks::kBallsLayerMask)
+          .overlapCapsule(onBaseline(scene(), -half), onBaseline(scene(), half),
+                          kBaselineTestRadius, masks::kBallsLayerMask)
           .empty()) {
     x = random.range(0.0f, half) * float(getRandomOneOrMinusOne());
   } else {
@@ -88,7 +88,8 @@ void mainScript::aiPlaceBall() {
     float g = 0.0f, clearest = -1.0f, clearestG = 0.0f;
     for (int n = kSpotTries; n >= 1; --n) {
       g = float(getRandomOneOrMinusOne()) * (half - 2.0f * half / float(n));
-      if (physics.overlapSphere(onBaseline(scene(), g), kSpotTestRadius, masks::kBallsLayerMask).empty())
+      if (physics.overlapSphere(onBaseline(scene(), g), kSpotTestRadius, masks::kBallsLayerMask)
+              .empty())
         break;
       if (const float c = aiBaselineClearance(g); c > clearest) {
         clearest = c;
@@ -248,5 +249,6 @@ void mainScript::aiAnimateCue() {
 }
 
 float mainScript::aiStrikePower(float force) const {
-  return std::clamp(force - kPowderPower * gameState(scene()).powderAmountVal, kMinPower, kMaxPower);
+  return std::clamp(force - kPowderPower * gameState(scene()).powderAmountVal, kMinPower,
+                    kMaxPower);
 }

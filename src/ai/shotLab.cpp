@@ -68,7 +68,9 @@ ShotLab::ShotLab() : world_(std::make_unique<World>()) {
   g.gameMode = G::PRACTICE;  // pockets only take the pieces off; the lab judges them itself
   g.modeType = G::SOLO;
   g.startGame();
-  for (double t = 0; t < kReadyTimeout && !(g.tossDone && gameState(world_->scene).ballIsStanding); t += kFrame) frame();
+  for (double t = 0; t < kReadyTimeout && !(g.tossDone && gameState(world_->scene).ballIsStanding);
+       t += kFrame)
+    frame();
   g.aiPlaying = true;  // the computer's strike: no bank factor, no totals counted
   gameState(world_->scene).curScreen = kLabScreen;
   // Nothing is seen or heard here: only the board, its bodies and the controller tick.

@@ -86,7 +86,9 @@ bool Simulator::readyToShoot() const {
   return game_->bGameOver || (game_->tossDone && gameState(world_->scene).ballIsStanding);
 }
 
-bool Simulator::restingOrOver() const { return game_->bGameOver || gameState(world_->scene).ballIsStanding; }
+bool Simulator::restingOrOver() const {
+  return game_->bGameOver || gameState(world_->scene).ballIsStanding;
+}
 
 void Simulator::startMatch() {
   mainScript& g = *game_;
