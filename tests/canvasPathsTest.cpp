@@ -7,6 +7,7 @@
 #include "game/mainScript.h"
 #include "platform/ui/ui.h"
 #include "scene/canvas/canvasBuilder.h"
+#include "scene/sceneNames.h"
 #include "support/headlessWorld.h"
 #include "ui/uiAnimator.h"
 
@@ -47,6 +48,10 @@ bool carries(const GameObject& object, Kind kind) {
   return false;
 }
 
+namespace canvas = scene::paths::canvas;
+
+std::string at(const char* prefix, const char* rest = "") { return std::string(prefix) + rest; }
+
 // A numbered family: prefix + i (+ suffix) for i in [0, count).
 void family(std::vector<Expected>& out, const std::string& prefix, int count, Kind kind,
             const std::string& suffix = "") {
@@ -56,86 +61,86 @@ void family(std::vector<Expected>& out, const std::string& prefix, int count, Ki
 // Every element the game looks up or drives, with the component it is used as.
 std::vector<Expected> expectedElements() {
   std::vector<Expected> e = {
-      {"Canvas/InGame/NotificationParent/Notification", Kind::Rect},
-      {"Canvas/InGame/NotificationParent/Notification/Text", Kind::Text},
-      {"Canvas/InGame/NotificationParent/Notification/Text", Kind::LayoutElement},
-      {"Canvas/InGame/NotificationParent/Notification/Avatar1", Kind::Image},
-      {"Canvas/InGame/NotificationParent/Notification/Avatar2", Kind::Image},
-      {"Canvas/InGame/OkBtn/Btn", Kind::Button},
-      {"Canvas/InGame/OkBtn", Kind::Rect},
-      {"Canvas/InGame/LeftSideBtnsParent", Kind::Rect},
-      {"Canvas/InGame/PowerValDisplay", Kind::Object},
-      {"Canvas/InGame/PowerValDisplay/Text", Kind::Text},
-      {"Canvas/InGame/PowerMeters", Kind::Rect},
-      {"Canvas/InGame/PowerMeters/Parent/SetPower", Kind::Object},
-      {"Canvas/InGame/PowerMeters/Parent/SetPower/Slider", Kind::Slider},
-      {"Canvas/InGame/PowerMeters/Parent/SetPower/Slider/Fill", Kind::Image},
-      {"Canvas/InGame/BottomBlinkingText", Kind::Text},
-      {"Canvas/InGame/BottomBlinkingText", Kind::FadeGroup},
-      {"Canvas/InGame/GuiBallDisplay/Image", Kind::Image},
-      {"Canvas/InGame/GuiScoreDisplay", Kind::Text},
-      {"Canvas/InGame/GuiScoreDisplay/MultiplierText", Kind::Text},
-      {"Canvas/InGame/RightSideText", Kind::Text},
-      {"Canvas/InGame/RightSideText/Title", Kind::Text},
-      {"Canvas/Settings/BG/Group0/GuideBtn", Kind::Button},
-      {"Canvas/Settings/BG/Group0/GuideBtn/Image", Kind::Image},
-      {"Canvas/Settings/BG/Group0/GuideBtn/Text", Kind::Text},
-      {"Canvas/Settings/BG/Group0/SensitivitySlider", Kind::Slider},
-      {"Canvas/Settings/BG/Group0/PowderAmountSlider", Kind::Slider},
-      {"Canvas/Settings/BG/Group0/MusicSlider", Kind::Slider},
-      {"Canvas/Rules/BG/TabGroup/TabBtn0/SelectedArrow", Kind::Rect},
-      {"Canvas/EnterName/NamePlayer1", Kind::InputField},
-      {"Canvas/EnterName/NamePlayer2", Kind::InputField},
-      {"Canvas/EnterName/AvatarPlayer1", Kind::Image},
-      {"Canvas/EnterName/AvatarPlayer2", Kind::Image},
-      {"Canvas/EnterName/BG", Kind::Rect},
-      {"Canvas/EnterName/BG/Group/ForSinglePlayer/Ai0/AiSelected", Kind::Rect},
-      {"Canvas/EnterName/BG/Group/ChooseControlBtn", Kind::Button},
-      {"Canvas/EnterName/BG/Group/ForSinglePlayer", Kind::Rect},
-      {"Canvas/EnterName/PlayBtn", Kind::Button},
-      {"Canvas/EnterNameSolo/BG/Group/AvatarPlayer1", Kind::Image},
-      {"Canvas/EnterNameSolo/BG/Group/NamePlayer1", Kind::InputField},
-      {"Canvas/EnterNameSolo/Title", Kind::Text},
-      {"Canvas/EnterNameSolo/PlayBtn", Kind::Button},
-      {"Canvas/SelectAvatar/Title", Kind::Text},
-      {"Canvas/SelectStriker/Strikers/0/Selected", Kind::Rect},
-      {"Canvas/SelectChallenge/BG/Group/Content", Kind::Rect},
-      {"Canvas/SelectChallenge/BG/Group/Content/0", Kind::Button},
-      {"Canvas/SelectChallenge/BG/Group/Content/0/Text", Kind::Text},
-      {"Canvas/SelectChallenge/BG/Group/Content/0/Lock", Kind::Object},
-      {"Canvas/GameOver/Bg/Group/WinnerParent", Kind::Rect},
-      {"Canvas/GameOver/Bg/Group/VsText/RackText", Kind::Text},
-      {"Canvas/GameOverSolo/Bg/Group/ScoreText", Kind::Text},
-      {"Canvas/GameOverSolo/Bg/Group/ScoreBestText", Kind::Text},
-      {"Canvas/GameOverSolo/Bg/Group/ScoreText/ParticleStar", Kind::Object},
-      {"Canvas/GameOverSolo/PlayAgainBtn", Kind::Button},
-      {"Canvas/GameOverSolo/NextLevelBtn", Kind::Button},
-      {"Canvas/MessageBox/BG/Text", Kind::Text},
-      {"Canvas/MainMenu/PlayBtn", Kind::Button},
-      {"Canvas/ModeTypeSelect/SinglePlayerBtn", Kind::Button},
-      {"Canvas/ModeTypeSelect/TwoPlayerBtn", Kind::Button},
-      {"Canvas/ModeTypeSelect/ChallengesBtn", Kind::Button},
-      {"Canvas/ModeTypeSelect/TimeTrialBtn", Kind::Button},
-      {"Canvas/ModeTypeSelect/PracticeBtn", Kind::Button},
+      {at(canvas::kNotification), Kind::Rect},
+      {at(canvas::kNotification, "/Text"), Kind::Text},
+      {at(canvas::kNotification, "/Text"), Kind::LayoutElement},
+      {at(canvas::kNotification, "/Avatar1"), Kind::Image},
+      {at(canvas::kNotification, "/Avatar2"), Kind::Image},
+      {at(canvas::kInGame, "OkBtn/Btn"), Kind::Button},
+      {at(canvas::kInGame, "OkBtn"), Kind::Rect},
+      {at(canvas::kInGame, "LeftSideBtnsParent"), Kind::Rect},
+      {at(canvas::kInGame, "PowerValDisplay"), Kind::Object},
+      {at(canvas::kInGame, "PowerValDisplay/Text"), Kind::Text},
+      {at(canvas::kInGame, "PowerMeters"), Kind::Rect},
+      {at(canvas::kSetPower), Kind::Object},
+      {at(canvas::kSetPower, "/Slider"), Kind::Slider},
+      {at(canvas::kSetPower, "/Slider/Fill"), Kind::Image},
+      {at(canvas::kBottomBlinkingText), Kind::Text},
+      {at(canvas::kBottomBlinkingText), Kind::FadeGroup},
+      {at(canvas::kInGame, "GuiBallDisplay/Image"), Kind::Image},
+      {at(canvas::kInGame, "GuiScoreDisplay"), Kind::Text},
+      {at(canvas::kInGame, "GuiScoreDisplay/MultiplierText"), Kind::Text},
+      {at(canvas::kInGame, "RightSideText"), Kind::Text},
+      {at(canvas::kInGame, "RightSideText/Title"), Kind::Text},
+      {at(canvas::kSettingsGroup, "GuideBtn"), Kind::Button},
+      {at(canvas::kSettingsGroup, "GuideBtn/Image"), Kind::Image},
+      {at(canvas::kSettingsGroup, "GuideBtn/Text"), Kind::Text},
+      {at(canvas::kSettingsGroup, "SensitivitySlider"), Kind::Slider},
+      {at(canvas::kSettingsGroup, "PowderAmountSlider"), Kind::Slider},
+      {at(canvas::kSettingsGroup, "MusicSlider"), Kind::Slider},
+      {at(canvas::kRules, "TabGroup/TabBtn0/SelectedArrow"), Kind::Rect},
+      {at(canvas::kEnterName, "NamePlayer1"), Kind::InputField},
+      {at(canvas::kEnterName, "NamePlayer2"), Kind::InputField},
+      {at(canvas::kEnterName, "AvatarPlayer1"), Kind::Image},
+      {at(canvas::kEnterName, "AvatarPlayer2"), Kind::Image},
+      {at(canvas::kEnterName, "BG"), Kind::Rect},
+      {at(canvas::kSkillLevels, "/Ai0/AiSelected"), Kind::Rect},
+      {at(canvas::kEnterName, "BG/Group/ChooseControlBtn"), Kind::Button},
+      {at(canvas::kSkillLevels), Kind::Rect},
+      {at(canvas::kEnterName, "PlayBtn"), Kind::Button},
+      {at(canvas::kEnterNameSolo, "BG/Group/AvatarPlayer1"), Kind::Image},
+      {at(canvas::kEnterNameSolo, "BG/Group/NamePlayer1"), Kind::InputField},
+      {at(canvas::kEnterNameSolo, "Title"), Kind::Text},
+      {at(canvas::kEnterNameSolo, "PlayBtn"), Kind::Button},
+      {at(canvas::kSelectAvatarTitle), Kind::Text},
+      {at(canvas::kSelectStrikers, "0/Selected"), Kind::Rect},
+      {at(canvas::kChallengeGrid), Kind::Rect},
+      {at(canvas::kChallengeGrid, "/0"), Kind::Button},
+      {at(canvas::kChallengeGrid, "/0/Text"), Kind::Text},
+      {at(canvas::kChallengeGrid, "/0/Lock"), Kind::Object},
+      {at(canvas::kGameOver, "WinnerParent"), Kind::Rect},
+      {at(canvas::kGameOver, "VsText/RackText"), Kind::Text},
+      {at(canvas::kGameOverSolo, "Bg/Group/ScoreText"), Kind::Text},
+      {at(canvas::kGameOverSolo, "Bg/Group/ScoreBestText"), Kind::Text},
+      {at(canvas::kGameOverSolo, "Bg/Group/ScoreText/ParticleStar"), Kind::Object},
+      {at(canvas::kGameOverSolo, "PlayAgainBtn"), Kind::Button},
+      {at(canvas::kGameOverSolo, "NextLevelBtn"), Kind::Button},
+      {at(canvas::kMessageBox, "Text"), Kind::Text},
+      {canvas::screen("MainMenu/PlayBtn"), Kind::Button},
+      {canvas::screen("ModeTypeSelect/SinglePlayerBtn"), Kind::Button},
+      {canvas::screen("ModeTypeSelect/TwoPlayerBtn"), Kind::Button},
+      {canvas::screen("ModeTypeSelect/ChallengesBtn"), Kind::Button},
+      {canvas::screen("ModeTypeSelect/TimeTrialBtn"), Kind::Button},
+      {canvas::screen("ModeTypeSelect/PracticeBtn"), Kind::Button},
   };
   for (const char* name : mainScript::screensNameStringsArray)
-    e.push_back({std::string("Canvas/") + name, Kind::Rect});
+    e.push_back({canvas::screen(name), Kind::Rect});
   for (const char* button : {"Btn1", "Btn2", "OkBtn"}) {
-    e.push_back({std::string("Canvas/MessageBox/BG/Buttons/") + button, Kind::Button});
-    e.push_back({std::string("Canvas/MessageBox/BG/Buttons/") + button + "/Text", Kind::Text});
+    e.push_back({at(canvas::kMessageBox, "Buttons/") + button, Kind::Button});
+    e.push_back({at(canvas::kMessageBox, "Buttons/") + button + "/Text", Kind::Text});
   }
-  family(e, "Canvas/InGame/BTBBallsDisplay/", 6, Kind::Image);
-  family(e, "Canvas/Rules/BG/Group", 4, Kind::Object);
-  family(e, "Canvas/Rules/BG/TabGroup/TabBtn", 4, Kind::Button);
-  family(e, "Canvas/EnterName/BG/Group/ForSinglePlayer/Ai", 3, Kind::Button);
-  family(e, "Canvas/SelectAvatar/Avatars/", 3, Kind::Image);
-  family(e, "Canvas/SelectAvatar/Avatars/", 3, Kind::Button);
-  family(e, "Canvas/SelectStriker/Strikers/", 10, Kind::Button);
-  family(e, "Canvas/SelectStriker/Strikers/", 10, Kind::Rect, "/mesh");
-  family(e, "Canvas/EnterNameSolo/BG/Group/SelectCueBtn/Strikers/", 10, Kind::Image);
-  family(e, "Canvas/EnterName/SelectStrikerBtn/Strikers/", 10, Kind::Image);
-  family(e, "Canvas/GameOver/Bg/Group/", 2, Kind::Image);
-  family(e, "Canvas/GameOver/Bg/Group/", 2, Kind::Text, "/Text");
+  family(e, at(canvas::kInGame, "BTBBallsDisplay/"), 6, Kind::Image);
+  family(e, at(canvas::kRules, "Group"), 4, Kind::Object);
+  family(e, at(canvas::kRules, "TabGroup/TabBtn"), 4, Kind::Button);
+  family(e, at(canvas::kSkillLevels, "/Ai"), 3, Kind::Button);
+  family(e, at(canvas::kAvatars), 3, Kind::Image);
+  family(e, at(canvas::kAvatars), 3, Kind::Button);
+  family(e, at(canvas::kSelectStrikers), 10, Kind::Button);
+  family(e, at(canvas::kSelectStrikers), 10, Kind::Rect, "/mesh");
+  family(e, at(canvas::kSoloStrikers), 10, Kind::Image);
+  family(e, at(canvas::kNameStrikers), 10, Kind::Image);
+  family(e, at(canvas::kGameOver), 2, Kind::Image);
+  family(e, at(canvas::kGameOver), 2, Kind::Text, "/Text");
   return e;
 }
 

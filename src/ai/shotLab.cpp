@@ -62,7 +62,7 @@ struct ShotLab::World {
 ShotLab::ShotLab() : world_(std::make_unique<World>()) {
   world_->audio.setClock(&world_->scene.time());
   startup::buildGame(world_->scene, content::GeneratedContent{});
-  game_ = world_->scene.find(scene::paths::kStriker)->getComponent<mainScript>();
+  game_ = &engine::require<mainScript>(world_->scene, scene::paths::kStriker);
   frame();  // scene start
   G& g = *game_;
   g.gameMode = G::PRACTICE;  // pockets only take the pieces off; the lab judges them itself

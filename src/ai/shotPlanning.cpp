@@ -190,9 +190,9 @@ int mainScript::aiLevel() const {
 void mainScript::onAiLevelSelected(int val) {
   aiDifficulty = val;
   aiDifficulty = aiLevel();
-  engine::GameObject* level =
-      scene().find("Canvas/EnterName/BG/Group/ForSinglePlayer/Ai" + std::to_string(aiDifficulty));
-  if (level) aiLevelSelectedObjTrans->setParent(&level->transform(), false);
+  if (engine::GameObject* level =
+          engine::lookUp(scene(), scene::paths::canvas::skillLevel(aiDifficulty)))
+    aiLevelSelectedObjTrans->setParent(&level->transform(), false);
 }
 
 void mainScript::aiStopTurn() {

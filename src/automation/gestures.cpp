@@ -55,7 +55,7 @@ Planned slide(const engine::Scene& scene, const std::string& path, float fromT, 
   return {{drag}, ""};
 }
 
-const std::string kSetPower = "Canvas/InGame/PowerMeters/Parent/SetPower";
+const std::string kSetPower = scene::paths::canvas::kSetPower;
 
 }  // namespace
 
@@ -189,7 +189,7 @@ Planned shootWith(const engine::Scene& scene, double power) {
       return plan;
     }
     case mainScript::POWER_FLICK: {
-      Planned plan = slide(scene, "Canvas/InGame/PowerMeters/Parent/PowerFlick", 0.0f, power);
+      Planned plan = slide(scene, scene::paths::canvas::kPowerFlick, 0.0f, power);
       if (plan.error.empty()) plan.gestures.front().backSeconds = 0.0;
       return plan;
     }

@@ -1,28 +1,12 @@
 #include "game/mainScript.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "scene/content/resourcePaths.h"
 #include "scene/sceneNames.h"
 
 using engine::GameObject;
 using engine::Vec3;
-
-namespace {
-
-GameObject& found(engine::Scene& scene, const std::string& path) {
-  GameObject* object = scene.find(path);
-  // Every path is authored; a missing one is a fault of the build, not of the player's data.
-  if (!object) {
-    std::fprintf(stderr, "carrom: the scene has no object at %s\n", path.c_str());
-    std::abort();
-  }
-  return *object;
-}
-
-}  // namespace
 
 void mainScript::awake() { registerCalls(); }
 
@@ -135,7 +119,7 @@ void mainScript::start() {
   for (int i = 0; i < 3; ++i) {
     const std::string path = "Avatars/" + std::to_string(i);
     state.avatarTexArray[size_t(i)] = s.textures().find(path);
-    if (auto* image = found(s, "Canvas/SelectAvatar/Avatars/" + std::to_string(i))
+    if (auto* image = engine::require(s, scene::paths::canvas::kAvatars + std::to_string(i))
                           .getComponent<engine::ui::Image>())
       image->sprite = path;
   }
@@ -181,66 +165,67 @@ void mainScript::lookUpSceneObjects() {
   thisTransform = &transform();
   thisRigidbody = gameObject().getComponent<engine::Rigidbody>();
   thisColliderComp = gameObject().getComponent<engine::Collider>();
-  cueBallMeshObj = &found(s, scene::paths::kStrikerMesh);
+  cueBallMeshObj = &engine::require(s, scene::paths::kStrikerMesh);
   cueBallMeshTrans = &cueBallMeshObj->transform();
-  strikerParentTrans = &found(s, scene::paths::kStrikerLift).transform();
-  cameraObjTransform = &found(s, scene::paths::kCamera).transform();
+  strikerParentTrans = &engine::require(s, scene::paths::kStrikerLift).transform();
+  cameraObjTransform = &engine::require(s, scene::paths::kCamera).transform();
 
-  cameraMainMenuParent = &found(s, scene::paths::kCameraMainMenu);
-  cameraInGameParent = &found(s, scene::paths::kCameraInGame);
-  cameraTopParent = &found(s, scene::paths::kCameraTop);
-  cameraAiParent = &found(s, scene::paths::kCameraAi);
-  cameraFreeViewParent = &found(s, scene::paths::kCameraFreeView);
-  cameraRenderTextureUI = &found(s, scene::paths::kCameraRenderTextureUI);
-  cueParentObj = &found(s, scene::paths::kCueParent);
-  cueObj = &found(s, scene::paths::kCue);
-  cueGroupObj = &found(s, scene::paths::kCueGroup);
-  cueSetPosObj = &found(s, scene::paths::kCueSetPos);
-  cueSetPosHoldingParent = &found(s, scene::paths::kCueHolding);
-  cueSetPosHoldingRotator = &found(s, scene::paths::kCueHoldingRotator);
-  halpHandAnimObj = &found(s, scene::paths::kCueHelpHand);
-  ballInHandIndicatorObj = &found(s, scene::paths::kBallInHandIndicator);
+  cameraMainMenuParent = &engine::require(s, scene::paths::kCameraMainMenu);
+  cameraInGameParent = &engine::require(s, scene::paths::kCameraInGame);
+  cameraTopParent = &engine::require(s, scene::paths::kCameraTop);
+  cameraAiParent = &engine::require(s, scene::paths::kCameraAi);
+  cameraFreeViewParent = &engine::require(s, scene::paths::kCameraFreeView);
+  cameraRenderTextureUI = &engine::require(s, scene::paths::kCameraRenderTextureUI);
+  cueParentObj = &engine::require(s, scene::paths::kCueParent);
+  cueObj = &engine::require(s, scene::paths::kCue);
+  cueGroupObj = &engine::require(s, scene::paths::kCueGroup);
+  cueSetPosObj = &engine::require(s, scene::paths::kCueSetPos);
+  cueSetPosHoldingParent = &engine::require(s, scene::paths::kCueHolding);
+  cueSetPosHoldingRotator = &engine::require(s, scene::paths::kCueHoldingRotator);
+  halpHandAnimObj = &engine::require(s, scene::paths::kCueHelpHand);
+  ballInHandIndicatorObj = &engine::require(s, scene::paths::kBallInHandIndicator);
   ballInHandIndicatorTrans = &ballInHandIndicatorObj->transform();
-  room0 = &found(s, scene::paths::kRoom0);
-  room1 = &found(s, scene::paths::kRoom1);
-  ballsParentObj = &found(s, scene::paths::kPiecesParent);
-  rackRotateTouchTriggerObj = &found(s, scene::paths::kRackTouch);
-  guideMainLine = &found(s, scene::paths::kGuideMainLine);
-  guideColRing = &found(s, scene::paths::kGuideColRing);
-  guideDirStriker = &found(s, scene::paths::kGuideDirStriker);
+  room0 = &engine::require(s, scene::paths::kRoom0);
+  room1 = &engine::require(s, scene::paths::kRoom1);
+  ballsParentObj = &engine::require(s, scene::paths::kPiecesParent);
+  rackRotateTouchTriggerObj = &engine::require(s, scene::paths::kRackTouch);
+  guideMainLine = &engine::require(s, scene::paths::kGuideMainLine);
+  guideColRing = &engine::require(s, scene::paths::kGuideColRing);
+  guideDirStriker = &engine::require(s, scene::paths::kGuideDirStriker);
   guideDirStrikerTrans = &guideDirStriker->transform();
-  guideDirTarget = &found(s, scene::paths::kGuideDirTarget);
+  guideDirTarget = &engine::require(s, scene::paths::kGuideDirTarget);
   guideDirTargetTrans = &guideDirTarget->transform();
-  guideFullLine = &found(s, scene::paths::kGuideFullLine);
+  guideFullLine = &engine::require(s, scene::paths::kGuideFullLine);
   lookUpGuideParts();
-  musicSource = found(s, scene::paths::kMusic).getComponent<engine::AudioSource>();
+  musicSource = engine::require(s, scene::paths::kMusic).getComponent<engine::AudioSource>();
   state.audioComponent = gameObject().getComponent<engine::AudioSource>();
-  GameObject& railHit = found(s, scene::paths::kRailHitAudio);
+  GameObject& railHit = engine::require(s, scene::paths::kRailHitAudio);
   state.railHitAudioTransform = &railHit.transform();
   state.railHitAudioComponent = railHit.getComponent<engine::AudioSource>();
-  golaErrorObj = &found(s, scene::paths::kStrikerError);
+  golaErrorObj = &engine::require(s, scene::paths::kStrikerError);
   golaErrorTrans = &golaErrorObj->transform();
   golaErrorObj->setActive(false);
-  boundingBoxObj = &found(s, scene::paths::kBoundingBox);
+  boundingBoxObj = &engine::require(s, scene::paths::kBoundingBox);
   if (auto* box = boundingBoxObj->getComponent<engine::Collider>())
     s.physics().ignoreCollision(*thisColliderComp, *box);
   if (auto* cue = cueObj->getComponent<engine::Collider>())
     s.physics().ignoreCollision(*thisColliderComp, *cue);
 
   for (int i = 0; i < TOTAL_BALLS_COUNT; ++i) {
-    GameObject& piece = found(s, scene::paths::piece(i + 1));
+    GameObject& piece = engine::require(s, scene::paths::piece(i + 1));
     ballsArray[size_t(i)] = &piece;
     ballsRigidbodyArray[size_t(i)] = piece.getComponent<engine::Rigidbody>();
     ballsInnerMeshArray[size_t(i)] =
-        &found(s, scene::paths::piece(i + 1) + "/" + scene::paths::kPieceMesh);
+        &engine::require(s, scene::paths::piece(i + 1) + "/" + scene::paths::kPieceMesh);
     ballPositions[size_t(i)] = piece.transform().position();
   }
   for (int d = 0; d < totalCueCount; ++d) {
-    cuesObjArray[size_t(d)] = &found(s, scene::paths::cueStick(d));
+    cuesObjArray[size_t(d)] = &engine::require(s, scene::paths::cueStick(d));
     cuesObjArray[size_t(d)]->setActive(false);
   }
   for (int h = 0; h < TOTAL_HOLES_COUNT; ++h)
-    holesTriggerPos[size_t(h)] = found(s, scene::paths::holePos(h)).transform().position();
+    holesTriggerPos[size_t(h)] =
+        engine::require(s, scene::paths::holePos(h)).transform().position();
   lookUpStrikerDesigns();
 
   cueBallMeshObj->setActive(false);
@@ -250,11 +235,11 @@ void mainScript::lookUpSceneObjects() {
 // The ten striker designs in play and on the two name screens; only the chosen one shows.
 void mainScript::lookUpStrikerDesigns() {
   const std::array<std::string, 3> prefixes{std::string(scene::paths::kStrikerLift) + "/",
-                                            "Canvas/EnterNameSolo/BG/Group/SelectCueBtn/Strikers/",
-                                            "Canvas/EnterName/SelectStrikerBtn/Strikers/"};
+                                            scene::paths::canvas::kSoloStrikers,
+                                            scene::paths::canvas::kNameStrikers};
   for (size_t set = 0; set < prefixes.size(); ++set)
-    for (int d = 0; d < 10; ++d) {
-      GameObject& design = found(scene(), prefixes[set] + std::to_string(d));
+    for (int d = 0; d < scene::sizes::kStrikerDesignCount; ++d) {
+      GameObject& design = engine::require(scene(), prefixes[set] + std::to_string(d));
       strikerDesignSets[set][size_t(d)] = &design;
       design.setActive(d == selectedStriker);
     }

@@ -21,6 +21,7 @@
 #include "platform/scene.h"
 #include "platform/settingsStore.h"
 #include "platform/ui/ui.h"
+#include "scene/sceneNames.h"
 
 class notificationScript;
 namespace ai {
@@ -41,23 +42,24 @@ class mainScript : public engine::Behaviour<mainScript> {
   enum CONTROLS { SET_POWER = 0, POWER_FLICK = 1, DRAG_CUE = 2 };
 
   // ---- Constants -------------------------------------------------------------------------
-  static constexpr int TOTAL_BALLS_COUNT = 19;
-  static constexpr int TOTAL_HOLES_COUNT = 4;
+  static constexpr int TOTAL_BALLS_COUNT = scene::sizes::kPieceCount;
+  static constexpr int TOTAL_HOLES_COUNT = scene::sizes::kPocketCount;
   static constexpr int TOTAL_CHALLENGE_LEVELS = 30;
   static constexpr int TIME_TRIAL_TOTAL_TIME = 240;
   static constexpr float BALL_STANDING_VEL = 0.1f;
-  static constexpr float BALLS_DEFAULT_Y_POS = 3.6f;
+  static constexpr float BALLS_DEFAULT_Y_POS = scene::sizes::kPieceY;
   static constexpr float strikerVerticalAnimTopVal = 0.8f;
   static constexpr float CAMERA_Y_MIN = 35, CAMERA_Y_MAX = 70;
   static constexpr float CAMERA_DISTANCE_MIN = 10, CAMERA_DISTANCE_MAX = 35;
   static constexpr float screenRefWidth = 480;
   static constexpr float touchDeviderPlatformWise = 22;
   static constexpr float sCastRadiusSm = 0.48f;
-  static constexpr float sCastRadiusStriker = 0.69f;
-  static constexpr int totalCueCount = 6;
+  static constexpr float sCastRadiusStriker = scene::sizes::kStrikerRadius;
+  static constexpr int totalCueCount = scene::sizes::kCueDesignCount;
   static constexpr int AVATAR_SLOTS = GameState::AVATAR_SLOTS;
   static constexpr int NO_AVATAR = 10;  // the reserved slot that shows no portrait
-  static inline const engine::Vec3 CUEBALL_START_POS{0.0f, 3.6f, -9.5f};
+  static inline const engine::Vec3 CUEBALL_START_POS{0.0f, scene::sizes::kPieceY,
+                                                     -scene::sizes::kBaselineZ};
   static inline const std::array<const char*, 3> avatarNames{"Adam", "Kali", "Player"};
   static constexpr int SCREEN_COUNT = 19;
   static inline const std::array<const char*, SCREEN_COUNT> screensNameStringsArray{
@@ -554,8 +556,8 @@ class mainScript : public engine::Behaviour<mainScript> {
   engine::ui::Text* enterSoloNameTitle = nullptr;
   engine::ui::Text* selectAvatarTitleText = nullptr;
   engine::Transform* selectStrikerSelectedObjTrans = nullptr;
-  std::array<engine::Transform*, 10> selectStrikerBtnObjsTrans{};
-  std::array<engine::Transform*, 10> selectStrikerMeshTrans{};
+  std::array<engine::Transform*, scene::sizes::kStrikerDesignCount> selectStrikerBtnObjsTrans{};
+  std::array<engine::Transform*, scene::sizes::kStrikerDesignCount> selectStrikerMeshTrans{};
   std::array<engine::GameObject*, 2> gmOverAvatarObjs{};
   std::array<engine::ui::Text*, 2> gmOverNameTexts{};
   engine::Transform* gmOverWinnerParentTrans = nullptr;
@@ -566,7 +568,8 @@ class mainScript : public engine::Behaviour<mainScript> {
   engine::GameObject* gmOverSoloPlayAgainBtn = nullptr;
   engine::GameObject* gmOverSoloNextLevelBtn = nullptr;
   std::array<const engine::Texture*, 4> guiBallsTex{};
-  std::array<std::array<engine::GameObject*, 10>, 3> strikerDesignSets{};  // in play, solo, two
+  std::array<std::array<engine::GameObject*, scene::sizes::kStrikerDesignCount>, 3>
+      strikerDesignSets{};  // in play, solo, two
 
   // ---- Challenge grid (ui/challengeSelect.cpp) ----------------------------------------------
   engine::Transform* chalSelLevelBtnsParentTrans = nullptr;

@@ -73,17 +73,17 @@ namespace {
 
 void attachPocketComponents(engine::GameObject& pocket) {
   using namespace scene::paths;
-  pocket.find(kHolesForce)->addComponent<eachHolesForce>().forStriker = false;
-  pocket.find(kHolesForceStriker)->addComponent<eachHolesForce>().forStriker = true;
-  pocket.find(kHolesTrigger)->addComponent<holesTrigger>().onlyForSound = false;
-  pocket.find(kHolesSoundTrigger)->addComponent<holesTrigger>().onlyForSound = true;
+  engine::require(pocket, kHolesForce).addComponent<eachHolesForce>().forStriker = false;
+  engine::require(pocket, kHolesForceStriker).addComponent<eachHolesForce>().forStriker = true;
+  engine::require(pocket, kHolesTrigger).addComponent<holesTrigger>().onlyForSound = false;
+  engine::require(pocket, kHolesSoundTrigger).addComponent<holesTrigger>().onlyForSound = true;
 }
 
 }  // namespace
 
 void attachBoardComponents(engine::Scene& scene) {
   for (int n = 1; n <= scene::sizes::kPieceCount; ++n)
-    scene.find(scene::paths::piece(n))->addComponent<rotateBall>();
+    engine::require(scene, scene::paths::piece(n)).addComponent<rotateBall>();
   for (int p = 0; p < scene::sizes::kPocketCount; ++p)
-    attachPocketComponents(*scene.find(scene::paths::pocket(p)));
+    attachPocketComponents(engine::require(scene, scene::paths::pocket(p)));
 }

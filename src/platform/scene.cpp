@@ -1,6 +1,8 @@
 #include "platform/scene.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/advertising.h"
 #include "platform/camera.h"
@@ -12,6 +14,12 @@ Scene::Scene(Services services) : services_(services) {
 }
 
 Scene::~Scene() { root_.reset(); }
+
+void missingAtPath(std::string_view path, std::string_view what) {
+  std::fprintf(stderr, "carrom: the scene has %.*s at %.*s\n", int(what.size()), what.data(),
+               int(path.size()), path.data());
+  std::abort();
+}
 
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
   auto object = std::make_unique<GameObject>(*this, std::move(name));

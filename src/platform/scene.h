@@ -2,6 +2,7 @@
 // The scene: the object tree and the services its components use, run frame by frame.
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -118,5 +119,33 @@ class Scene {
   std::vector<Component*> listed_;  // activeComponents() as of listedVersion_
   std::vector<Component*> active_;  // the list the frame walks, taken at takenVersion_
 };
+
+// Finding objects by path, from the scene's root or below an object. An authored path is
+// required: a missing object or component is a programming error, reported with its path, and
+// the program stops. A path that may be absent is looked up, and null is an answer.
+[[noreturn]] void missingAtPath(std::string_view path, std::string_view what);  // aborts
+
+template <class Where>
+GameObject& require(const Where& where, std::string_view path) {
+  GameObject* object = where.find(path);
+  if (!object) missingAtPath(path, "no object");
+  return *object;
+}
+
+template <class T, class Where>
+T& require(const Where& where, std::string_view path) {
+  T* component = require(where, path).template getComponent<T>();
+  if (!component) missingAtPath(path, "not the expected component");
+  return *component;
+}
+
+template <class T = GameObject, class Where>
+T* lookUp(const Where& where, std::string_view path) {
+  GameObject* object = where.find(path);
+  if constexpr (std::is_same_v<T, GameObject>)
+    return object;
+  else
+    return object ? object->template getComponent<T>() : nullptr;
+}
 
 }  // namespace engine

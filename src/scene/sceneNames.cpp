@@ -18,4 +18,11 @@ std::string cueStick(int design) {
   return std::string(kCueSetPos) + "/stick" + std::to_string(design);
 }
 
+std::string canvas::screen(const std::string& name) {
+  return std::string(canvas::kCanvas) + "/" + name;
+}
+std::string canvas::skillLevel(int level) {
+  return std::string(canvas::kSkillLevels) + "/Ai" + std::to_string(level);
+}
+
 }  // namespace scene::paths

@@ -138,6 +138,33 @@ std::string holePos(int pocket);        // "holePoses/holePos2"
 std::string pocket(int pocket);         // "pockets/pocket2"
 std::string strikerDesign(int design);  // "gola/ballMesh/strikers/4"
 std::string cueStick(int design);       // "cueParent/cueObj/group/setPos/stick3"
+
+// The interface, from the scene root. Those ending in "/" lead to the elements below them.
+namespace canvas {
+inline constexpr const char* kCanvas = "Canvas";
+inline constexpr const char* kInGame = "Canvas/InGame/";
+inline constexpr const char* kNotification = "Canvas/InGame/NotificationParent/Notification";
+inline constexpr const char* kBottomBlinkingText = "Canvas/InGame/BottomBlinkingText";
+inline constexpr const char* kSetPower = "Canvas/InGame/PowerMeters/Parent/SetPower";
+inline constexpr const char* kPowerFlick = "Canvas/InGame/PowerMeters/Parent/PowerFlick";
+inline constexpr const char* kSettingsGroup = "Canvas/Settings/BG/Group0/";
+inline constexpr const char* kRules = "Canvas/Rules/BG/";
+inline constexpr const char* kEnterName = "Canvas/EnterName/";
+inline constexpr const char* kSkillLevels = "Canvas/EnterName/BG/Group/ForSinglePlayer";
+inline constexpr const char* kNameStrikers = "Canvas/EnterName/SelectStrikerBtn/Strikers/";
+inline constexpr const char* kEnterNameSolo = "Canvas/EnterNameSolo/";
+inline constexpr const char* kSoloStrikers = "Canvas/EnterNameSolo/BG/Group/SelectCueBtn/Strikers/";
+inline constexpr const char* kSelectAvatarTitle = "Canvas/SelectAvatar/Title";
+inline constexpr const char* kAvatars = "Canvas/SelectAvatar/Avatars/";
+inline constexpr const char* kSelectStrikers = "Canvas/SelectStriker/Strikers/";
+inline constexpr const char* kChallengeGrid = "Canvas/SelectChallenge/BG/Group/Content";
+inline constexpr const char* kGameOver = "Canvas/GameOver/Bg/Group/";
+inline constexpr const char* kGameOverSolo = "Canvas/GameOverSolo/";
+inline constexpr const char* kMessageBox = "Canvas/MessageBox/BG/";
+
+std::string screen(const std::string& name);  // "Canvas/Pause"
+std::string skillLevel(int level);            // "Canvas/EnterName/BG/Group/ForSinglePlayer/Ai2"
+}  // namespace canvas
 }  // namespace paths
 
 }  // namespace scene

@@ -15,7 +15,7 @@ void setLocalZScale(engine::Transform& t, float z) {
 }
 
 engine::MeshRenderer* meshRendererBelow(engine::GameObject& object) {
-  return object.find(scene::paths::kGuideMesh)->getComponent<engine::MeshRenderer>();
+  return &engine::require<engine::MeshRenderer>(object, scene::paths::kGuideMesh);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ Simulator::Simulator(const Options& options)
   world_->app.random().setSeed(options.seed);
   // No textures or clips: the simulation needs the bodies, not the looks.
   startup::buildGame(world_->scene, content::GeneratedContent{});
-  game_ = world_->scene.find(scene::paths::kStriker)->getComponent<mainScript>();
+  game_ = &engine::require<mainScript>(world_->scene, scene::paths::kStriker);
   frame();  // scene start
 }
 

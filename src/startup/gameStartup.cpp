@@ -48,15 +48,15 @@ void buildGameObjects(engine::Scene& scene) {
   scene::buildGameScene(scene);
   scene::buildCanvas(scene);
   attachMessageComponents(scene);
-  scene.find(scene::paths::kMusic)->addComponent<musicPlayer>();
-  scene.find(scene::paths::kStriker)->addComponent<mainScript>();
+  engine::require(scene, scene::paths::kMusic).addComponent<musicPlayer>();
+  engine::require(scene, scene::paths::kStriker).addComponent<mainScript>();
   attachBoardComponents(scene);
 }
 
 void buildBenchBreak(engine::Scene& scene, const content::GeneratedContent& content) {
   content::install(content, scene.textures(), scene.clips());
   scene::buildGameScene(scene);
-  engine::GameObject& striker = *scene.find(scene::paths::kStriker);
+  engine::GameObject& striker = engine::require(scene, scene::paths::kStriker);
   striker.transform().setPosition({0.0f, scene::sizes::kPieceY, -scene::sizes::kBaselineZ});
   striker.getComponent<engine::Rigidbody>()->setVelocity({0.0f, 0.0f, 90.0f * 1.4f});
 }

@@ -2,10 +2,9 @@
 
 #include "game/mainScript.h"
 #include "save/storedValues.h"
+#include "scene/sceneNames.h"
 
 namespace {
-
-const char* const kGridContent = "Canvas/SelectChallenge/BG/Group/Content";
 
 // The grid scrolls so that a reached level in the right half of its row comes into view.
 constexpr float kScrollHome = 480.0f, kColumnWidth = 160.0f;
@@ -15,21 +14,21 @@ constexpr int kColumns = 10, kFirstScrolledColumn = 4;
 
 void mainScript::challengeLevSelectInit() {
   engine::Scene& s = scene();
-  engine::GameObject& content = *s.find(kGridContent);
+  engine::GameObject& content = engine::require(s, scene::paths::canvas::kChallengeGrid);
   chalSelLevelBtnsParentTrans = &content.transform();
   chalSelLevelBtnsParentRectTrans = engine::ui::RectTransform::of(content);
-  engine::GameObject& first = *content.find("0");
+  engine::GameObject& first = engine::require(content, "0");
   chalSelLevelBtnsArray[0] = first.getComponent<engine::ui::Button>();
   addLevelButtonListener(*chalSelLevelBtnsArray[0], 0);
   for (int level = 1; level < TOTAL_CHALLENGE_LEVELS; ++level) {
     engine::GameObject& clone = s.instantiate(first, &content);
     clone.setName(std::to_string(level));
-    clone.find("Text")->getComponent<engine::ui::Text>()->text = std::to_string(level + 1);
+    engine::require<engine::ui::Text>(clone, "Text").text = std::to_string(level + 1);
     chalSelLevelBtnsArray[size_t(level)] = clone.getComponent<engine::ui::Button>();
     addLevelButtonListener(*chalSelLevelBtnsArray[size_t(level)], level);
   }
   // The clones were made with the first level's lock on, so every other level starts locked.
-  first.find("Lock")->setActive(false);
+  engine::require(first, "Lock").setActive(false);
 }
 
 void mainScript::addLevelButtonListener(engine::ui::Button& button, int level) {
@@ -45,7 +44,7 @@ void mainScript::addLevelButtonListener(engine::ui::Button& button, int level) {
 void mainScript::refreshChalLevelSelectUI() {
   for (int level = 1; level < TOTAL_CHALLENGE_LEVELS; ++level)
     if (curChallengeLevel >= level)
-      chalSelLevelBtnsArray[size_t(level)]->gameObject().find("Lock")->setActive(false);
+      engine::require(chalSelLevelBtnsArray[size_t(level)]->gameObject(), "Lock").setActive(false);
 }
 
 void mainScript::goToChallengeSelect() {

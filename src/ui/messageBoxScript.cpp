@@ -1,5 +1,7 @@
 #include "ui/messageBoxScript.h"
 
+#include "scene/sceneNames.h"
+
 namespace {
 
 void label(engine::GameObject& button, const std::string& text) {
@@ -10,9 +12,10 @@ void label(engine::GameObject& button, const std::string& text) {
 
 void messageBoxScript::awake() {
   messageTextComp = gameObject().getComponent<engine::ui::Text>();
-  btnObj1 = scene().find("Canvas/MessageBox/BG/Buttons/Btn1");
-  btnObj2 = scene().find("Canvas/MessageBox/BG/Buttons/Btn2");
-  okBtnObj = scene().find("Canvas/MessageBox/BG/Buttons/OkBtn");
+  const std::string buttons = std::string(scene::paths::canvas::kMessageBox) + "Buttons/";
+  btnObj1 = &engine::require(scene(), buttons + "Btn1");
+  btnObj2 = &engine::require(scene(), buttons + "Btn2");
+  okBtnObj = &engine::require(scene(), buttons + "OkBtn");
 }
 
 // The contents are fixed the moment the panel appears.

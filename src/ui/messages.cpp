@@ -1,9 +1,7 @@
 #include "ui/messages.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "game/mainScript.h"
+#include "scene/sceneNames.h"
 #include "ui/blinkingText.h"
 #include "ui/messageBoxScript.h"
 #include "ui/notificationScript.h"
@@ -11,16 +9,6 @@
 namespace {
 
 const std::array<std::string, 2> kCancelYes{"CANCEL", "YES"};
-
-engine::GameObject& element(engine::Scene& scene, const char* path) {
-  engine::GameObject* object = scene.find(path);
-  // The interface is authored; a missing element is a fault of the build.
-  if (!object) {
-    std::fprintf(stderr, "carrom: the interface has no element at %s\n", path);
-    std::abort();
-  }
-  return *object;
-}
 
 // The callback runs after the way back has been asked for, so it may go somewhere else.
 void answer(mainScript& game, const std::string& callback) {
@@ -31,10 +19,11 @@ void answer(mainScript& game, const std::string& callback) {
 }  // namespace
 
 void attachMessageComponents(engine::Scene& scene) {
-  element(scene, "Canvas/MessageBox/BG/Text").addComponent<messageBoxScript>();
-  element(scene, "Canvas/InGame/NotificationParent/Notification")
-      .addComponent<notificationScript>();
-  element(scene, "Canvas/InGame/BottomBlinkingText").addComponent<blinkingText>();
+  namespace canvas = scene::paths::canvas;
+  engine::require(scene, std::string(canvas::kMessageBox) + "Text")
+      .addComponent<messageBoxScript>();
+  engine::require(scene, canvas::kNotification).addComponent<notificationScript>();
+  engine::require(scene, canvas::kBottomBlinkingText).addComponent<blinkingText>();
 }
 
 void mainScript::messageBoxOk(const std::string& msg, const std::string& callback1) {

@@ -1,11 +1,10 @@
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <map>
 
 #include "game/mainScript.h"
+#include "scene/sceneNames.h"
 #include "ui/notificationScript.h"
 
 using engine::GameObject;
@@ -16,25 +15,6 @@ namespace {
 constexpr float kAnimSmoothTime = 0.15f;
 constexpr double kMenuStartDelay = 0.5;  // the scene settles before the first screen moves in
 const char* const kNoScreen = "null";
-
-GameObject& uiObject(const engine::Scene& scene, const std::string& path) {
-  GameObject* object = scene.find(path);
-  // The interface is authored with every path; a missing one is a fault of the build.
-  if (!object) {
-    std::fprintf(stderr, "carrom: the interface has no element at %s\n", path.c_str());
-    std::abort();
-  }
-  return *object;
-}
-
-template <class T>
-T* uiComponent(const engine::Scene& scene, const std::string& path) {
-  return uiObject(scene, path).getComponent<T>();
-}
-
-engine::Transform* uiTransform(const engine::Scene& scene, const std::string& path) {
-  return &uiObject(scene, path).transform();
-}
 
 // The player is typing a name on the two-player name screen.
 bool nameFieldHasFocus(const engine::Scene& scene) {
@@ -68,8 +48,8 @@ void showFirstInterfaceState(mainScript& game) {
     hidden->setActive(false);
   for (size_t p = 0; p < 2; ++p) game.enterNamePlayerTexts[p]->setText(game.playerNames[p]);
   // No sibling order in the scene graph: the marker draws over its button, so it is a thin bar.
-  GameObject& level = uiObject(game.scene(), "Canvas/EnterName/BG/Group/ForSinglePlayer/Ai" +
-                                                 std::to_string(game.aiDifficulty));
+  GameObject& level =
+      engine::require(game.scene(), scene::paths::canvas::skillLevel(game.aiDifficulty));
   game.aiLevelSelectedObjTrans->setParent(&level.transform(), false);
   game.enterSoloNamePlayerText->setText(game.playerNames[0]);
 }
@@ -81,7 +61,7 @@ void mainScript::setupMenuSystem() {
   for (int i = 0; i < SCREEN_COUNT; ++i) {
     const std::string name = screensNameStringsArray[size_t(i)];
     screensNameArray[name] = i;
-    screensObjArray[size_t(i)] = &uiObject(scene(), "Canvas/" + name);
+    screensObjArray[size_t(i)] = &engine::require(scene(), scene::paths::canvas::screen(name));
     if (i != 0) screensObjArray[size_t(i)]->setActive(false);
   }
 }
@@ -213,83 +193,88 @@ void mainScript::backButtonFunctions() {
 
 void mainScript::findUIObjectsAndComponents() {
   const engine::Scene& s = scene();
-  const std::string inGame = "Canvas/InGame/";
-  notificationObj = &uiObject(s, inGame + "NotificationParent/Notification");
+  const std::string inGame = scene::paths::canvas::kInGame;
+  notificationObj = &engine::require(s, scene::paths::canvas::kNotification);
   notifScriptComp = notificationObj->getComponent<notificationScript>();
-  okBtnObj = &uiObject(s, inGame + "OkBtn/Btn");
-  okBtnParentRectTrans = uiComponent<ui::RectTransform>(s, inGame + "OkBtn");
-  leftSideBtnsParentRectTrans = uiComponent<ui::RectTransform>(s, inGame + "LeftSideBtnsParent");
-  powerValDisplayObj = &uiObject(s, inGame + "PowerValDisplay");
-  powerValDisplayText = uiComponent<ui::Text>(s, inGame + "PowerValDisplay/Text");
-  powerMetersParentRectTrans = uiComponent<ui::RectTransform>(s, inGame + "PowerMeters");
-  const std::string setPower = inGame + "PowerMeters/Parent/SetPower";
-  powerMeterSetPowerObj = &uiObject(s, setPower);
-  setPowerSliderObj = &uiObject(s, setPower + "/Slider");
-  setPowerFillImgComp = uiComponent<ui::Image>(s, setPower + "/Slider/Fill");
-  bottomBlinkingTextObj = &uiObject(s, inGame + "BottomBlinkingText");
+  okBtnObj = &engine::require(s, inGame + "OkBtn/Btn");
+  okBtnParentRectTrans = &engine::require<ui::RectTransform>(s, inGame + "OkBtn");
+  leftSideBtnsParentRectTrans =
+      &engine::require<ui::RectTransform>(s, inGame + "LeftSideBtnsParent");
+  powerValDisplayObj = &engine::require(s, inGame + "PowerValDisplay");
+  powerValDisplayText = &engine::require<ui::Text>(s, inGame + "PowerValDisplay/Text");
+  powerMetersParentRectTrans = &engine::require<ui::RectTransform>(s, inGame + "PowerMeters");
+  const std::string setPower = scene::paths::canvas::kSetPower;
+  powerMeterSetPowerObj = &engine::require(s, setPower);
+  setPowerSliderObj = &engine::require(s, setPower + "/Slider");
+  setPowerFillImgComp = &engine::require<ui::Image>(s, setPower + "/Slider/Fill");
+  bottomBlinkingTextObj = &engine::require(s, scene::paths::canvas::kBottomBlinkingText);
   bottomBlinkingTextText = bottomBlinkingTextObj->getComponent<ui::Text>();
-  guiBallDisplayObj = &uiObject(s, inGame + "GuiBallDisplay/Image");
+  guiBallDisplayObj = &engine::require(s, inGame + "GuiBallDisplay/Image");
   guiBallDisplayImg = guiBallDisplayObj->getComponent<ui::Image>();
-  guiScoreDisplayText = uiComponent<ui::Text>(s, inGame + "GuiScoreDisplay");
-  guiScoreMultiplierText = uiComponent<ui::Text>(s, inGame + "GuiScoreDisplay/MultiplierText");
-  guiRightSideText = uiComponent<ui::Text>(s, inGame + "RightSideText");
-  guiRightSideTitleText = uiComponent<ui::Text>(s, inGame + "RightSideText/Title");
+  guiScoreDisplayText = &engine::require<ui::Text>(s, inGame + "GuiScoreDisplay");
+  guiScoreMultiplierText = &engine::require<ui::Text>(s, inGame + "GuiScoreDisplay/MultiplierText");
+  guiRightSideText = &engine::require<ui::Text>(s, inGame + "RightSideText");
+  guiRightSideTitleText = &engine::require<ui::Text>(s, inGame + "RightSideText/Title");
   for (size_t i = 0; i < ttBallsDisplayImgs.size(); ++i)
     ttBallsDisplayImgs[i] =
-        uiComponent<ui::Image>(s, inGame + "BTBBallsDisplay/" + std::to_string(i));
+        &engine::require<ui::Image>(s, inGame + "BTBBallsDisplay/" + std::to_string(i));
 
-  const std::string settings = "Canvas/Settings/BG/Group0/";
-  settingsGuideImg = uiComponent<ui::Image>(s, settings + "GuideBtn/Image");
-  settingsGuideText = uiComponent<ui::Text>(s, settings + "GuideBtn/Text");
-  settingsSensitivitySlider = uiComponent<ui::Slider>(s, settings + "SensitivitySlider");
-  settingsPowderAmountSlider = uiComponent<ui::Slider>(s, settings + "PowderAmountSlider");
+  const std::string settings = scene::paths::canvas::kSettingsGroup;
+  settingsGuideImg = &engine::require<ui::Image>(s, settings + "GuideBtn/Image");
+  settingsGuideText = &engine::require<ui::Text>(s, settings + "GuideBtn/Text");
+  settingsSensitivitySlider = &engine::require<ui::Slider>(s, settings + "SensitivitySlider");
+  settingsPowderAmountSlider = &engine::require<ui::Slider>(s, settings + "PowderAmountSlider");
 
-  const std::string rules = "Canvas/Rules/BG/";
-  rulesSelectedTabArrowTrans = uiTransform(s, rules + "TabGroup/TabBtn0/SelectedArrow");
+  const std::string rules = scene::paths::canvas::kRules;
+  rulesSelectedTabArrowTrans =
+      &engine::require(s, rules + "TabGroup/TabBtn0/SelectedArrow").transform();
   for (size_t i = 0; i < rulesGroupaArray.size(); ++i) {
-    rulesGroupaArray[i] = &uiObject(s, rules + "Group" + std::to_string(i));
-    rulesTabBtnsTransArray[i] = uiTransform(s, rules + "TabGroup/TabBtn" + std::to_string(i));
+    rulesGroupaArray[i] = &engine::require(s, rules + "Group" + std::to_string(i));
+    rulesTabBtnsTransArray[i] =
+        &engine::require(s, rules + "TabGroup/TabBtn" + std::to_string(i)).transform();
   }
 
-  const std::string enterName = "Canvas/EnterName/";
+  const std::string enterName = scene::paths::canvas::kEnterName;
   for (size_t p = 0; p < 2; ++p) {
     const std::string player = std::to_string(p + 1);
-    enterNamePlayerTexts[p] = uiComponent<ui::InputField>(s, enterName + "NamePlayer" + player);
-    enterNameAvatars[p] = uiComponent<ui::Image>(s, enterName + "AvatarPlayer" + player);
+    enterNamePlayerTexts[p] =
+        &engine::require<ui::InputField>(s, enterName + "NamePlayer" + player);
+    enterNameAvatars[p] = &engine::require<ui::Image>(s, enterName + "AvatarPlayer" + player);
   }
-  enterNameBottomGroupParent = &uiObject(s, enterName + "BG");
-  const std::string skillGroup = enterName + "BG/Group/ForSinglePlayer";
-  aiLevelSelectedObjTrans = uiTransform(s, skillGroup + "/Ai0/AiSelected");
-  indivisualControlBtnObj = &uiObject(s, enterName + "BG/Group/ChooseControlBtn");
+  enterNameBottomGroupParent = &engine::require(s, enterName + "BG");
+  const std::string skillGroup = scene::paths::canvas::kSkillLevels;
+  aiLevelSelectedObjTrans = &engine::require(s, skillGroup + "/Ai0/AiSelected").transform();
+  indivisualControlBtnObj = &engine::require(s, enterName + "BG/Group/ChooseControlBtn");
   indivisualControlBtnObj->setActive(false);
-  enterNameSkillGroup = &uiObject(s, skillGroup);
-  const std::string solo = "Canvas/EnterNameSolo/";
-  enterSoloNameAvatarImg = uiComponent<ui::Image>(s, solo + "BG/Group/AvatarPlayer1");
-  enterSoloNamePlayerText = uiComponent<ui::InputField>(s, solo + "BG/Group/NamePlayer1");
-  enterSoloNameTitle = uiComponent<ui::Text>(s, solo + "Title");
+  enterNameSkillGroup = &engine::require(s, skillGroup);
+  const std::string solo = scene::paths::canvas::kEnterNameSolo;
+  enterSoloNameAvatarImg = &engine::require<ui::Image>(s, solo + "BG/Group/AvatarPlayer1");
+  enterSoloNamePlayerText = &engine::require<ui::InputField>(s, solo + "BG/Group/NamePlayer1");
+  enterSoloNameTitle = &engine::require<ui::Text>(s, solo + "Title");
   challengeLevSelectInit();
 
-  selectAvatarTitleText = uiComponent<ui::Text>(s, "Canvas/SelectAvatar/Title");
-  const std::string strikers = "Canvas/SelectStriker/Strikers/";
-  selectStrikerSelectedObjTrans = uiTransform(s, strikers + "0/Selected");
+  selectAvatarTitleText = &engine::require<ui::Text>(s, scene::paths::canvas::kSelectAvatarTitle);
+  const std::string strikers = scene::paths::canvas::kSelectStrikers;
+  selectStrikerSelectedObjTrans = &engine::require(s, strikers + "0/Selected").transform();
   for (size_t d = 0; d < selectStrikerBtnObjsTrans.size(); ++d) {
-    selectStrikerBtnObjsTrans[d] = uiTransform(s, strikers + std::to_string(d));
-    selectStrikerMeshTrans[d] = uiTransform(s, strikers + std::to_string(d) + "/mesh");
+    selectStrikerBtnObjsTrans[d] = &engine::require(s, strikers + std::to_string(d)).transform();
+    selectStrikerMeshTrans[d] =
+        &engine::require(s, strikers + std::to_string(d) + "/mesh").transform();
   }
 
-  const std::string gameOver = "Canvas/GameOver/Bg/Group/";
+  const std::string gameOver = scene::paths::canvas::kGameOver;
   for (size_t p = 0; p < 2; ++p) {
-    gmOverAvatarObjs[p] = &uiObject(s, gameOver + std::to_string(p));
-    gmOverNameTexts[p] = uiComponent<ui::Text>(s, gameOver + std::to_string(p) + "/Text");
+    gmOverAvatarObjs[p] = &engine::require(s, gameOver + std::to_string(p));
+    gmOverNameTexts[p] = &engine::require<ui::Text>(s, gameOver + std::to_string(p) + "/Text");
   }
-  gmOverWinnerParentTrans = uiTransform(s, gameOver + "WinnerParent");
-  gmOverRackText = uiComponent<ui::Text>(s, gameOver + "VsText/RackText");
-  const std::string soloOver = "Canvas/GameOverSolo/";
-  gmOverSoloScoreText = uiComponent<ui::Text>(s, soloOver + "Bg/Group/ScoreText");
-  gmOverSoloScoreBestText = uiComponent<ui::Text>(s, soloOver + "Bg/Group/ScoreBestText");
-  gmOverSoloScoreParticleObj = &uiObject(s, soloOver + "Bg/Group/ScoreText/ParticleStar");
-  gmOverSoloPlayAgainBtn = &uiObject(s, soloOver + "PlayAgainBtn");
-  gmOverSoloNextLevelBtn = &uiObject(s, soloOver + "NextLevelBtn");
+  gmOverWinnerParentTrans = &engine::require(s, gameOver + "WinnerParent").transform();
+  gmOverRackText = &engine::require<ui::Text>(s, gameOver + "VsText/RackText");
+  const std::string soloOver = scene::paths::canvas::kGameOverSolo;
+  gmOverSoloScoreText = &engine::require<ui::Text>(s, soloOver + "Bg/Group/ScoreText");
+  gmOverSoloScoreBestText = &engine::require<ui::Text>(s, soloOver + "Bg/Group/ScoreBestText");
+  gmOverSoloScoreParticleObj = &engine::require(s, soloOver + "Bg/Group/ScoreText/ParticleStar");
+  gmOverSoloPlayAgainBtn = &engine::require(s, soloOver + "PlayAgainBtn");
+  gmOverSoloNextLevelBtn = &engine::require(s, soloOver + "NextLevelBtn");
 
   showFirstInterfaceState(*this);
 }

@@ -1,5 +1,7 @@
 #include "ui/notificationScript.h"
 
+#include "scene/sceneNames.h"
+
 void notificationScript::awake() {
   registerCall("hideNotif", [this] { hideNotif(); });
   rectTransform = engine::ui::RectTransform::of(gameObject());
@@ -14,7 +16,8 @@ void notificationScript::awake() {
 
 // The controller may be added after the interface, so it is found on first need.
 mainScript& notificationScript::controller() {
-  if (!mainScriptScript) mainScriptScript = scene().find("gola")->getComponent<mainScript>();
+  if (!mainScriptScript)
+    mainScriptScript = &engine::require<mainScript>(scene(), scene::paths::kStriker);
   return *mainScriptScript;
 }
 

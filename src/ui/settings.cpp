@@ -1,27 +1,12 @@
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "game/mainScript.h"
 #include "save/storedValues.h"
 #include "scene/content/resourcePaths.h"
+#include "scene/sceneNames.h"
 
 namespace {
-
-const std::string kSettingsGroup = "Canvas/Settings/BG/Group0/";
-
-template <class T>
-T& settingsControl(const engine::Scene& scene, const std::string& name) {
-  engine::GameObject* object = scene.find(kSettingsGroup + name);
-  T* control = object ? object->getComponent<T>() : nullptr;
-  // The settings panel is authored with every control; a missing one is a fault of the build.
-  if (!control) {
-    std::fprintf(stderr, "carrom: the settings screen has no %s\n", name.c_str());
-    std::abort();
-  }
-  return *control;
-}
 
 // Inside the window the slider snaps to its neutral value, so the player can find it by feel.
 float snapToNeutral(engine::ui::Slider& slider, float val, float neutral, float below,
@@ -36,9 +21,10 @@ float snapToNeutral(engine::ui::Slider& slider, float val, float neutral, float 
 void mainScript::setupSettings() {
   GameState& state = gameState(scene());
   const engine::Scene& s = scene();
-  settingsMusicSlider = &settingsControl<engine::ui::Slider>(s, "MusicSlider");
-  settingsRoomToggle = &settingsControl<engine::ui::Toggle>(s, "RoomToggle");
-  settingsSoundToggle = &settingsControl<engine::ui::Toggle>(s, "SoundToggle");
+  const std::string group = scene::paths::canvas::kSettingsGroup;
+  settingsMusicSlider = &engine::require<engine::ui::Slider>(s, group + "MusicSlider");
+  settingsRoomToggle = &engine::require<engine::ui::Toggle>(s, group + "RoomToggle");
+  settingsSoundToggle = &engine::require<engine::ui::Toggle>(s, group + "SoundToggle");
   settingsGuideImg->sprite = content::paths::guide(guideType);
   settingsGuideText->text = guideNames[size_t(guideType)];
   settingsMusicSlider->setValueWithoutNotify(saved::readFloat(store(), "musicVol", 0.7f));
