@@ -237,7 +237,7 @@ TEST(MatchHistoryGame, ThePageScrollsByButtonsFingerAndWheel) {
   G& g = *world.game;
   world.frame(0.01);
   g.switchScreen("Stats");
-  ASSERT_TRUE(world.runUntil([&] { return G::btnAnimValue == g.btnAnimTarget; }, 3.0, 0.01));
+  ASSERT_TRUE(world.runUntil([&] { return gameState(world.scene).btnAnimValue == g.btnAnimTarget; }, 3.0, 0.01));
   world.scene.find("Canvas/Stats/BG/HistoryBtn")->getComponent<engine::ui::Button>()->onClick();
   world.frame(0.01);
   const std::string page = "Canvas/Stats/BG/History/";

@@ -146,7 +146,7 @@ TEST_F(Selection, TheGridScrollsByDragAndWheelToLevelsPastTheEdge) {
     frame(kFrame, {InputEvent::pointer(T::PointerMove, 0, from - engine::Vec2(80.0f * step, 0))});
   frame(kFrame, {InputEvent::pointer(T::PointerUp, 0, from - engine::Vec2(800, 0))});
   frames(120);  // the momentum runs out
-  EXPECT_EQ(mainScript::curScreen, "SelectChallenge");
+  EXPECT_EQ(gameState(scene).curScreen, "SelectChallenge");
   EXPECT_EQ(clicks(), clicksBefore) << "the drag started on level 2 but tapped nothing";
   EXPECT_LT(gridX(), -400.0f);
   EXPECT_GE(gridX(), -1600.0f + width / g.chalSelLevelBtnsParentRectTrans->canvas()->scaleFactor());
@@ -161,12 +161,12 @@ TEST_F(Selection, TheGridScrollsByDragAndWheelToLevelsPastTheEdge) {
     frames(5);
     EXPECT_NEAR(gridX(), notches > 0 ? dragged + 120.0f : dragged, 0.5f);
   }
-  EXPECT_EQ(mainScript::curScreen, "SelectChallenge");
+  EXPECT_EQ(gameState(scene).curScreen, "SelectChallenge");
   EXPECT_EQ(clicks(), clicksBefore);
 
   tap(level(9));
   settle();
-  EXPECT_EQ(mainScript::curScreen, "InGame");
+  EXPECT_EQ(gameState(scene).curScreen, "InGame");
   EXPECT_EQ(g.curChallengeLevel, 9);
 }
 
