@@ -2,9 +2,13 @@
 // background thread) and the biggest pieces on their own.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "scene/content/boardTextures.h"
 #include "scene/content/content.h"
 #include "scene/content/pieceTextures.h"
+#include "scene/content/raster.h"
 #include "scene/content/resourcePaths.h"
 #include "scene/content/roomTextures.h"
 #include "scene/content/sounds.h"
@@ -17,17 +21,36 @@ void BM_GenerateAll(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateAll)->Unit(benchmark::kMillisecond);
 
+// Without threads a loading frame runs whole parts: the longest one bounds that frame.
+void BM_LongestPart(benchmark::State& state) {
+  double longest = 0.0;
+  size_t which = 0;
+  for (auto _ : state) {
+    const std::vector<content::ContentPart> parts = content::contentParts(true);
+    for (size_t i = 0; i < parts.size(); ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(parts[i]());
+      const std::chrono::duration<double, std::milli> took =
+          std::chrono::steady_clock::now() - start;
+      if (took.count() > longest) longest = took.count(), which = i;
+    }
+  }
+  state.counters["longest_ms"] = longest;
+  state.counters["longest_part"] = double(which);
+}
+BENCHMARK(BM_LongestPart)->Unit(benchmark::kMillisecond);
+
 void BM_BoardSurface(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(content::boardSurfaceTexture());
+  for (auto _ : state) benchmark::DoNotOptimize(content::painted(content::boardSurfacePicture()));
 }
 BENCHMARK(BM_BoardSurface)->Unit(benchmark::kMillisecond);
 
 void BM_RoomTextures(benchmark::State& state) {
   for (auto _ : state) {
-    benchmark::DoNotOptimize(content::room0FloorTexture());
-    benchmark::DoNotOptimize(content::room1FloorTexture());
-    benchmark::DoNotOptimize(content::room1RugTexture());
-    benchmark::DoNotOptimize(content::room1WallTexture());
+    benchmark::DoNotOptimize(content::painted(content::room0FloorPicture()));
+    benchmark::DoNotOptimize(content::painted(content::room1FloorPicture()));
+    benchmark::DoNotOptimize(content::painted(content::room1RugPicture()));
+    benchmark::DoNotOptimize(content::painted(content::room1WallPicture()));
   }
 }
 BENCHMARK(BM_RoomTextures)->Unit(benchmark::kMillisecond);
@@ -60,7 +83,7 @@ void BM_SoundEffects(benchmark::State& state) {
 BENCHMARK(BM_SoundEffects)->Unit(benchmark::kMillisecond);
 
 void BM_MusicLoop(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(content::musicLoop());
+  for (auto _ : state) benchmark::DoNotOptimize(content::musicLoopSteps().run());
 }
 BENCHMARK(BM_MusicLoop)->Unit(benchmark::kMillisecond);
 

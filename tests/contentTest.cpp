@@ -17,6 +17,7 @@
 #include "platform/imageFile.h"
 #include "scene/content/boardTextures.h"
 #include "scene/content/content.h"
+#include "scene/content/raster.h"
 #include "scene/content/resourcePaths.h"
 #include "scene/content/wavFile.h"
 
@@ -383,6 +384,32 @@ TEST(ContentGeneration, SameBytesEveryRunAndOnAnyThread) {
   for (size_t i = 0; i < again.clips.size(); ++i) {
     EXPECT_TRUE(again.clips[i].samples == generated().clips[i].samples) << again.clips[i].path;
   }
+}
+
+// Loading paints large pictures a band of rows per frame: every band must paint its own rows
+// once, including shapes and feathered edges that cross from one band into the next.
+TEST(ContentGeneration, APicturePaintedInBandsOfAnyHeightIsThePicturePaintedAtOnce) {
+  using namespace content;
+  const Picture spots{24,
+                      20,
+                      [](Image& img) {
+                        const View view = unitView(img);
+                        draw(img, view, circle({-0.2f, 0.1f}, 0.55f), rgb(0xc04020, 0.6f), 0.2f);
+                        draw(img, view, ring({0.3f, -0.2f}, 0.4f, 0.1f),
+                             [](Vec2 p) { return rgb(0x2040c0, 0.5f + 0.4f * p.y); });
+                        modulate(img, view, [](Vec2 p) { return 0.8f + 0.2f * p.x; });
+                      },
+                      "spots",
+                      false,
+                      rgb(0xffffff, 0.0f)};
+  const engine::Texture once = painted(spots);
+  for (const int rows : {1, 3, 7, 19, 20, 64}) {
+    const engine::Texture banded = paintedInBands(spots, rows * spots.width).run();
+    EXPECT_EQ(banded.path, once.path);
+    EXPECT_TRUE(banded.rgba == once.rgba) << rows << " rows a band";
+  }
+  const Picture board = boardSurfacePicture();
+  EXPECT_TRUE(paintedInBands(board).run().rgba == painted(board).rgba);
 }
 
 TEST(ContentGeneration, InstallRegistersEveryPath) {

@@ -79,40 +79,44 @@ Colour boardWood(const Wood& wood, Vec2 p, float halfSize) {
 
 BoardUvMapping boardUvMapping() { return {BoardLayout{}.halfSize}; }
 
-engine::Texture boardSurfaceTexture() {
-  const BoardLayout b;
-  Image img(kBoardTextureSize, kBoardTextureSize);
-  const View view = viewOf(img, {Vec2(-b.halfSize), Vec2(b.halfSize)});
-  const Wood wood({.light = rgb(0xf2d7a6),
-                   .dark = rgb(0xb98450),
-                   .ringsPerUnit = 0.7f,
-                   .ringWarp = 1.6f,
-                   .ringSharpness = 10.0f,
-                   .fibresPerUnit = 12.0f,
-                   .fibreContrast = 0.3f,
-                   .poreContrast = 0.06f,
-                   .seed = 11});
-  fill(img, view, [&](Vec2 p) { return boardWood(wood, p, b.halfSize); });
-  drawCentre(img, view, b);
-  drawBaselines(img, view, b);
-  drawArrows(img, view, b);
-  drawPockets(img, view, b);
-  return img.toTexture(paths::kBoard);
+Picture boardSurfacePicture() {
+  return {kBoardTextureSize, kBoardTextureSize,
+          [](Image& img) {
+            const BoardLayout b;
+            const View view = viewOf(img, {Vec2(-b.halfSize), Vec2(b.halfSize)});
+            const Wood wood({.light = rgb(0xf2d7a6),
+                             .dark = rgb(0xb98450),
+                             .ringsPerUnit = 0.7f,
+                             .ringWarp = 1.6f,
+                             .ringSharpness = 10.0f,
+                             .fibresPerUnit = 12.0f,
+                             .fibreContrast = 0.3f,
+                             .poreContrast = 0.06f,
+                             .seed = 11});
+            fill(img, view, [&](Vec2 p) { return boardWood(wood, p, b.halfSize); });
+            drawCentre(img, view, b);
+            drawBaselines(img, view, b);
+            drawArrows(img, view, b);
+            drawPockets(img, view, b);
+          },
+          paths::kBoard};
 }
 
-engine::Texture frameTexture() {
-  Image img(512, 512);
-  const float units = 8.0f;
-  const Wood wood({.light = rgb(0x8a4e2a),
-                   .dark = rgb(0x3b1b0c),
-                   .ringsPerUnit = 0.9f,
-                   .ringWarp = 1.2f,
-                   .fibreContrast = 0.3f,
-                   .poreContrast = 0.2f,
-                   .seed = 23,
-                   .period = Vec2(units)});
-  fill(img, viewOf(img, {Vec2(0), Vec2(units)}), [&](Vec2 p) { return wood.at(p); });
-  return img.toTexture(paths::kFrame, true);
+Picture framePicture() {
+  return {512, 512,
+          [](Image& img) {
+            const float units = 8.0f;
+            const Wood wood({.light = rgb(0x8a4e2a),
+                             .dark = rgb(0x3b1b0c),
+                             .ringsPerUnit = 0.9f,
+                             .ringWarp = 1.2f,
+                             .fibreContrast = 0.3f,
+                             .poreContrast = 0.2f,
+                             .seed = 23,
+                             .period = Vec2(units)});
+            fill(img, viewOf(img, {Vec2(0), Vec2(units)}), [&](Vec2 p) { return wood.at(p); });
+          },
+          paths::kFrame, true};
 }
 
 // Dark cords over the darker gaps of a hole that goes down into shadow.

@@ -5,6 +5,8 @@
 
 namespace content {
 
+struct Picture;
+
 // Where the markings sit, in world units on the board plane (x, z).
 struct BoardLayout {
   float halfSize = 13.9f;  // inner rail faces
@@ -29,8 +31,9 @@ struct BoardUvMapping {
 inline constexpr int kBoardTextureSize = 1024;
 
 BoardUvMapping boardUvMapping();
-engine::Texture boardSurfaceTexture();
-engine::Texture frameTexture();      // 512x512, repeats
+// Painted a band of rows at a time while loading (raster.h).
+Picture boardSurfacePicture();
+Picture framePicture();              // 512x512, repeats
 engine::Texture pocketNetTexture();  // 256x256, repeats
 
 }  // namespace content

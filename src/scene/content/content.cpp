@@ -1,7 +1,10 @@
 #include "scene/content/content.h"
 
+#include <type_traits>
+
 #include "scene/content/boardTextures.h"
 #include "scene/content/pieceTextures.h"
+#include "scene/content/raster.h"
 #include "scene/content/resourcePaths.h"
 #include "scene/content/roomTextures.h"
 #include "scene/content/sounds.h"
@@ -17,19 +20,36 @@ void addTexture(Parts& out, std::function<engine::Texture()> make) {
   out.push_back([make = std::move(make)] { return GeneratedContent{{make()}, {}}; });
 }
 
+// A part per step, the last one handing over what they made.
+template <class T>
+void addStaged(Parts& out, Staged<T> staged) {
+  for (std::function<void()>& step : staged.steps)
+    out.push_back([step = std::move(step)] {
+      step();
+      return GeneratedContent{};
+    });
+  out.push_back([finish = std::move(staged.finish)] {
+    GeneratedContent made;
+    if constexpr (std::is_same_v<T, engine::Texture>)
+      made.textures.push_back(finish());
+    else
+      made.clips.push_back(finish());
+    return made;
+  });
+}
+
 void addSceneTextures(Parts& out) {
-  addTexture(out, boardSurfaceTexture);
-  addTexture(out, frameTexture);
+  addStaged(out, paintedInBands(boardSurfacePicture()));
+  addStaged(out, paintedInBands(framePicture()));
   addTexture(out, pocketNetTexture);
   for (Piece p : {Piece::White, Piece::Black, Piece::Queen})
     addTexture(out, [p] { return pieceTexture(p); });
   for (int i = 0; i < paths::kStrikerCount; ++i) addTexture(out, [i] { return strikerTexture(i); });
   for (int i = 0; i < paths::kCueCount; ++i) addTexture(out, [i] { return cueTexture(i); });
   addTexture(out, shadowTexture);
-  addTexture(out, room0FloorTexture);
-  addTexture(out, room1FloorTexture);
-  addTexture(out, room1RugTexture);
-  addTexture(out, room1WallTexture);
+  for (const Picture& room :
+       {room0FloorPicture(), room1FloorPicture(), room1RugPicture(), room1WallPicture()})
+    addStaged(out, paintedInBands(room));
 }
 
 void addSprites(Parts& out) {
@@ -39,13 +59,13 @@ void addSprites(Parts& out) {
   for (int i = 0; i < paths::kStrikerCount; ++i) addTexture(out, [i] { return strikerSprite(i); });
   for (int i = 0; i < paths::kGuideCount; ++i) addTexture(out, [i] { return guideSprite(i); });
   for (int i = 0; i < paths::kControlCount; ++i) addTexture(out, [i] { return controlSprite(i); });
-  out.push_back([] { return GeneratedContent{uiShapeSprites(), {}}; });
+  for (auto& make : uiShapeSpriteMakers()) addTexture(out, std::move(make));
 }
 
 void addClips(Parts& out) {
   for (auto& make : soundEffectMakers())
     out.push_back([make = std::move(make)] { return GeneratedContent{{}, {make()}}; });
-  out.push_back([] { return GeneratedContent{{}, {musicLoop()}}; });
+  addStaged(out, musicLoopSteps());
 }
 
 // Without pixels, the pictures the rules hand out by name.

@@ -20,7 +20,8 @@ GeneratedContent generateAll();
 // the pictures the rules hand out by name.
 GeneratedContent generateUndrawn();
 // The same as either, in parts of a picture or a sound each (in the same order), for a loading
-// screen to spread over frames; each part as pure as the whole.
+// screen to spread over frames. The largest are cut into several parts that share their work:
+// a list of parts runs once, in order, on one thread at a time; it shares nothing else.
 using ContentPart = std::function<GeneratedContent()>;
 std::vector<ContentPart> contentParts(bool drawn);
 

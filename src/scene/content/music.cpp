@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -137,52 +138,64 @@ void playPercussion(Song& song, int bar) {
   if (bar % 2) song.play(Voice::Rim, 0, start + 3.0f * kBeat, 0.12f);
 }
 
-// A small room: four damped combs and two all-passes, run twice around the loop so the
-// second lap starts with the tail of the first.
-std::vector<float> loopReverb(const std::vector<float>& dry) {
-  const size_t n = dry.size();
-  std::vector<float> wet(n, 0.0f);
-  for (size_t delay : {557u, 593u, 641u, 677u}) {
-    std::vector<float> line(delay, 0.0f);
-    float damp = 0.0f;
-    for (size_t lap = 0, k = 0; lap < 2; ++lap) {
-      for (size_t i = 0; i < n; ++i, k = k + 1 == delay ? 0 : k + 1) {
-        const float out = line[k];
-        damp = out * 0.6f + damp * 0.4f;
-        line[k] = dry[i] + damp * 0.8f;
-        if (lap == 1) wet[i] += out * 0.25f;
-      }
+// A small room: four damped combs in parallel, then two all-passes in turn, each run twice
+// around the loop so the second lap starts with the tail of the first. A step per line.
+void addComb(std::vector<float>& wet, const std::vector<float>& dry, size_t delay) {
+  std::vector<float> line(delay, 0.0f);
+  float damp = 0.0f;
+  for (size_t lap = 0, k = 0; lap < 2; ++lap) {
+    for (size_t i = 0; i < dry.size(); ++i, k = k + 1 == delay ? 0 : k + 1) {
+      const float out = line[k];
+      damp = out * 0.6f + damp * 0.4f;
+      line[k] = dry[i] + damp * 0.8f;
+      if (lap == 1) wet[i] += out * 0.25f;
     }
   }
-  for (size_t delay : {225u, 341u}) {
-    std::vector<float> line(delay, 0.0f);
-    const std::vector<float> in = wet;
-    for (size_t lap = 0, k = 0; lap < 2; ++lap) {
-      for (size_t i = 0; i < n; ++i, k = k + 1 == delay ? 0 : k + 1) {
-        const float buffered = line[k];
-        line[k] = in[i] + buffered * 0.5f;
-        if (lap == 1) wet[i] = buffered - in[i] * 0.5f;
-      }
+}
+
+void allPass(std::vector<float>& wet, size_t delay) {
+  std::vector<float> line(delay, 0.0f);
+  const std::vector<float> in = wet;
+  for (size_t lap = 0, k = 0; lap < 2; ++lap) {
+    for (size_t i = 0; i < in.size(); ++i, k = k + 1 == delay ? 0 : k + 1) {
+      const float buffered = line[k];
+      line[k] = in[i] + buffered * 0.5f;
+      if (lap == 1) wet[i] = buffered - in[i] * 0.5f;
     }
   }
-  return wet;
 }
 
 }  // namespace
 
-engine::AudioClip musicLoop() {
-  Song song;
-  for (int bar = 0; bar < kBars; ++bar) {
-    playHarmony(song, bar);
-    playBass(song, bar);
-    playMelody(song, bar);
-    playPercussion(song, bar);
-  }
-  const std::vector<float> wet = loopReverb(song.mix.samples);
-  for (size_t i = 0; i < wet.size(); ++i) song.mix.samples[i] += 0.3f * wet[i];
-  removeDc(song.mix);
-  normalise(song.mix, 0.8f);
-  return toClip(song.mix, paths::kMusic);
+Staged<engine::AudioClip> musicLoopSteps() {
+  struct Work {
+    Song song;
+    std::vector<float> wet;
+  };
+  auto work = std::make_shared<Work>();
+  Staged<engine::AudioClip> out;
+  for (int bar = 0; bar < kBars; ++bar)
+    out.steps.push_back([work, bar] {
+      playHarmony(work->song, bar);
+      playBass(work->song, bar);
+      playMelody(work->song, bar);
+      playPercussion(work->song, bar);
+    });
+  for (size_t delay : {557u, 593u, 641u, 677u})
+    out.steps.push_back([work, delay] {
+      work->wet.resize(work->song.mix.samples.size(), 0.0f);
+      addComb(work->wet, work->song.mix.samples, delay);
+    });
+  for (size_t delay : {225u, 341u})
+    out.steps.push_back([work, delay] { allPass(work->wet, delay); });
+  out.finish = [work] {
+    Signal& mix = work->song.mix;
+    for (size_t i = 0; i < work->wet.size(); ++i) mix.samples[i] += 0.3f * work->wet[i];
+    removeDc(mix);
+    normalise(mix, 0.8f);
+    return toClip(mix, paths::kMusic);
+  };
+  return out;
 }
 
 }  // namespace content

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 namespace content {
@@ -37,7 +38,12 @@ float polygonDistance(const std::vector<Vec2>& v, Vec2 p) {
   return (inside ? -1.0f : 1.0f) * std::sqrt(d);
 }
 
-float toByte(float v) { return std::round(std::clamp(v, 0.0f, 1.0f) * 255.0f); }
+// Rounds half away from zero like std::round, without its library call (a million pixels).
+float toByte(float v) {
+  const float x = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+  const int whole = int(x);
+  return float(whole + (x - float(whole) >= 0.5f ? 1 : 0));
+}
 
 Colour over(const Colour& dst, const Colour& src, float alpha) {
   const float sa = src.a * alpha;
@@ -200,25 +206,27 @@ Image::Image(int width, int height, Colour fill)
     : width_(width), height_(height), pixels_(size_t(width) * height, fill) {}
 
 engine::Texture Image::toTexture(std::string path, bool repeat) const {
-  std::vector<Colour> px = pixels_;
-  std::vector<bool> known(px.size());
-  bool anyEmpty = false;
-  for (size_t i = 0; i < px.size(); ++i) {
-    known[i] = !empty(px[i]);
-    anyEmpty |= !known[i];
+  // Most pictures cover every pixel: those skip the copy the bleeding needs.
+  std::vector<Colour> bled;
+  if (std::any_of(pixels_.begin(), pixels_.end(), empty)) {
+    bled = pixels_;
+    std::vector<bool> known(bled.size());
+    for (size_t i = 0; i < bled.size(); ++i) known[i] = !empty(bled[i]);
+    // A few pixels of bleed cover bilinear filtering and the first mip levels.
+    for (int pass = 0; pass < 8; ++pass) {
+      if (!bleedOnce(bled, known, width_, height_)) break;
+    }
   }
-  // A few pixels of bleed cover bilinear filtering and the first mip levels.
-  for (int pass = 0; anyEmpty && pass < 8; ++pass) {
-    if (!bleedOnce(px, known, width_, height_)) break;
-  }
+  const std::vector<Colour>& px = bled.empty() ? pixels_ : bled;
   engine::Texture t;
   t.path = std::move(path);
   t.width = width_;
   t.height = height_;
   t.repeat = repeat;
-  t.rgba.reserve(px.size() * 4);
+  t.rgba.resize(px.size() * 4);
+  uint8_t* out = t.rgba.data();
   for (const Colour& c : px) {
-    for (float v : {c.r, c.g, c.b, c.a}) t.rgba.push_back(uint8_t(toByte(v)));
+    for (float v : {c.r, c.g, c.b, c.a}) *out++ = uint8_t(toByte(v));
   }
   return t;
 }
@@ -241,9 +249,9 @@ void draw(Image& image, const View& view, const Shape& shape, const Paint& paint
   const Box b = expanded(shape.bounds, edge);
   const auto toPixel = [&](float v, float o) { return (v - o) / view.unitsPerPixel - 0.5f; };
   const int x0 = std::max(0, int(std::floor(toPixel(b.min.x, view.origin.x))));
-  const int y0 = std::max(0, int(std::floor(toPixel(b.min.y, view.origin.y))));
+  const int y0 = std::max(image.window().begin, int(std::floor(toPixel(b.min.y, view.origin.y))));
   const int x1 = std::min(image.width() - 1, int(std::ceil(toPixel(b.max.x, view.origin.x))));
-  const int y1 = std::min(image.height() - 1, int(std::ceil(toPixel(b.max.y, view.origin.y))));
+  const int y1 = std::min(image.window().end - 1, int(std::ceil(toPixel(b.max.y, view.origin.y))));
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) {
       const Vec2 p = view.at(x, y);
@@ -259,7 +267,7 @@ void draw(Image& image, const View& view, const Shape& shape, const Colour& colo
 }
 
 void modulate(Image& image, const View& view, const std::function<float(Vec2)>& brightness) {
-  for (int y = 0; y < image.height(); ++y) {
+  for (int y = image.window().begin; y < image.window().end; ++y) {
     for (int x = 0; x < image.width(); ++x) {
       image.at(x, y) = scaled(image.at(x, y), brightness(view.at(x, y)));
     }
@@ -269,7 +277,7 @@ void modulate(Image& image, const View& view, const std::function<float(Vec2)>& 
 void fill(Image& image, const View& view, const Paint& paint, int samples) {
   const float step = view.unitsPerPixel / float(samples);
   const Vec2 first = Vec2(step * 0.5f - view.unitsPerPixel * 0.5f);
-  for (int y = 0; y < image.height(); ++y) {
+  for (int y = image.window().begin; y < image.window().end; ++y) {
     for (int x = 0; x < image.width(); ++x) {
       Colour sum;
       for (int j = 0; j < samples; ++j) {
@@ -281,6 +289,25 @@ void fill(Image& image, const View& view, const Paint& paint, int samples) {
       image.at(x, y) = scaledAll(sum, 1.0f / float(samples * samples));
     }
   }
+}
+
+engine::Texture painted(const Picture& picture) {
+  Image img(picture.width, picture.height, picture.background);
+  picture.paint(img);
+  return img.toTexture(picture.path, picture.repeat);
+}
+
+Staged<engine::Texture> paintedInBands(const Picture& picture, int bandPixels) {
+  auto img = std::make_shared<Image>(picture.width, picture.height, picture.background);
+  const int rows = std::max(1, bandPixels / std::max(1, picture.width));
+  Staged<engine::Texture> out;
+  for (int begin = 0; begin < picture.height; begin += rows)
+    out.steps.push_back([img, picture, begin, end = std::min(picture.height, begin + rows)] {
+      img->setWindow({begin, end});
+      picture.paint(*img);
+    });
+  out.finish = [img, picture] { return img->toTexture(picture.path, picture.repeat); };
+  return out;
 }
 
 }  // namespace content

@@ -9,6 +9,7 @@
 #include "platform/graphics.h"
 #include "platform/maths.h"
 #include "scene/content/shaping.h"
+#include "scene/content/staged.h"
 
 namespace content {
 
@@ -64,9 +65,18 @@ class Image {
   // Transparent pixels take their neighbours' colour, so filtering shows no dark fringe.
   engine::Texture toTexture(std::string path, bool repeat = false) const;
 
+  // fill, draw and modulate paint only rows [begin, end) of the window (all rows unless set),
+  // so a picture can be painted a band of rows at a time.
+  struct Rows {
+    int begin, end;
+  };
+  void setWindow(Rows rows) { window_ = rows; }
+  Rows window() const { return window_; }
+
  private:
   int width_, height_;
   std::vector<Colour> pixels_;
+  Rows window_{0, height_};
 };
 
 // Pixel centre (x, y) sits at origin + (x + 0.5, y + 0.5) * unitsPerPixel.
@@ -91,5 +101,17 @@ void draw(Image& image, const View& view, const Shape& shape, const Colour& colo
 void modulate(Image& image, const View& view, const std::function<float(Vec2)>& brightness);
 // Replaces every pixel by `paint`, averaged over samples x samples points for hard patterns.
 void fill(Image& image, const View& view, const Paint& paint, int samples = 1);
+
+// A picture painted only with fill, draw and modulate, which keep to the image's window.
+struct Picture {
+  int width, height;
+  std::function<void(Image&)> paint;
+  std::string path;
+  bool repeat = false;
+  Colour background{};
+};
+engine::Texture painted(const Picture& picture);
+// The same picture a band of rows per step (about bandPixels each), then made a texture.
+Staged<engine::Texture> paintedInBands(const Picture& picture, int bandPixels = 1 << 15);
 
 }  // namespace content

@@ -62,63 +62,72 @@ Colour wallpaperAt(Vec2 p) {
 
 }  // namespace
 
-engine::Texture room0FloorTexture() {
-  Image img(256, 256);
-  const Noise noise(71);
-  // Plain felt-like flooring: broad clouds and a fine weave, both tiling.
-  fill(img, viewOf(img, {Vec2(0), Vec2(1)}), [&](Vec2 p) {
-    const float clouds = noise.fbm(p * 4.0f, 4, 0.5f, Vec2(4.0f));
-    const float weave = noise.value(p * 128.0f, Vec2(128.0f));
-    return scaled(rgb(0x544a40), 1.0f + 0.3f * clouds + 0.08f * weave);
-  });
-  return img.toTexture(paths::kRoom0Floor, true);
+Picture room0FloorPicture() {
+  return {256, 256,
+          [](Image& img) {
+            const Noise noise(71);
+            // Plain felt-like flooring: broad clouds and a fine weave, both tiling.
+            fill(img, viewOf(img, {Vec2(0), Vec2(1)}), [&](Vec2 p) {
+              const float clouds = noise.fbm(p * 4.0f, 4, 0.5f, Vec2(4.0f));
+              const float weave = noise.value(p * 128.0f, Vec2(128.0f));
+              return scaled(rgb(0x544a40), 1.0f + 0.3f * clouds + 0.08f * weave);
+            });
+          },
+          paths::kRoom0Floor, true};
 }
 
-engine::Texture room1FloorTexture() {
-  Image img(512, 512);
-  const int rows = 4;
-  const Wood oak({.light = rgb(0xb98a56),
-                  .dark = rgb(0x7a5230),
-                  .ringsPerUnit = 0.7f,
-                  .ringWarp = 1.0f,
-                  .fibreContrast = 0.25f,
-                  .poreContrast = 0.2f,
-                  .seed = 5,
-                  .period = Vec2(12.0f)});
-  const Noise tone(6);
-  fill(img, viewOf(img, {Vec2(0), Vec2(1)}), [&](Vec2 p) {
-    const Plank k = plankAt(p, rows);
-    const Colour wood =
-        scaled(oak.at(p * 12.0f + Vec2(0, 1.7f * float(k.row))),
-               0.92f + 0.12f * tone.hash(k.row, int(std::floor(p.x + 0.37f * float(k.row)))));
-    // Bevelled joints between boards, along and across.
-    const float gap = std::min({k.across, 1.0f - k.across}) * 128.0f;
-    const float joint = std::min(k.along, 1.0f - k.along) * 512.0f;
-    return scaled(wood, 0.45f + 0.55f * smoothstep(0.0f, 2.5f, std::min(gap, joint)));
-  });
-  return img.toTexture(paths::kRoom1Floor, true);
+Picture room1FloorPicture() {
+  return {512, 512,
+          [](Image& img) {
+            const int rows = 4;
+            const Wood oak({.light = rgb(0xb98a56),
+                            .dark = rgb(0x7a5230),
+                            .ringsPerUnit = 0.7f,
+                            .ringWarp = 1.0f,
+                            .fibreContrast = 0.25f,
+                            .poreContrast = 0.2f,
+                            .seed = 5,
+                            .period = Vec2(12.0f)});
+            const Noise tone(6);
+            fill(img, viewOf(img, {Vec2(0), Vec2(1)}), [&](Vec2 p) {
+              const Plank k = plankAt(p, rows);
+              const Colour wood = scaled(
+                  oak.at(p * 12.0f + Vec2(0, 1.7f * float(k.row))),
+                  0.92f + 0.12f * tone.hash(k.row, int(std::floor(p.x + 0.37f * float(k.row)))));
+              // Bevelled joints between boards, along and across.
+              const float gap = std::min({k.across, 1.0f - k.across}) * 128.0f;
+              const float joint = std::min(k.along, 1.0f - k.along) * 512.0f;
+              return scaled(wood, 0.45f + 0.55f * smoothstep(0.0f, 2.5f, std::min(gap, joint)));
+            });
+          },
+          paths::kRoom1Floor, true};
 }
 
-engine::Texture room1RugTexture() {
-  Image img(512, 512);
-  const View view = viewOf(img, {Vec2(-1), Vec2(1)});
-  fill(img, view, rugAt, 2);
-  const Noise noise(8);
-  // Wool: knots and a little fading.
-  modulate(img, view, [&](Vec2 p) {
-    return 0.9f + 0.06f * noise.value(p * 180.0f) + 0.05f * noise.fbm(p * 4.0f, 2);
-  });
-  return img.toTexture(paths::kRoom1Rug);
+Picture room1RugPicture() {
+  return {512, 512,
+          [](Image& img) {
+            const View view = viewOf(img, {Vec2(-1), Vec2(1)});
+            fill(img, view, rugAt, 2);
+            const Noise noise(8);
+            // Wool: knots and a little fading.
+            modulate(img, view, [&](Vec2 p) {
+              return 0.9f + 0.06f * noise.value(p * 180.0f) + 0.05f * noise.fbm(p * 4.0f, 2);
+            });
+          },
+          paths::kRoom1Rug};
 }
 
-engine::Texture room1WallTexture() {
-  Image img(512, 512);
-  const View view = viewOf(img, {Vec2(0), Vec2(1)});
-  fill(img, view, wallpaperAt, 2);
-  const Noise noise(9);
-  modulate(img, view,
-           [&](Vec2 p) { return 1.0f + 0.03f * noise.fbm(p * 16.0f, 3, 0.5f, Vec2(16.0f)); });
-  return img.toTexture(paths::kRoom1Wall, true);
+Picture room1WallPicture() {
+  return {512, 512,
+          [](Image& img) {
+            const View view = viewOf(img, {Vec2(0), Vec2(1)});
+            fill(img, view, wallpaperAt, 2);
+            const Noise noise(9);
+            modulate(img, view, [&](Vec2 p) {
+              return 1.0f + 0.03f * noise.fbm(p * 16.0f, 3, 0.5f, Vec2(16.0f));
+            });
+          },
+          paths::kRoom1Wall, true};
 }
 
 }  // namespace content

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "scene/content/staged.h"
 
 namespace content {
 
@@ -16,7 +17,8 @@ engine::AudioClip railHitSound();
 engine::AudioClip pocketSound(int variant);  // 0..2: a piece dropping into the net
 engine::AudioClip buttonClickSound();
 engine::AudioClip winSound();
-engine::AudioClip musicLoop();  // one minute; its end joins its start
+// One minute, its end joining its start; made a bar or a reverb line per step.
+Staged<engine::AudioClip> musicLoopSteps();
 
 std::vector<engine::AudioClip> soundEffects();                        // every effect above
 std::vector<std::function<engine::AudioClip()>> soundEffectMakers();  // each making one of them

@@ -160,6 +160,13 @@ std::vector<ShapeSprite> shapeSprites() {
 
 }  // namespace
 
+std::vector<std::function<engine::Texture()>> uiShapeSpriteMakers() {
+  std::vector<std::function<engine::Texture()>> out;
+  for (ShapeSprite& s : shapeSprites())
+    out.push_back([s = std::move(s)] { return sprite(s.width, s.height, s.path, s.paint); });
+  return out;
+}
+
 std::vector<engine::Texture> uiShapeSprites(std::initializer_list<std::string_view> only) {
   std::vector<engine::Texture> out;
   for (const ShapeSprite& s : shapeSprites())
