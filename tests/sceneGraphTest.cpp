@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,53 @@ TEST(SceneGraph, TransformsComposeThroughParentsAndReparentingKeepsTheWorldPose)
   b.transform().setParent(nullptr, false);
   EXPECT_EQ(b.parent(), &w.scene.root());
   expectVec(b.transform().position(), b.transform().localPosition());
+}
+
+// The world pose composed afresh from the local poses up the chain.
+Mat4 composed(const GameObject& o) {
+  const Transform& t = o.transform();
+  const Mat4 local = glm::translate(Mat4(1.0f), t.localPosition()) *
+                     glm::mat4_cast(t.localRotation()) * glm::scale(Mat4(1.0f), t.localScale());
+  return o.parent() ? composed(*o.parent()) * local : local;
+}
+Quat composedRotation(const GameObject& o) {
+  return o.parent() ? composedRotation(*o.parent()) * o.transform().localRotation()
+                    : o.transform().localRotation();
+}
+
+// World poses are kept between reads; each change of a pose or a parent above must show.
+TEST(SceneGraph, AWorldPoseReadFollowsEveryLaterChangeAboveIt) {
+  HeadlessWorld w;
+  GameObject& a = w.scene.createObject("a");
+  GameObject& b = w.scene.createObject("b", &a);
+  GameObject& c = w.scene.createObject("c", &b);
+  GameObject& d = w.scene.createObject("d");
+  d.transform().setLocalPosition({0, -4, 7});
+  d.transform().setLocalEulerAngles({0, 0, 45});
+  c.transform().setLocalPosition({0, 0, 1});
+  // Each check reads the pose, so the change after it meets a kept one.
+  const auto check = [&](const char* what) {
+    SCOPED_TRACE(what);
+    expectVec(c.transform().position(), Vec3(composed(c)[3]), 1e-4f);
+    EXPECT_NEAR(std::abs(glm::dot(c.transform().rotation(), composedRotation(c))), 1.0f, 1e-5f);
+  };
+  check("as built");
+  a.transform().setLocalPosition({3, 1, -2});
+  check("grandparent moves");
+  a.transform().setLocalEulerAngles({0, 90, 0});
+  check("grandparent turns");
+  b.transform().setLocalScale({2, 3, 2});
+  check("parent scales");
+  b.transform().setRotation(quatFromEuler({20, 0, 10}));
+  check("parent turns in world");
+  b.transform().setParent(&d.transform(), false);
+  check("parent moves to another");
+  d.transform().setLocalEulerAngles({10, 30, 0});
+  check("new grandparent turns");
+  c.transform().setPosition({1, 2, 3});
+  check("itself moves");
+  b.transform().setParent(nullptr, false);
+  check("parent goes to the root");
 }
 
 TEST(SceneGraph, InactiveObjectsOrParentsGetNoTicksAndActivationIsReported) {

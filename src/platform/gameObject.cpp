@@ -45,25 +45,37 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
 void Transform::setLocalPosition(const Vec3& p) {
   localPosition_ = p;
   ++poseVersion_;
+  invalidateWorld();
 }
 
 void Transform::setLocalRotation(const Quat& q) {
   localRotation_ = glm::normalize(q);
   ++poseVersion_;
+  invalidateWorld();
 }
 
 void Transform::setLocalScale(const Vec3& s) {
   localScale_ = s;
   ++poseVersion_;
+  invalidateWorld();
+}
+
+void Transform::invalidateWorld() {
+  if (!worldKept_ && !rotationKept_) return;  // nothing below keeps one either
+  worldKept_ = rotationKept_ = false;
+  for (GameObject* child : owner_.childPtrs_) child->transform_.invalidateWorld();
 }
 
 Mat4 Transform::localToWorld() const {
+  if (worldKept_) return world_;
   // Translation * rotation * scale, written out: the same values without two matrix products.
   Mat4 local = glm::mat4_cast(localRotation_);
   for (int i = 0; i < 3; ++i) local[i] *= localScale_[i];
   local[3] = Vec4(localPosition_, 1.0f);
   const Transform* p = parent();
-  return p ? p->localToWorld() * local : local;
+  world_ = p ? p->localToWorld() * local : local;
+  worldKept_ = true;
+  return world_;
 }
 
 Vec3 Transform::position() const {
@@ -77,8 +89,11 @@ void Transform::setPosition(const Vec3& world) {
 }
 
 Quat Transform::rotation() const {
+  if (rotationKept_) return worldRotation_;
   const Transform* p = parent();
-  return p ? p->rotation() * localRotation_ : localRotation_;
+  worldRotation_ = p ? p->rotation() * localRotation_ : localRotation_;
+  rotationKept_ = true;
+  return worldRotation_;
 }
 
 void Transform::setRotation(const Quat& world) {
@@ -202,6 +217,7 @@ std::unique_ptr<GameObject> GameObject::releaseChild(GameObject* child) {
   children_.erase(it);
   std::erase(childPtrs_, child);
   owned->parent_ = nullptr;
+  owned->transform_.invalidateWorld();  // its world pose follows whoever adopts it
   scene_.structureChanged();
   return owned;
 }

@@ -59,11 +59,19 @@ class Transform {
   unsigned poseVersion() const { return poseVersion_; }
 
  private:
+  friend class GameObject;
+  // Forgets the world pose kept here and below, after a change of pose or parent.
+  void invalidateWorld();
+
   GameObject& owner_;
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1.0f};
   unsigned poseVersion_ = 0;
+  // The world pose as last computed; a kept one implies a kept one on the parent.
+  mutable Mat4 world_{1.0f};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable bool worldKept_ = false, rotationKept_ = false;
 };
 
 class GameObject {
