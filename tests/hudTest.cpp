@@ -2,6 +2,7 @@
 // display and scoreboard of a classic match, and where the banner shows.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "platform/camera.h"
@@ -37,12 +38,20 @@ TEST_F(Hud, ThePauseSummaryNamesThePlayerToMoveUnlessSolo) {
     mainScript::MODE_TYPE type;
     TURN turn;
     std::string text;
+    bool official = false;
+    std::array<mainScript::BALLS, 2> colours{mainScript::WHITE, mainScript::BLACK};
   };
   const Case cases[] = {
       {mainScript::CLASSIC, mainScript::TWO_PLAYER, PLAYER_2,
        "Player:  Kali\nTarget Coins:  Black"},
       {mainScript::CLASSIC, mainScript::SINGLE_PLAYER, PLAYER_1,
        "Player:  Adam\nTarget Coins:  White"},
+      {mainScript::CLASSIC,
+       mainScript::TWO_PLAYER,
+       PLAYER_2,
+       "Player:  Kali\nTarget Coins:  White\nOfficial rules:  BOARD 1   0 : 0",
+       true,
+       {mainScript::BLACK, mainScript::WHITE}},
       {mainScript::CHALLENGES, mainScript::SOLO, PLAYER_1, "Playing Challenges\nLevel: 4"},
       {mainScript::TIME_TRIAL, mainScript::SOLO, PLAYER_1, "Playing Time Trial\nBest Score: 750"},
       {mainScript::PRACTICE, mainScript::SOLO, PLAYER_1, "Playing Practice Mode\nRack: 3"},
@@ -54,6 +63,8 @@ TEST_F(Hud, ThePauseSummaryNamesThePlayerToMoveUnlessSolo) {
     game.modeType = c.type;
     game.curChallengeLevel = 3;
     game.practiceCurRackNum = 2;
+    game.officialRules = c.official;
+    game.ballsAssignment = c.colours;
     gameState(world.scene).ttBestScore = 750;
     gameState(world.scene).currentTurn = c.turn;
     game.bGamePaused = false;
@@ -118,11 +129,26 @@ TEST_F(Hud, LeavingAMatchSavesItsTimeAndPiecesAndDropsTheComputersSuffix) {
 }
 
 TEST_F(Hud, TheCoinDisplayShowsTheColourOfThePlayerOnTurn) {
+  using B = mainScript::BALLS;
+  struct Case {
+    const char* name;
+    std::array<B, 2> colours;
+    TURN turn;
+    int picture;  // 0 white, 1 black
+  };
+  const Case cases[] = {
+      {"player 1 white", {B::WHITE, B::BLACK}, PLAYER_1, 0},
+      {"player 2 black", {B::WHITE, B::BLACK}, PLAYER_2, 1},
+      {"a board player 2 broke: player 1 black", {B::BLACK, B::WHITE}, PLAYER_1, 1},
+      {"a board player 2 broke: player 2 white", {B::BLACK, B::WHITE}, PLAYER_2, 0},
+  };
   start(mainScript::CLASSIC, mainScript::TWO_PLAYER);
-  for (TURN turn : {PLAYER_1, PLAYER_2}) {
-    gameState(world.scene).currentTurn = turn;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    game.ballsAssignment = c.colours;
+    gameState(world.scene).currentTurn = c.turn;
     world.frames(40);  // the display refreshes every half second
-    EXPECT_EQ(game.guiBallDisplayImg->sprite, "guiballs/" + std::to_string(int(turn)));
+    EXPECT_EQ(game.guiBallDisplayImg->sprite, "guiballs/" + std::to_string(c.picture));
   }
 }
 

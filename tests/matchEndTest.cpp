@@ -95,6 +95,7 @@ struct Match {
   }
 };
 
+// Matches under the tournament rules count in statistics of their own.
 TEST(MatchEnd, ClassicResultsShowBothPlayersMarkTheWinnerAndCountOnlyMatchesAgainstTheComputer) {
   struct Case {
     const char* name;
@@ -102,12 +103,16 @@ TEST(MatchEnd, ClassicResultsShowBothPlayersMarkTheWinnerAndCountOnlyMatchesAgai
     int winner;
     bool winSound;
     int wonAdded, playedAdded;
+    bool official = false;
   };
   const Case cases[] = {
       {"lost to the computer", G::SINGLE_PLAYER, 1, false, 0, 1},
       {"won against the computer", G::SINGLE_PLAYER, 0, true, 1, 1},
       {"two players, first wins", G::TWO_PLAYER, 0, true, 0, 0},
       {"two players, second wins", G::TWO_PLAYER, 1, true, 0, 0},
+      {"official, lost to the computer", G::SINGLE_PLAYER, 1, false, 0, 1, true},
+      {"official, won against the computer", G::SINGLE_PLAYER, 0, true, 1, 1, true},
+      {"official, two players", G::TWO_PLAYER, 0, true, 0, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -115,8 +120,11 @@ TEST(MatchEnd, ClassicResultsShowBothPlayersMarkTheWinnerAndCountOnlyMatchesAgai
     G& g = m.game;
     gameState(m.world.scene).totalGamesWonSinglePlayer = 4;
     gameState(m.world.scene).totalGamesPlayed = 9;
+    gameState(m.world.scene).officialGamesWon = 1;
+    gameState(m.world.scene).officialGamesPlayed = 2;
     gameState(m.world.scene).chosenAvatar = {2, 0};
     g.playerNames = {"Ann", "Bob"};
+    g.officialRules = c.official;
     m.start(G::CLASSIC, c.type);
     g.gmOverRackText->text = "left over";
     m.world.audio.clear();
@@ -136,7 +144,7 @@ TEST(MatchEnd, ClassicResultsShowBothPlayersMarkTheWinnerAndCountOnlyMatchesAgai
     }
     EXPECT_EQ(g.gmOverWinnerParentTrans->parent(),
               &g.gmOverAvatarObjs[size_t(c.winner)]->transform());
-    EXPECT_EQ(g.gmOverRackText->text, "");
+    EXPECT_EQ(g.gmOverRackText->text, c.official ? "BOARDS   TOTAL 0 : 0" : "");
     EXPECT_EQ(engine::paceOf(m.world.scene, {}), engine::FramePace::Display)
         << "the confetti falls at the display's rate";
 
@@ -145,10 +153,17 @@ TEST(MatchEnd, ClassicResultsShowBothPlayersMarkTheWinnerAndCountOnlyMatchesAgai
     } else {
       m.expectNoWinSound();
     }
-    EXPECT_EQ(gameState(m.world.scene).totalGamesWonSinglePlayer, 4 + c.wonAdded);
-    EXPECT_EQ(gameState(m.world.scene).totalGamesPlayed, 9 + c.playedAdded);
-    EXPECT_EQ(m.stored("totalGamesWonSinglePlayer"), c.wonAdded ? 5 : -1);
-    EXPECT_EQ(m.stored("totalGamesPlayed"), c.playedAdded ? 10 : -1);
+    const int classicWon = c.official ? 0 : c.wonAdded, officialWon = c.official ? c.wonAdded : 0;
+    const int classicPlayed = c.official ? 0 : c.playedAdded;
+    const int officialPlayed = c.official ? c.playedAdded : 0;
+    EXPECT_EQ(gameState(m.world.scene).totalGamesWonSinglePlayer, 4 + classicWon);
+    EXPECT_EQ(gameState(m.world.scene).totalGamesPlayed, 9 + classicPlayed);
+    EXPECT_EQ(gameState(m.world.scene).officialGamesWon, 1 + officialWon);
+    EXPECT_EQ(gameState(m.world.scene).officialGamesPlayed, 2 + officialPlayed);
+    EXPECT_EQ(m.stored("totalGamesWonSinglePlayer"), classicWon ? 5 : -1);
+    EXPECT_EQ(m.stored("totalGamesPlayed"), classicPlayed ? 10 : -1);
+    EXPECT_EQ(m.stored("officialGamesWon"), officialWon ? 2 : -1);
+    EXPECT_EQ(m.stored("officialGamesPlayed"), officialPlayed ? 3 : -1);
     m.world.frames(int(confetti::kSeconds / kDt), kDt);
     EXPECT_EQ(engine::paceOf(m.world.scene, {}), engine::FramePace::Slow) << "once it has fallen";
   }

@@ -212,6 +212,7 @@ void mainScript::startGame() {
 void mainScript::doToss() {
   GameState& state = gameState(scene());
   state.currentTurn = playsOfficialRules() ? TURN(officialMatch.breaker()) : PLAYER_1;
+  aiBallsPottedInThisTurn = 0;  // the break starts a turn, even the winner's of the last board
   if (state.currentTurn == PLAYER_2) {  // the break alternates between boards
     moveStrikerToBaseline();
     cueParentObj->transform().setPosition(thisTransform->position());

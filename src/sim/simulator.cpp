@@ -153,7 +153,9 @@ void Simulator::letComputerStrike(ShotReport& shot) {
   shot.turn = int(gameState(world_->scene).currentTurn);
   shot.computer = true;
   if (gameState(world_->scene).currentTurn == PLAYER_1) {
-    if (!g.aiPlaying) g.aiBallsPottedInThisTurn = 0;  // a new turn
+    // The game counts a turn's pieces from its start: player 1's turn starts when the turn
+    // comes back to him, not with each of his shots.
+    if (previousTurn_ != PLAYER_1 || g.strikeCount == 0) g.aiBallsPottedInThisTurn = 0;
     g.aiDifficulty = options_.computerAsPlayer1;
     g.aiStart();
   } else {
@@ -272,6 +274,7 @@ ShotReport Simulator::playShot() {
   if (shot.problem.empty()) shot.problem = officialProblem();
   if (shot.problem.empty() && !g.bGameOver && !g.playsOfficialRules())
     shot.problem = countProblem();
+  previousTurn_ = shot.turn;
   return shot;
 }
 

@@ -91,6 +91,7 @@ class Simulator {
   mainScript* game_ = nullptr;
   std::uint32_t rng_;
   int frameSteps_ = 0;
+  int previousTurn_ = -1;  // who took the last shot
 };
 
 }  // namespace sim

@@ -89,7 +89,8 @@ void mainScript::quitToMainMenu() {
 }
 
 void mainScript::guiBallDisplay8BallInvoke() {
-  guiBallIntToDisplay = gameState(scene()).currentTurn == PLAYER_1 ? 0 : 1;
+  // Under the tournament rules the colours change hands with the break.
+  guiBallIntToDisplay = int(ballsAssignment[size_t(gameState(scene()).currentTurn)]);
   const engine::Texture* picture = guiBallsTex[size_t(guiBallIntToDisplay)];
   guiBallDisplayImg->sprite = picture ? picture->path : "";
 }
