@@ -37,6 +37,7 @@ TEST(Simulator, SeededShotsInEveryModeComeToRestOnTheBoard) {
 }
 
 // The computer plays its side (or both) through its own turn; every shot rests on the board.
+// Its count of pieces pocketed in the turn carries over a turn's shots on either side.
 TEST(Simulator, TheComputerPlaysItsTurnsAgainstTheReferenceShooterAndItself) {
   for (int asPlayer1 : {-1, 0}) {
     SCOPED_TRACE(asPlayer1);
@@ -45,16 +46,28 @@ TEST(Simulator, TheComputerPlaysItsTurnsAgainstTheReferenceShooterAndItself) {
     options.computer = 2;
     options.computerAsPlayer1 = asPlayer1;
     options.seed = 4;
+    int countAtPlan = -1;
+    options.beforeComputerPlans = [&](mainScript& game) {
+      countAtPlan = game.aiBallsPottedInThisTurn;
+    };
     sim::Simulator simulator(options);
     simulator.startMatch();
-    int computerShots = 0;
-    for (int shot = 0; shot < 8 && !simulator.matchFinished(); ++shot) {
+    int computerShots = 0, turnsGoingOn = 0;
+    sim::ShotReport last;
+    for (int shot = 0; shot < 30 && !simulator.matchFinished(); ++shot) {
+      countAtPlan = -1;
       const sim::ShotReport report = simulator.playShot();
       EXPECT_EQ(report.problem, "") << "shot " << shot;
       computerShots += report.computer ? 1 : 0;
       EXPECT_EQ(report.computer, asPlayer1 >= 0 || report.turn == 1);
+      if (shot >= 2 && report.computer && report.turn == last.turn && !last.pocketed.empty()) {
+        EXPECT_GT(countAtPlan, 0) << "shot " << shot << " by player " << report.turn + 1;
+        turnsGoingOn += report.turn == 0 ? 1 : 0;
+      }
+      last = report;
     }
     EXPECT_GT(computerShots, 0);
+    if (asPlayer1 >= 0) EXPECT_GT(turnsGoingOn, 0) << "player 1 never went on after a pot";
   }
 }
 
