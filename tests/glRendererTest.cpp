@@ -20,6 +20,7 @@
 #include "platform/scene.h"
 #include "platform/sdl/sdlPlatform.h"
 #include "platform/ui/ui.h"
+#include "scene/meshes.h"
 
 using namespace engine;
 using namespace engine::gl;
@@ -602,6 +603,61 @@ TEST_F(GlRendererTest, FramesAreMultisampledInAFramebufferOfTheirOwnOffscreen) {
       EXPECT_GT(blended, 40u);
     else
       EXPECT_EQ(blended, 0u);
+  }
+}
+
+// A red disc on a blue plane, seen from above: without samples its rim is a hard staircase
+// unless a fringe fades it; the fade stays within a pixel or so of the rim, and with samples
+// the fringe is not drawn at all.
+TEST_F(GlRendererTest, ADiscsFringeSmoothsItsRimOnlyWithoutMultisampling) {
+  Camera& camera = cameraLookingDown(scene_);
+  addLight(scene_, Vec3(90, 0, 0), 0.5f);
+  setAmbient(scene_, Vec3(0.5f), Vec3(0.5f), Vec3(0.5f));
+  addMesh(scene_, plane(20.0f), lit(Vec4(0, 0, 1, 1)), Vec3(0.0f));
+  constexpr float kRadius = 2.5f;
+  constexpr int kSides = 20;
+  const Material red = lit(Vec4(1, 0, 0, 1));
+  addMesh(scene_, std::make_shared<const Mesh>(scene::meshes::annulus(0.0f, kRadius, kSides)), red,
+          Vec3(0, 0.01f, 0));
+  Material fading = red;
+  fading.transparent = true;
+  fading.fringeRadius = kRadius;
+  MeshRenderer& fringe = addMesh(
+      scene_,
+      std::make_shared<const Mesh>(scene::meshes::rimFringe(kRadius, kSides, 0.6f, 0.0f, {0, 1})),
+      fading, Vec3(0, 0.01f, 0));
+  struct Case {
+    int samples;
+    bool withFringe;
+    size_t drawn;  // objects the frame draws
+    bool blended;  // some rim pixels mix red and blue
+  };
+  for (const Case c :
+       {Case{1, false, 2, false}, Case{1, true, 3, true}, Case{kDefaultSamples, true, 2, true}}) {
+    SCOPED_TRACE(std::to_string(c.samples) + (c.withFringe ? " with fringe" : " without"));
+    fringe.setEnabled(c.withFringe);
+    auto renderer = makeRenderer(Quality{c.samples});
+    ASSERT_TRUE(renderer);
+    const Frame frame = draw(scene_, *renderer);
+    EXPECT_EQ(renderer->sceneRenderer().drawCount(), c.drawn);
+    const Vec2 centre(camera.worldToScreenPoint(Vec3(0.0f), kScreen));
+    const float rim =
+        glm::distance(centre, Vec2(camera.worldToScreenPoint(Vec3(kRadius, 0, 0), kScreen)));
+    size_t mixed = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const Vec3 colour = frame.at(Vec2(x, y));
+        const float out = glm::distance(Vec2(x + 0.5f, y + 0.5f), centre) - rim;
+        if (!mixedRedBlue(colour)) continue;
+        ++mixed;
+        // Half a pixel in (the polygon's flats), a pixel and a half out at most.
+        EXPECT_GT(out, -1.5f) << x << ", " << y;
+        EXPECT_LT(out, 1.5f) << x << ", " << y;
+      }
+    if (c.blended)
+      EXPECT_GT(mixed, size_t(2.0f * rim));  // round most of the rim's 2 pi r pixels
+    else
+      EXPECT_EQ(mixed, 0u);
   }
 }
 

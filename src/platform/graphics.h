@@ -38,6 +38,10 @@ struct Material {
   float shininess = 32.0f;
   bool receiveShadows = true;
   bool cullBackFaces = false;  // for closed meshes, whose back faces never show
+  // Above 0: a fringe round a disc's rim, its coverage fading over one pixel beyond this
+  // distance from the local y axis. Without multisampling it smooths the silhouette; with
+  // samples it is not drawn. Wants `transparent`.
+  float fringeRadius = 0.0f;
 };
 
 // Draws its mesh at its object's transform. Disable it to switch the renderer off.

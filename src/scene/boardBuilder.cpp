@@ -104,8 +104,12 @@ void buildCup(engine::Scene& scene, GameObject& pocket) {
        Vec3(outer, kBottomHalf, outer));
 }
 
+constexpr float kRimWidth = 0.16f;
+constexpr int kRimSides = 32;
+
 void buildPocket(engine::Scene& scene, GameObject& pockets, int index,
-                 const meshes::MeshPtr& rimMesh, const meshes::MeshPtr& netMesh) {
+                 const meshes::MeshPtr& rimMesh, const meshes::MeshPtr& rimFringe,
+                 const meshes::MeshPtr& netMesh) {
   GameObject& pocket =
       place(scene, "pocket" + std::to_string(index), &pockets, pocketCentre(index));
   const auto trigger = [&](const char* name, engine::ShapePart shape) {
@@ -129,8 +133,9 @@ void buildPocket(engine::Scene& scene, GameObject& pockets, int index,
   addRenderer(net, netMesh, shaded).castShadows = false;
   // A glossy dark rim around the hole catches the light and marks its edge.
   GameObject& rim = place(scene, "rimRing", &pocket, Vec3(0, kSurfaceY - kPieceY + 0.003f, 0));
-  engine::MeshRenderer& ring = addRenderer(rim, rimMesh, plain(Vec4(0.09f, 0.07f, 0.06f, 1), 0.6f));
-  ring.castShadows = false;
+  const engine::Material dark = plain(Vec4(0.09f, 0.07f, 0.06f, 1), 0.6f);
+  addRenderer(rim, rimMesh, dark).castShadows = false;
+  addFringe(rim, rimFringe, dark, kPocketRadius + kRimWidth);
 }
 
 }  // namespace
@@ -158,9 +163,11 @@ void buildBoard(engine::Scene& scene) {
   const meshes::MeshPtr net =
       meshes::share(meshes::pocketCup(kPocketRadius, kSurfaceY - kCupBottom));
   const meshes::MeshPtr rim =
-      meshes::share(meshes::annulus(kPocketRadius, kPocketRadius + 0.16f, 32));
+      meshes::share(meshes::annulus(kPocketRadius, kPocketRadius + kRimWidth, kRimSides));
+  const meshes::MeshPtr rimFringe = meshes::share(
+      meshes::rimFringe(kPocketRadius + kRimWidth, kRimSides, 0.12f, 0.0f, engine::Vec2(0, 1)));
   for (int i = 0; i < kPocketCount; ++i) {
-    buildPocket(scene, pockets, i, rim, net);
+    buildPocket(scene, pockets, i, rim, rimFringe, net);
     place(scene, "holePos" + std::to_string(i), &poses, pocketCentre(i));
   }
 

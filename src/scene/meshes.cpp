@@ -280,6 +280,15 @@ Mesh annulus(float inner, float outer, int segments) {
   return lathe(ring, segments, LatheUv::Planar);
 }
 
+Mesh rimFringe(float radius, int sides, float width, float height, Vec2 normal) {
+  const float inner = radius * std::cos(kTau * 0.5f / float(sides));
+  const Profile ring{{{inner, height, normal}, {radius + width, height, normal}}};
+  Mesh m = lathe(ring, 2 * sides, LatheUv::Planar);
+  for (size_t i = 0; i < m.uvs.size(); ++i)
+    m.uvs[i] = Vec2(0.5f) + Vec2(m.positions[i].x, m.positions[i].z) / (2.0f * radius);
+  return m;
+}
+
 Mesh arrow(float width, float headWidth, float headLength) {
   Builder b;
   const float w = width / 2, hw = headWidth / 2, neck = 1.0f - headLength;

@@ -45,6 +45,10 @@ Mesh pocketCup(float radius, float depth, int segments = 24);
 
 // Flat ring in the xz plane facing +y.
 Mesh annulus(float inner, float outer, int segments = 48);
+// Flat ring at `height` round a disc of `radius` drawn with `sides` sides, from inside the
+// sides' flats out to `radius + width`: the rim's fringe (see Material::fringeRadius). Its
+// normals are (outward, up) `normal`; its uvs are where the disc's planar uvs would be.
+Mesh rimFringe(float radius, int sides, float width, float height, Vec2 normal);
 // Flat arrow in the xz plane facing +y, from z = 0 to its tip at z = 1.
 Mesh arrow(float width, float headWidth, float headLength);
 // Flat strip in the xz plane facing +y, from z = 0 to z = 1.

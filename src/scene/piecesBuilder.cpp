@@ -35,16 +35,26 @@ constexpr Vec4 kStrikerColours[kStrikerDesignCount] = {
     {0.55f, 0.9f, 0.88f, 1},  {0.95f, 0.7f, 0.85f, 1},  {0.75f, 0.75f, 0.78f, 1},
     {0.35f, 0.38f, 0.45f, 1}};
 
-// A round piece's mesh and the plainer one that casts its shadow: a coin spans some thirty
-// shadow map texels, where twelve straight sides look round.
+// A round piece's mesh, the plainer one that casts its shadow (a coin spans some thirty
+// shadow map texels, where twelve straight sides look round) and the fringe that smooths its
+// silhouette where there is no multisampling.
 struct DiscModel {
-  meshes::MeshPtr mesh, shadow;
+  meshes::MeshPtr mesh, shadow, fringe;
+  float radius;
 };
 
 DiscModel discModel(float radius, float thickness, float bevel, int sides) {
   constexpr int kShadowSides = 12;
+  // Two pixels wide in play: one where the rounded top edge turns away from a
+  // camera looking down at the board, one just over the board round the foot.
+  const float width = 0.16f * radius, half = thickness * 0.5f;
+  const engine::Vec2 overTheEdge = glm::normalize(engine::Vec2(0.6f, 0.8f));
+  const meshes::Mesh fringe =
+      meshes::merged({meshes::rimFringe(radius, sides, width, half - bevel * 0.5f, overTheEdge),
+                      meshes::rimFringe(radius, sides, width, 0.01f - half, engine::Vec2(1, 0))});
   return {meshes::share(meshes::disc(radius, thickness, bevel, sides)),
-          meshes::share(meshes::disc(radius, thickness, 0.0f, kShadowSides))};
+          meshes::share(meshes::disc(radius, thickness, 0.0f, kShadowSides)), meshes::share(fringe),
+          radius};
 }
 
 // A soft dark patch on the board under a piece, a little wider than the piece and a little
@@ -63,6 +73,7 @@ void addContactShadow(engine::Scene& scene, GameObject& model, float radius) {
 void addDiscRenderer(GameObject& object, const DiscModel& model, engine::Material material) {
   material.cullBackFaces = true;
   addRenderer(object, model.mesh, material).shadowMesh = model.shadow;
+  addFringe(object, model.fringe, material, model.radius);
 }
 
 void buildPiece(engine::Scene& scene, GameObject& parent, int index, const Vec3& at,

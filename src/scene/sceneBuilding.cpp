@@ -58,6 +58,16 @@ engine::MeshRenderer& addOverlay(GameObject& object, meshes::MeshPtr mesh, const
   return renderer;
 }
 
+engine::MeshRenderer& addFringe(GameObject& object, meshes::MeshPtr fringe,
+                                engine::Material material, float radius) {
+  material.transparent = true;
+  material.cullBackFaces = false;
+  material.fringeRadius = radius;
+  auto& renderer = addRenderer(object, std::move(fringe), material);
+  renderer.castShadows = false;
+  return renderer;
+}
+
 engine::Collider& addCollider(GameObject& object, std::vector<engine::ShapePart> parts,
                               const engine::PhysicsMaterial& material, bool trigger) {
   auto& collider = object.addComponent<engine::Collider>();

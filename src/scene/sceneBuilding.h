@@ -31,6 +31,11 @@ engine::Material overlay(const Vec4& colour);
 // An overlay that casts no shadow.
 engine::MeshRenderer& addOverlay(GameObject& object, meshes::MeshPtr mesh, const Vec4& colour);
 
+// A disc's fringe (meshes::rimFringe) in its `material`, fading beyond `radius`; it casts no
+// shadow.
+engine::MeshRenderer& addFringe(GameObject& object, meshes::MeshPtr fringe,
+                                engine::Material material, float radius);
+
 // Colliders, on the object's current layer.
 engine::Collider& addCollider(GameObject& object, std::vector<engine::ShapePart> parts,
                               const engine::PhysicsMaterial& material, bool trigger);

@@ -143,6 +143,7 @@ Redraw GlRenderer::renderIfChanged(Scene& scene) {
 }
 
 std::uint64_t GlRenderer::prepare(Scene& scene, Vec2 size) {
+  scene_->setFringes(target_.samples() <= 1);
   scene_->prepare(scene, size);
   canvas_.prepare(scene);
   FrameSignature signature;

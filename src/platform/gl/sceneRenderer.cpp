@@ -21,7 +21,7 @@ constexpr unsigned kMeshSweepFrames = 256;
 
 // Shader variants, so that no pixel pays for what its material does not use: a software
 // rasteriser runs both sides of every branch.
-constexpr unsigned kTextured = 1, kLit = 2, kShadowed = 4, kSpecular = 8;
+constexpr unsigned kTextured = 1, kLit = 2, kShadowed = 4, kSpecular = 8, kFringe = 16;
 
 const char* kVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
@@ -42,6 +42,9 @@ uniform mat4 uLightViewProjection;  // to shadow map coordinates, 0..1
 uniform float uNormalOffset;
 out vec3 vShadow;
 #endif
+#if FRINGE
+out vec2 vAcross;  // the local xz plane, where the rim is a circle round the origin
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vUv = aUv;
@@ -53,6 +56,9 @@ void main() {
 #endif
 #if SHADOWED
   vShadow = (uLightViewProjection * vec4(world.xyz + n * uNormalOffset, 1.0)).xyz;
+#endif
+#if FRINGE
+  vAcross = aPosition.xz;
 #endif
   gl_Position = uViewProjection * world;
 }
@@ -97,11 +103,25 @@ float lightReaching() {
 #endif
 }
 #endif
+#if FRINGE
+in vec2 vAcross;
+uniform float uFringeRadius;
+// How much of the pixel the disc covers, from its distance to the rim in pixels: a half at the
+// rim, none a pixel beyond. The pixels inside are the opaque disc's own.
+float rimCoverage() {
+  float r = length(vAcross);
+  float perPixel = max(length(vec2(dFdx(r), dFdy(r))), 1e-6);
+  return clamp(0.5 - 0.5 * (r - uFringeRadius) / perPixel, 0.0, 0.5);
+}
+#endif
 void main() {
 #if TEXTURED
   vec4 base = uColor * texture(uTexture, vUv);
 #else
   vec4 base = uColor;
+#endif
+#if FRINGE
+  base.a *= rimCoverage();
 #endif
 #if LIT
   // Faces seen from behind are lit as the other side of the surface.
@@ -134,8 +154,8 @@ std::string variantSource(const char* body, unsigned variant, ShadowFilter shado
   };
   const char* taps = shadows == ShadowFilter::FourTaps ? "4" : "1";
   return "#version 300 es\n" + flag("TEXTURED", kTextured) + flag("LIT", kLit) +
-         flag("SHADOWED", kShadowed) + flag("SPECULAR", kSpecular) + "#define SHADOW_TAPS " + taps +
-         "\n" + body;
+         flag("SHADOWED", kShadowed) + flag("SPECULAR", kSpecular) + flag("FRINGE", kFringe) +
+         "#define SHADOW_TAPS " + taps + "\n" + body;
 }
 
 std::string variantName(unsigned variant) {
@@ -143,12 +163,14 @@ std::string variantName(unsigned variant) {
   if (variant & kShadowed) name += " shadowed";
   if (variant & kSpecular) name += " glossy";
   if (variant & kTextured) name += " textured";
+  if (variant & kFringe) name += " fringe";
   return name + " scene shader";
 }
 
-// Shadows and highlights come with lighting only.
+// Shadows, highlights and fringes (which are lit like the pieces they border) come with
+// lighting only.
 bool usedVariant(unsigned variant) {
-  return (variant & kLit) || !(variant & (kShadowed | kSpecular));
+  return (variant & kLit) || !(variant & (kShadowed | kSpecular | kFringe));
 }
 
 // World to the light's clip space for a light along `direction`, covering a square of half
@@ -206,6 +228,7 @@ struct SceneRenderer::Shading {
   GLint cameraPosition = program.uniform("uCameraPosition");
   GLint sky = program.uniform("uSky"), equator = program.uniform("uEquator");
   GLint ground = program.uniform("uGround");
+  GLint fringeRadius = program.uniform("uFringeRadius");
 };
 
 std::unique_ptr<SceneRenderer> SceneRenderer::create(TextureCache& textures, ShadowFilter shadows,
@@ -280,6 +303,7 @@ void SceneRenderer::sign(FrameSignature& signature) const {
       signature.add(m.specular);
       signature.add(m.shininess);
       signature.add(m.cullBackFaces);
+      signature.add(m.fringeRadius);
     }
   }
   for (const ShadowCaster& c : casters_) {
@@ -368,6 +392,7 @@ void SceneRenderer::collect(const GameObject& object, const Mat4& view) {
 void SceneRenderer::addRenderer(const MeshRenderer& renderer, const Mat4& view) {
   const GpuMesh* mesh = renderer.mesh ? meshOf(renderer.mesh) : nullptr;
   if (!mesh || mesh->count == 0) return;
+  if (renderer.material.fringeRadius > 0.0f && !fringes_) return;
   const Mat4 model = renderer.transform().localToWorld();
   const float depth = (view * model * Vec4(mesh->bounds.centre(), 1.0f)).z;
   const bool transparent = renderer.material.transparent;
@@ -395,7 +420,8 @@ void SceneRenderer::chooseShading() {
     const bool lit = !m.unlit;
     item.variant = (item.texture ? kTextured : 0) | (lit ? kLit : 0) |
                    (lit && m.receiveShadows && frameState_.shadows ? kShadowed : 0) |
-                   (lit && m.specular > 0.0f ? kSpecular : 0);
+                   (lit && m.specular > 0.0f ? kSpecular : 0) |
+                   (lit && m.fringeRadius > 0.0f ? kFringe : 0);
   };
   std::for_each(opaque_.begin(), opaque_.end(), choose);
   std::for_each(transparent_.begin(), transparent_.end(), choose);
@@ -513,6 +539,7 @@ void SceneRenderer::drawItem(const Item& item, GLuint& boundTexture) {
     setUniform(s.specular, m.specular);
     setUniform(s.shininess, m.shininess);
   }
+  if (item.variant & kFringe) setUniform(s.fringeRadius, m.fringeRadius);
   setUniform(s.color, m.color);
   if (item.texture && item.texture != boundTexture) {
     glBindTexture(GL_TEXTURE_2D, item.texture);

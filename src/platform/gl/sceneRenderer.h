@@ -42,6 +42,9 @@ class SceneRenderer {
   // and the GL passes. Apart so that the CPU's share of a frame can be measured.
   void prepare(Scene& scene, Vec2 size);
   void draw();
+  // Whether prepare() takes the rims' fringes (see Material::fringeRadius): only frames
+  // without multisampling need them.
+  void setFringes(bool on) { fringes_ = on; }
   // Of what the last prepare() would draw, but for the camera (see cameraMotionPixels).
   void sign(FrameSignature& signature) const;
   // World to clip space of the last prepare()'s camera.
@@ -83,7 +86,7 @@ class SceneRenderer {
     Mat4 lightClip{1.0f};  // world to the light's clip space
     float shadowTexelWorld = 0.0f;
   };
-  static constexpr size_t kVariants = 16;
+  static constexpr size_t kVariants = 32;
 
   SceneRenderer(TextureCache& textures, std::array<std::unique_ptr<Shading>, kVariants> shadings,
                 std::unique_ptr<ShadowMap> shadowMap);
@@ -109,6 +112,7 @@ class SceneRenderer {
   std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
   unsigned meshSerial_ = 0;
   unsigned frame_ = 0;
+  bool fringes_ = true;
 
   FrameState frameState_;
   const Light* light_ = nullptr;
