@@ -370,8 +370,8 @@ TEST_F(MixerAudio, ClipsConvertToTheDeviceFormat) {
     int rate, channels;
     size_t frames;
   };
-  for (const Case& c :
-       {Case{22050, 1, 2205}, Case{44100, 1, 4410}, Case{48000, 2, 4800}, Case{44100, 2, 441}}) {
+  for (const Case& c : {Case{22050, 1, 2205}, Case{44100, 1, 4410}, Case{48000, 2, 4800},
+                        Case{44100, 2, 441}, Case{22050, 1, 220500}}) {
     const AudioClip clip = tone("Sounds/tone", c.rate, c.channels, c.frames);
     const std::vector<uint8_t> pcm = convertClip(clip, stereo44);
     const double seconds = double(c.frames) / c.rate;
@@ -383,6 +383,8 @@ TEST_F(MixerAudio, ClipsConvertToTheDeviceFormat) {
     const size_t middle = pcm.size() / 4 / 2 * 2;
     EXPECT_NEAR(samples[middle], 1000, 20);
     EXPECT_NEAR(samples[middle + 1], 1000, 20);
+    // Kept for as long as the clip: no room left over from the conversion.
+    EXPECT_LT(pcm.capacity(), pcm.size() + 16384);
   }
 }
 

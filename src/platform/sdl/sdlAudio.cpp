@@ -8,20 +8,47 @@
 
 namespace engine::sdl {
 
-// SDL_AudioCVT rather than an audio stream: in SDL 2.26 a stream's flush drops the
-// resampler's tail, cutting a short clip by a sizeable part.
+namespace {
+constexpr size_t kSliceFrames = 16384;
+// Silence put after the clip carries the resampler's tail out before the flush, which in
+// SDL 2.26 drops what the resampler still holds.
+constexpr size_t kTailFrames = 1024;
+}  // namespace
+
+// Through a stream a slice at a time: SDL_AudioCVT converts in place in a buffer of the
+// worst case's size, 16 times the clip for the music (42 MB held for a 10 MB result).
 std::vector<uint8_t> convertClip(const AudioClip& clip, const OutputFormat& to) {
-  SDL_AudioCVT cvt;
-  if (clip.samples.empty() ||
-      SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(clip.channels), clip.sampleRate, to.format,
-                        Uint8(to.channels), to.frequency) < 0)
-    return {};
-  cvt.len = int(clip.samples.size() * sizeof(int16_t));
-  std::vector<uint8_t> out(size_t(cvt.len) * size_t(cvt.len_mult));
-  std::memcpy(out.data(), clip.samples.data(), size_t(cvt.len));
-  cvt.buf = out.data();
-  if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) return {};
-  out.resize(size_t(cvt.needed ? cvt.len_cvt : cvt.len));
+  const size_t channels = size_t(std::max(1, clip.channels));
+  const size_t frames = clip.samples.size() / channels;
+  if (frames == 0 || clip.sampleRate <= 0) return {};
+  SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, Uint8(clip.channels), clip.sampleRate,
+                                               to.format, Uint8(to.channels), to.frequency);
+  if (!stream) return {};
+  const size_t outFrameBytes = size_t(SDL_AUDIO_BITSIZE(to.format) / 8) * size_t(to.channels);
+  const double ratio = double(to.frequency) / clip.sampleRate;
+  const size_t wanted = size_t(std::llround(double(frames) * ratio)) * outFrameBytes;
+  std::vector<uint8_t> out;
+  out.reserve(wanted + size_t(std::ceil(double(kTailFrames) * ratio) + 64) * outFrameBytes);
+  const auto drain = [&] {
+    const size_t start = out.size();
+    out.resize(start + size_t(SDL_AudioStreamAvailable(stream)));
+    const int got = SDL_AudioStreamGet(stream, out.data() + start, int(out.size() - start));
+    out.resize(start + size_t(std::max(got, 0)));
+  };
+  bool ok = true;
+  for (size_t at = 0; ok && at < frames; at += kSliceFrames) {
+    const size_t n = std::min(kSliceFrames, frames - at);
+    ok = SDL_AudioStreamPut(stream, clip.samples.data() + at * channels,
+                            int(n * channels * sizeof(int16_t))) == 0;
+    drain();
+  }
+  const std::vector<int16_t> silence(kTailFrames * channels, 0);
+  ok = ok && SDL_AudioStreamPut(stream, silence.data(), int(silence.size() * sizeof(int16_t))) == 0;
+  ok = ok && SDL_AudioStreamFlush(stream) == 0;
+  if (ok) drain();
+  SDL_FreeAudioStream(stream);
+  if (!ok) return {};
+  out.resize(std::min(out.size(), wanted));
   return out;
 }
 
