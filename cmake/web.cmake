@@ -1,12 +1,23 @@
 # The WebAssembly build: the same sources, the libraries built for wasm by scripts/web/deps.sh
-# (CARROM_WEB_PREFIX), and build-web/ holding index.html, the wasm, its loader and the font.
+# (CARROM_WEB_PREFIX), and build-web/ holding index.html, the wasm, its loader and the fonts.
 set(CARROM_WEB_PREFIX "" CACHE PATH "Where scripts/web/deps.sh installed the wasm libraries")
 set(CARROM_WEB_NODE_MODULES "" CACHE PATH "Where scripts/web/deps.sh installed puppeteer-core")
 if(NOT EXISTS "${CARROM_WEB_PREFIX}/lib/libSDL2.a")
   message(FATAL_ERROR "no wasm libraries in '${CARROM_WEB_PREFIX}': run scripts/dev.sh web")
 endif()
 find_path(GLM_INCLUDE_DIR glm/glm.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-set(CARROM_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+# The text face and the display face of titles, preloaded into the page's /fonts.
+set(CARROM_WEB_FONTS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+  /usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf)
+set(CARROM_WEB_PRELOADS)
+foreach(font ${CARROM_WEB_FONTS})
+  if(NOT EXISTS ${font})
+    message(FATAL_ERROR "${font} is missing: scripts/dev.sh web installs the fonts")
+  endif()
+  get_filename_component(name ${font} NAME)
+  # SHELL: keeps CMake from merging the repeated option.
+  list(APPEND CARROM_WEB_PRELOADS "SHELL:--preload-file ${font}@/fonts/${name}")
+endforeach()
 
 file(GLOB_RECURSE CARROM_SOURCES CONFIGURE_DEPENDS src/*.cpp)
 list(FILTER CARROM_SOURCES EXCLUDE REGEX "src/app/(main|sanitizerOptions)\\.cpp$")
@@ -26,7 +37,7 @@ foreach(dir glm stb)
   file(CREATE_LINK ${GLM_INCLUDE_DIR}/${dir} ${CMAKE_BINARY_DIR}/headers/${dir} SYMBOLIC)
 endforeach()
 target_compile_definitions(carrom_core PUBLIC GLM_FORCE_XYZW_ONLY CARROM_VERSION="${PROJECT_VERSION}"
-  CARROM_EMBEDDED_FONT="/fonts/DejaVuSans.ttf")
+  CARROM_EMBEDDED_FONTS="/fonts")
 # C++ exceptions are caught only where the code catches them: the browser's frame loop starts by
 # unwinding main() with a JavaScript exception, which must run no destructor on its way out.
 set(CARROM_WEB_CATCHING
@@ -58,7 +69,7 @@ target_link_options(carrom PRIVATE
   -sMINIFY_HTML=0
   --shell-file ${CARROM_PAGE}/shell.html
   --pre-js ${CARROM_PAGE}/pre.js
-  --preload-file ${CARROM_WEB_FONT}@/fonts/DejaVuSans.ttf)
+  ${CARROM_WEB_PRELOADS})
 
 # The game in headless Chromium, played by touch (tests/web); skipped without Chromium.
 enable_testing()

@@ -197,7 +197,11 @@ async function run(url) {
     const page = await browser.newPage();
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
-    page.on('console', (m) => { if (/^carrom|WebGL|error/i.test(m.text())) console.log('page:', m.text()); });
+    page.on('console', (m) => {
+      if (/^carrom|WebGL|error/i.test(m.text())) console.log('page:', m.text());
+      // Titles are set in the display face the page carries, not the text face standing in.
+      if (/no display font/.test(m.text())) errors.push(m.text());
+    });
     await page.setViewport({ width: 854, height: 480, deviceScaleFactor: 2, isMobile: true,
       hasTouch: true, isLandscape: true });
     let game = await loadGame(page, url + '?seed=7');

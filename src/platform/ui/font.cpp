@@ -1,6 +1,6 @@
 #include "platform/ui/font.h"
 
-#ifndef CARROM_EMBEDDED_FONT
+#ifndef CARROM_EMBEDDED_FONTS
 #include <fontconfig/fontconfig.h>
 #endif
 #include <ft2build.h>
@@ -23,12 +23,22 @@ namespace engine::ui {
 
 namespace {
 
-#ifdef CARROM_EMBEDDED_FONT
-// A browser has no fontconfig: the page carries the one font, at a fixed path.
+#ifdef CARROM_EMBEDDED_FONTS
+// A browser has no fontconfig: the page carries the game's two faces in one folder.
 FontFile matchFont(const std::string& name) {
-  if (name != FontLibrary::kDefaultFamily)
-    return {{}, {}, "font '" + name + "' is not in the page, only " + FontLibrary::kDefaultFamily};
-  return {CARROM_EMBEDDED_FONT, name, {}};
+  struct Embedded {
+    const char *name, *file, *family;
+  };
+  static constexpr Embedded kFaces[] = {
+      {FontLibrary::kDefaultFamily, "DejaVuSans.ttf", FontLibrary::kDefaultFamily},
+      {FontLibrary::kDisplayFamily, "LeagueSpartan-Bold.otf", FontLibrary::kDisplayName}};
+  for (const Embedded& face : kFaces)
+    if (name == face.name)
+      return {std::string(CARROM_EMBEDDED_FONTS "/") + face.file, face.family, {}};
+  return {{},
+          {},
+          "font '" + name + "' is not in the page, only " + FontLibrary::kDefaultFamily + " and " +
+              FontLibrary::kDisplayFamily};
 }
 #else
 std::string lowercase(std::string s) {
