@@ -11,9 +11,10 @@
 // (classic between two random shooters and against the computer at each level, tournament-rule
 // matches, the challenges through their levels, time trial, practice) to their end, checking
 // after every shot that each piece is on the board or counted as pocketed (under the tournament
-// rules: as the rule set counts it, and the boards add up to the totals), nothing is a NaN,
-// every shot comes to rest, the next one becomes possible and every match ends; each violation
-// is printed with the command that replays its match, and a progress line each minute.
+// rules: as the rule set counts it, and the boards add up to the totals), that a classic shot's
+// counts, queen, next player or winner are what the rules settle from what it pocketed, nothing is
+// a NaN, every shot comes to rest, the next one becomes possible and every match ends; each
+// violation is printed with the command that replays its match, and a progress line each minute.
 // Exit 0 when every shot came to rest on the board, 1 when one did not, 2 on a bad argument.
 #include <algorithm>
 #include <array>

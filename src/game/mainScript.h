@@ -164,7 +164,6 @@ class mainScript : public engine::Behaviour<mainScript> {
   void challengePocket(int ballName);
   void timeTrialPocket(int ballName);
   bool settleClassicShot();    // false when a cleared colour ended the match
-  bool decideClassicWinner();  // true when a colour is cleared
   void returnFoulCoin();
   void passTurn(const std::string& notice);  // the banner says the notice, then who plays
   void soloRackCleared();

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "game/challengeArrays.h"
+#include "game/classicRules.h"
 #include "game/mainScript.h"
 #include "physics/boardComponents.h"
 #include "scene/sceneNames.h"
@@ -11,8 +12,9 @@ using engine::Vec3;
 
 namespace {
 
-constexpr int kQueen = 18;  // piece index; its piece number is 19
-constexpr int kCoinsPerColour = 9;
+using classic::colourOf;
+using classic::kCoinsPerColour;
+constexpr int kQueen = classic::kQueenPiece - 1;  // piece index
 constexpr float kNoticeSeconds = 3.0f;
 constexpr int kTimeTrialPieceScore = 250;
 constexpr int kTimeTrialFoulSeconds = 30;
@@ -23,17 +25,25 @@ constexpr float kReturnSpotSpread = 2.0f;
 constexpr int kReturnSpotDraws = 11;
 constexpr float kPlacementPasses[] = {0.15f, 0.30f, 0.45f};
 
-// Piece numbers 1-9 are white, 10-18 black, 19 the queen.
-mainScript::BALLS colourOf(int ballName) {
-  return ballName <= kCoinsPerColour ? mainScript::WHITE : mainScript::BLACK;
-}
-
 int guiBallOf(int ballName) {
   if (ballName == kQueen + 1) return 2;  // guiBallsTex: 0 white, 1 black, 2 queen
-  return colourOf(ballName) == mainScript::WHITE ? 0 : 1;
+  return colourOf(ballName);
 }
 
 TURN otherPlayer(TURN turn) { return turn == PLAYER_1 ? PLAYER_2 : PLAYER_1; }
+
+static_assert(int(classic::Queen::AwaitingCover) == mainScript::WAIT_COVER &&
+              int(classic::Queen::CoveredByWhite) == mainScript::POTTED_BY_P1 &&
+              int(classic::Queen::CoveredByBlack) == mainScript::POTTED_BY_P2);
+
+classic::Board classicBoardOf(const mainScript& game) {
+  return {game.ballsPottedArray, classic::Queen(game.curQueenState)};
+}
+
+void keepClassicBoard(mainScript& game, const classic::Board& board) {
+  game.ballsPottedArray = board.pocketed;
+  game.curQueenState = mainScript::QUEEN_STATE(board.queen);
+}
 
 }  // namespace
 
@@ -63,23 +73,17 @@ void mainScript::holesTriggerOnEnter(int ballName) {
   if (aiPlaying && ballPottedInThisTurn && strikeCount >= 2) aiBallsPottedInThisTurn += 1;
 }
 
-// An own coin keeps the turn and covers a waiting queen; either colour counts for its owner.
+// The rules decide; the banners name the player.
 void mainScript::classicPocket(int ballName) {
-  if (ballName == kQueen + 1) {
-    ballPottedInThisTurn = true;
-    curQueenState = WAIT_COVER;
+  classic::Board board = classicBoardOf(*this);
+  const int shooterColour = int(ballsAssignment[size_t(gameState(scene()).currentTurn)]);
+  const classic::Pocketed pocketed = board.pocket(ballName, shooterColour);
+  keepClassicBoard(*this, board);
+  if (pocketed.keepsTurn) ballPottedInThisTurn = true;
+  if (pocketed.notice == classic::Notice::QueenNeedsCover)
     showNotification("Queen needs cover.", kNoticeSeconds);
-    return;
-  }
-  const BALLS colour = colourOf(ballName);
-  if (ballsAssignment[size_t(gameState(scene()).currentTurn)] == colour) {
-    ballPottedInThisTurn = true;
-    if (curQueenState == WAIT_COVER) {
-      curQueenState = colour == WHITE ? POTTED_BY_P1 : POTTED_BY_P2;
-      showNotification("Queen covered by " + playerNames[size_t(colour)], kNoticeSeconds);
-    }
-  }
-  ballsPottedArray[size_t(colour)] += 1;
+  else if (pocketed.notice == classic::Notice::QueenCovered)
+    showNotification("Queen covered by " + playerNames[size_t(colourOf(ballName))], kNoticeSeconds);
 }
 
 // Black coins are the targets; a white coin fails the level unless it is already won.
@@ -155,14 +159,20 @@ void mainScript::onBallStand() {
 // False when a cleared colour ended the match: the rest handling stops there.
 bool mainScript::settleClassicShot() {
   if (officialRules) return settleOfficialStroke();
-  if (decideClassicWinner()) return false;
-  if (ballPottedInThisTurn && !cueBallPotted) return true;
-  if (cueBallPotted) returnFoulCoin();
-  passTurn("");
-  if (curQueenState == WAIT_COVER) {
-    curQueenState = ON_BOARD;
-    returnPieceToBoard(kQueen);
+  classic::Board board = classicBoardOf(*this);
+  const classic::Settled settled =
+      board.settle(int(gameState(scene()).currentTurn), ballPottedInThisTurn, cueBallPotted);
+  keepClassicBoard(*this, board);
+  if (settled.winner >= 0) {
+    gameWinner = settled.winner;
+    showNotification("Game Completed", kNoticeSeconds);
+    scheduleGameCompleteAfterNotif = true;
+    return false;
   }
+  if (settled.keepsTurn) return true;
+  if (settled.coinBack) returnFoulCoin();
+  passTurn("");
+  if (settled.queenBack) returnPieceToBoard(kQueen);
   return true;
 }
 
@@ -180,29 +190,11 @@ void mainScript::passTurn(const std::string& notice) {
   if (modeType == SINGLE_PLAYER && state.currentTurn == PLAYER_2) aiBallsPottedInThisTurn = 0;
 }
 
-// White is looked at first. With the queen still on the board the shooter loses.
-bool mainScript::decideClassicWinner() {
-  int owner = -1;
-  if (ballsPottedArray[WHITE] == kCoinsPerColour)
-    owner = PLAYER_1;
-  else if (ballsPottedArray[BLACK] == kCoinsPerColour)
-    owner = PLAYER_2;
-  if (owner < 0) return false;
-  gameWinner = curQueenState != ON_BOARD ? owner : int(otherPlayer(gameState(scene()).currentTurn));
-  showNotification("Game Completed", kNoticeSeconds);
-  scheduleGameCompleteAfterNotif = true;
-  return true;
-}
-
-// The shooter's lowest-numbered pocketed coin goes back; none pocketed, none returned.
+// The shooter's lowest-numbered pocketed coin, which the rules have counted back.
 void mainScript::returnFoulCoin() {
-  GameState& state = gameState(scene());
-  const size_t turn = size_t(state.currentTurn);
-  if (ballsPottedArray[turn] < 1) return;
-  const int first = state.currentTurn == PLAYER_1 ? 0 : kCoinsPerColour;
+  const int first = gameState(scene()).currentTurn == PLAYER_1 ? 0 : kCoinsPerColour;
   for (int i = first; i < first + kCoinsPerColour; ++i) {
     if (ballsArray[size_t(i)]->activeSelf()) continue;
-    ballsPottedArray[turn] -= 1;
     returnPieceToBoard(i);
     return;
   }

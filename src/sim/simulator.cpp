@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "ai/expertPlanner.h"
+#include "game/classicRules.h"
 #include "platform/headless/headlessBackend.h"
 #include "platform/scene.h"
 #include "platform/settingsStore.h"
@@ -48,6 +49,16 @@ std::string offBoard(const std::string& what, const engine::Vec3& p, bool rollin
 
 }  // namespace
 
+// Sees a striker pocketed in the frame the shot comes to rest too: it ticks after the physics
+// steps and before the controller, which settles the shot and clears the foul in that update.
+class Simulator::FoulWatch : public engine::Behaviour<FoulWatch> {
+ public:
+  int executionOrder() const override { return -200; }
+  void update() override { seen = seen || game->cueBallPotted; }
+  const mainScript* game = nullptr;
+  bool seen = false;
+};
+
 struct Simulator::World {
   engine::RecordingAudio audio;
   engine::HeadlessApp app;
@@ -62,6 +73,8 @@ Simulator::Simulator(const Options& options)
   // No textures or clips: the simulation needs the bodies, not the looks.
   startup::buildGame(world_->scene, content::GeneratedContent{});
   game_ = &engine::require<mainScript>(world_->scene, scene::paths::kStriker);
+  foulWatch_ = &game_->gameObject().addComponent<FoulWatch>();
+  foulWatch_->game = game_;
   frame();  // scene start
 }
 
@@ -235,6 +248,9 @@ void Simulator::placeAndAimReference(ShotReport& shot) {
 ShotReport Simulator::playShot() {
   mainScript& g = *game_;
   ShotReport shot;
+  const classic::Board before{g.ballsPottedArray, classic::Queen(g.curQueenState)};
+  bool queenWithACoin = false;  // in one frame, whose order the game alone saw
+  foulWatch_->seen = false;
   std::vector<bool> wasOn(mainScript::TOTAL_BALLS_COUNT);
   for (int i = 0; i < mainScript::TOTAL_BALLS_COUNT; ++i)
     wasOn[size_t(i)] = g.ballsArray[size_t(i)]->activeSelf();
@@ -257,12 +273,15 @@ ShotReport Simulator::playShot() {
       break;
     }
     frame();
-    shot.foul = shot.foul || g.cueBallPotted;
+    shot.foul = foulWatch_->seen;
+    const size_t droppedBefore = shot.pocketed.size();
     for (int i = 0; i < mainScript::TOTAL_BALLS_COUNT; ++i) {
       if (wasOn[size_t(i)] && !g.ballsArray[size_t(i)]->activeSelf())
         shot.pocketed.push_back(i + 1);
       wasOn[size_t(i)] = g.ballsArray[size_t(i)]->activeSelf();
     }
+    queenWithACoin = queenWithACoin || (shot.pocketed.size() - droppedBefore > 1 &&
+                                        shot.pocketed.back() == classic::kQueenPiece);
     if (shot.problem.empty()) shot.problem = boardProblem(true);
   }
   // The rules may still be settling (notifications, the next player's controls).
@@ -274,8 +293,41 @@ ShotReport Simulator::playShot() {
   if (shot.problem.empty()) shot.problem = officialProblem();
   if (shot.problem.empty() && !g.bGameOver && !g.playsOfficialRules())
     shot.problem = countProblem();
+  if (shot.problem.empty() && g.gameMode == mainScript::CLASSIC && !g.playsOfficialRules())
+    shot.problem = classicProblem(before, shot, queenWithACoin);
   previousTurn_ = shot.turn;
   return shot;
+}
+
+// The rules' own verdict on the shot, from the board before it and the pieces it dropped,
+// against what the game did: its counts, the queen, the turn or the winner.
+std::string Simulator::classicProblem(classic::Board referee, const ShotReport& shot,
+                                      bool queenWithACoin) const {
+  const mainScript& g = *game_;
+  bool keptTurn = false;
+  for (int piece : shot.pocketed)
+    keptTurn =
+        referee.pocket(piece, int(g.ballsAssignment[size_t(shot.turn)])).keepsTurn || keptTurn;
+  const classic::Settled settled = referee.settle(shot.turn, keptTurn, shot.foul);
+  // A queen and a coin dropped in one frame: either may have come first.
+  const bool queenEither = queenWithACoin && referee.queen != classic::Queen::OnBoard &&
+                           g.curQueenState != mainScript::ON_BOARD;
+  std::ostringstream out;
+  if (referee.pocketed != g.ballsPottedArray)
+    out << "the rules count " << referee.pocketed[0] << " white and " << referee.pocketed[1]
+        << " black, the game " << g.ballsPottedArray[0] << " and " << g.ballsPottedArray[1] << "; ";
+  if (!queenEither && int(referee.queen) != int(g.curQueenState))
+    out << "the rules leave the queen in state " << int(referee.queen) << ", the game in "
+        << int(g.curQueenState) << "; ";
+  if (settled.winner >= 0) {
+    if (!g.scheduleGameCompleteAfterNotif && !g.bGameOver) out << "the match did not end; ";
+    if (g.gameWinner != settled.winner)
+      out << "the rules give the match to player " << settled.winner + 1 << "; ";
+  } else if (const int next = settled.keepsTurn ? shot.turn : 1 - shot.turn;
+             int(gameState(world_->scene).currentTurn) != next) {
+    out << "the rules give the next shot to player " << next + 1 << "; ";
+  }
+  return out.str();
 }
 
 std::string Simulator::movingBodies() const {

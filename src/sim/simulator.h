@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/classicRules.h"
 #include "game/mainScript.h"
 
 namespace sim {
@@ -70,9 +71,13 @@ class Simulator {
   // At rest between shots: a count of the rules that disagrees with the pieces on the board
   // (each coin is on the board or counted as pocketed, the queen's state matches her place).
   std::string countProblem() const;
+  // A classic shot the game settled otherwise than the rules would have.
+  std::string classicProblem(classic::Board before, const ShotReport& shot,
+                             bool queenWithACoin) const;
 
  private:
   struct World;
+  class FoulWatch;
   void frame();
   bool waitUntil(bool (Simulator::*condition)() const, double seconds);
   bool readyToShoot() const;
@@ -89,6 +94,7 @@ class Simulator {
   Options options_;
   std::unique_ptr<World> world_;
   mainScript* game_ = nullptr;
+  FoulWatch* foulWatch_ = nullptr;
   std::uint32_t rng_;
   int frameSteps_ = 0;
   int previousTurn_ = -1;  // who took the last shot
