@@ -1,9 +1,11 @@
-// The EXPERT level on fixed boards: its choice repeats for the same board and seed, it finds a
-// pot only a rebound makes, it avoids the shots the striker would follow into the pocket, and it
-// thinks in slices of a frame while "Thinking..." shows, then strikes.
+// The EXPERT level on fixed boards: its choice repeats for the same board and seed whatever the
+// number of threads and whatever its copies played before, it finds a pot only a rebound makes,
+// it avoids the shots the striker would follow into the pocket, and it thinks on workers or in
+// slices of a frame while "Thinking..." shows, then strikes.
 #include <gtest/gtest.h>
 
-#include <ctime>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "ai/expertPlanner.h"
@@ -33,11 +35,15 @@ const std::vector<Piece> kMidGame{{kFirstBlack, at(-3.0f, -4.0f)},
                                   {1, at(7.0f, -1.0f)},
                                   {18, at(0.0f, 0.0f)}};
 
-double threadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
-}
+// Coin 9 before pocket 0, a wall of white coins between it and the whole baseline; the right
+// rail sends the striker in along the coin's line to the pocket.
+const std::vector<Piece> kRebound = [] {
+  std::vector<Piece> pieces{{kFirstBlack, at(-6.5f, -9.5f)}};
+  for (int i = 0; i < 5; ++i) pieces.push_back({i, at(-6.0f + float(i), -4.0f)});
+  return pieces;
+}();
+
+using ai::threadSeconds;
 
 struct Expert : ::testing::Test {
   GameWorld world;
@@ -71,31 +77,59 @@ struct Expert : ::testing::Test {
   }
 };
 
-TEST_F(Expert, TheSameBoardAndSeedGiveTheSameChoiceInAFreshOrAUsedCopy) {
+TEST_F(Expert, TheSameBoardAndSeedGiveTheSameChoiceWhateverTheThreadsAndWhatTheyPlayedBefore) {
   board(kMidGame);
-  ai::ExpertPlanner first, second;
-  decide(first, game);
-  ASSERT_TRUE(first.found());
-  ASSERT_GT(first.candidates().size(), 3u);
-  const ai::Shot chosen = first.best().shot;
-  const std::vector<float> scores = first.scores();
-  decide(first, game);   // the same copy again, after every candidate moved its pieces
-  decide(second, game);  // a copy of its own
-  for (const ai::ExpertPlanner* p : {&first, &second}) {
-    ASSERT_TRUE(p->found());
-    EXPECT_EQ(p->best().shot.strikerX, chosen.strikerX);
-    EXPECT_EQ(p->best().shot.yaw, chosen.yaw);
-    EXPECT_EQ(p->best().shot.force, chosen.force);
-    EXPECT_EQ(p->scores(), scores);
+  ai::ExpertPlanner alone(0);
+  decide(alone, game);
+  ASSERT_TRUE(alone.found());
+  ASSERT_GT(alone.candidates().size(), 3u);
+  std::vector<int> steps;
+  for (const ai::Outcome& o : alone.outcomes()) steps.push_back(o.steps);
+  for (int workers : {0, 1, 3}) {
+    SCOPED_TRACE(workers);
+    ai::ExpertPlanner p(workers);
+    board(kRebound);  // first a board that pockets pieces, and so takes them off the copies
+    decide(p, game);
+    board(kMidGame);
+    for (int round = 0; round < 2; ++round) {  // again, after every candidate moved its pieces
+      decide(p, game);
+      ASSERT_TRUE(p.found());
+      EXPECT_EQ(p.best().shot.strikerX, alone.best().shot.strikerX);
+      EXPECT_EQ(p.best().shot.yaw, alone.best().shot.yaw);
+      EXPECT_EQ(p.best().shot.force, alone.best().shot.force);
+      EXPECT_EQ(p.scores(), alone.scores());
+      std::vector<int> s;
+      for (const ai::Outcome& o : p.outcomes()) s.push_back(o.steps);
+      EXPECT_EQ(s, steps);
+    }
   }
 }
 
+TEST_F(Expert, ANewDecisionCallsOffTheOneUnderWay) {
+  ai::ExpertPlanner expected(0), planner(2);
+  board(kRebound);
+  decide(expected, game);
+  board(kMidGame);
+  planner.start(game);
+  board(kRebound);
+  decide(planner, game);
+  EXPECT_EQ(planner.candidates().size(), expected.candidates().size());
+  EXPECT_EQ(planner.scores(), expected.scores());
+  EXPECT_EQ(planner.steps(), expected.steps());
+}
+
+TEST_F(Expert, WorkersBuildTheirCopiesOffTheCallingThread) {
+  ai::ExpertPlanner planner(2);
+  const double began = threadSeconds();
+  planner.prepare();
+  EXPECT_LT(threadSeconds() - began, 0.005) << "a copy takes some 25 ms to build";
+  board(kMidGame);
+  decide(planner, game);
+  EXPECT_TRUE(planner.found());
+}
+
 TEST_F(Expert, FindsByReboundACoinNoStraightShotReachesAndAvoidsTheStrikerFollowingIt) {
-  // Coin 9 before pocket 0, a wall of white coins between it and the whole baseline; the
-  // right rail sends the striker in along the coin's line to the pocket.
-  std::vector<Piece> pieces{{kFirstBlack, at(-6.0f, -9.0f)}};
-  for (int i = 0; i < 5; ++i) pieces.push_back({i, at(-6.0f + float(i), -4.0f)});
-  board(pieces);
+  board(kRebound);
   ai::ExpertPlanner planner;
   decide(planner, game);
   ASSERT_TRUE(planner.found());
@@ -113,7 +147,7 @@ TEST_F(Expert, FindsByReboundACoinNoStraightShotReachesAndAvoidsTheStrikerFollow
 }
 
 TEST_F(Expert, AvoidsTheStraightCutTheStrikerWouldFollowIntoThePocket) {
-  board({{kFirstBlack, at(12.0f, -11.7f)}});  // close to pocket 1
+  board({{kFirstBlack, at(11.5f, -11.0f)}});  // close to pocket 1
   ai::ExpertPlanner planner;
   decide(planner, game);
   ASSERT_TRUE(planner.found());
@@ -129,21 +163,30 @@ TEST_F(Expert, AvoidsTheStraightCutTheStrikerWouldFollowIntoThePocket) {
   EXPECT_FALSE(best.strikerPocketed);
 }
 
-TEST_F(Expert, ThinksInSlicesWithinTheFrameBudgetShowingThinkingThenStrikes) {
+// Planning threads: none (slices of the game's frames) and two workers.
+struct ExpertThinking : Expert, ::testing::WithParamInterface<int> {};
+
+TEST_P(ExpertThinking, WithinTheFrameBudgetShowingThinkingThenStrikes) {
   board(kMidGame);
+  game.aiExpert.reset();
+  game.aiExpertWorkers = GetParam();
   game.aiStart();
+  ASSERT_EQ(game.aiExpert->workers(), GetParam());
   constexpr double kFrameBudget = 1.0 / 60.0;
   int thinkingFrames = 0;
   double longest = 0.0;
   bool struck = false;
   for (double t = 0; t < 30.0 && !struck; t += kDt) {
     const bool thinking = game.isInvoking("aiExpertThink");
-    if (thinking) EXPECT_TRUE(game.bottomBlinkingTextObj->activeSelf()) << "Thinking... shows";
+    if (thinking) {
+      EXPECT_TRUE(game.bottomBlinkingTextObj->activeSelf()) << "Thinking... shows";
+    }
     const double started = threadSeconds();
     world.frame(kDt);
     if (thinking) {
       longest = std::max(longest, threadSeconds() - started);
       ++thinkingFrames;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the rest of a frame's time
     }
     struck = !gameState(world.scene).ballIsStanding;
   }
@@ -152,6 +195,8 @@ TEST_F(Expert, ThinksInSlicesWithinTheFrameBudgetShowingThinkingThenStrikes) {
   EXPECT_LT(longest, kFrameBudget);
   EXPECT_GT(game.aiExpert->candidates().size(), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Workers, ExpertThinking, ::testing::Values(0, 2));
 
 TEST_F(Expert, TheExpertButtonSetsLevelThreeAndALevelOutsideTheRangeFallsBackToOne) {
   engine::GameObject* button = world.scene.find("Canvas/EnterName/BG/Group/ForSinglePlayer/Ai3");

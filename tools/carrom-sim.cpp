@@ -1,9 +1,10 @@
 // Plays the game headless at full speed and prints what happened:
 //   carrom-sim [--shots N | --matches N] [--mode classic|challenge|timetrial|practice]
 //              [--level L] [--seed N] [--quiet] [--computer 0..3 [--against 0..3]]
-//              [--rules classic|official]
+//              [--rules classic|official] [--expert-workers 0..4]
 // --computer: a classic match against the computer at that level (3: EXPERT, which also
-// prints its planning time per decision, candidates and simulated steps per second), player 1 the
+// prints its planning time per decision, candidates and simulated steps per second; it plans on
+// --expert-workers threads, 0: in slices on the game's thread), player 1 the
 // reference shooter, or with --against the computer at that level too; per side it prints coins
 // pocketed and fouls per turn, the win rate and the turns per match.
 //   carrom-sim --soak N [--seed S]
@@ -25,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/expertPlanner.h"
 #include "sim/simulator.h"
 
 namespace {
@@ -46,7 +48,8 @@ int usage(const char* why) {
   std::fprintf(stderr,
                "carrom-sim: %s\nusage: carrom-sim [--shots N | --matches N] "
                "[--mode classic|challenge|timetrial|practice] [--level 1..30] [--seed N] "
-               "[--quiet] [--computer 0..3 [--against 0..3]] [--rules classic|official]\n"
+               "[--quiet] [--computer 0..3 [--against 0..3]] [--rules classic|official] "
+               "[--expert-workers 0..4]\n"
                "       carrom-sim --soak N [--seed S]\n",
                why);
   return 2;
@@ -88,6 +91,8 @@ int parse(int argc, char** argv, Args& args) {
       args.options.officialRules = std::string(value) == "official";
     } else if (flag == "--against" && number(value, 0, mainScript::aiExpertLevel, n)) {
       args.options.computerAsPlayer1 = int(n);
+    } else if (flag == "--expert-workers" && number(value, 0, 4, n)) {
+      args.options.expertWorkers = int(n);
     } else if (flag == "--mode" && kModes.count(value)) {
       args.options.mode = kModes.at(value);
     } else {
@@ -113,6 +118,7 @@ struct Totals {
   int shots = 0, pocketed = 0, fouls = 0, problems = 0, matches = 0;
   double rollSeconds = 0;
   std::vector<double> planSeconds;  // per EXPERT decision
+  double planCpuSeconds = 0;
   long long candidates = 0, plannedSteps = 0;
   std::array<Side, 2> sides;
   int lastTurn = -1;
@@ -149,24 +155,26 @@ void count(const sim::ShotReport& shot, Totals& totals) {
   totals.rollSeconds += shot.rollSeconds;
   if (shot.planned) {
     totals.planSeconds.push_back(shot.planSeconds);
+    totals.planCpuSeconds += shot.planCpuSeconds;
     totals.candidates += shot.candidates;
     totals.plannedSteps += shot.plannedSteps;
   }
 }
 
-// The EXPERT level's decisions: thread time per decision, candidates, simulated steps.
-void printPlanning(const Totals& totals) {
+// The EXPERT level's decisions: time from start to choice, candidates, simulated steps, and
+// the steps one thread simulates per second of its time.
+void printPlanning(const Totals& totals, int workers) {
   if (totals.planSeconds.empty()) return;
   std::vector<double> t = totals.planSeconds;
   std::sort(t.begin(), t.end());
-  double sum = 0;
-  for (double s : t) sum += s;
+  const double n = double(t.size());
   std::printf(
-      "expert decisions: %zu, planning %.2f ms median, %.2f ms worst, %.1f candidates and %.0f "
-      "simulated steps per decision, %.0f simulated steps per second\n",
-      t.size(), 1e3 * t[t.size() / 2], 1e3 * t.back(), double(totals.candidates) / double(t.size()),
-      double(totals.plannedSteps) / double(t.size()),
-      double(totals.plannedSteps) / std::max(sum, 1e-9));
+      "expert decisions: %zu on %d worker threads, planning %.2f ms median, %.2f ms worst, "
+      "%.1f ms thread time, %.1f candidates and %.0f simulated steps per decision, %.0f "
+      "simulated steps per thread second\n",
+      t.size(), workers, 1e3 * t[t.size() / 2], 1e3 * t.back(), 1e3 * totals.planCpuSeconds / n,
+      double(totals.candidates) / n, double(totals.plannedSteps) / n,
+      double(totals.plannedSteps) / std::max(totals.planCpuSeconds, 1e-9));
 }
 
 // Whole matches, or a number of shots over as many matches as they need.
@@ -318,6 +326,6 @@ int main(int argc, char** argv) {
       totals.shots, totals.matches, totals.pocketed, totals.fouls, totals.problems,
       totals.rollSeconds, wall, totals.shots / wall, totals.rollSeconds / 0.02 / wall);
   if (args.options.computer >= 0) printSides(args.options, totals);
-  printPlanning(totals);
+  if (const auto& expert = simulator.game().aiExpert) printPlanning(totals, expert->workers());
   return totals.problems ? 1 : 0;
 }

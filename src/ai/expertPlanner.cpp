@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <ctime>
 #include <span>
 
 #include "scene/sceneNames.h"
@@ -31,7 +30,6 @@ constexpr float kCutForceDivisor = 50.0f, kReboundForceDivisor = 30.0f;
 constexpr int kStraightKept = 6, kReboundsKept = 3;
 constexpr std::array<float, 3> kForceFactors{1.0f, 0.7f, 1.4f};
 constexpr std::array<float, 2> kReboundForceFactors{0.55f, 0.85f};
-constexpr int kStepsBetweenClockReads = 8;
 
 // Scores.
 constexpr float kOwnCoin = 10.0f, kOpponentCoin = -7.0f, kFoul = -20.0f, kReturnedCoin = -10.0f;
@@ -43,12 +41,6 @@ constexpr int kChancesCounted = 3;
 constexpr float kGoodChanceCut = 45.0f;
 constexpr float kPocketDanger = -6.0f, kPocketDangerDistance = 2.5f;
 constexpr std::array<float, 5> kChanceSpots{-8.4f, -4.2f, 0.0f, 4.2f, 8.4f};
-
-double threadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
-}
 
 float yawOf(const Vec3& direction) { return glm::degrees(std::atan2(direction.x, direction.z)); }
 
@@ -163,26 +155,16 @@ void keepBest(std::vector<std::pair<float, Candidate>>& ranked, size_t kept,
 
 }  // namespace
 
-ExpertPlanner::ExpertPlanner() = default;
+ExpertPlanner::ExpertPlanner(int workers) : judge_(workers) {}
 ExpertPlanner::~ExpertPlanner() = default;
-
-ShotLab& ExpertPlanner::lab() {
-  if (!lab_) lab_ = std::make_unique<ShotLab>();
-  return *lab_;
-}
 
 void ExpertPlanner::start(const mainScript& game) {
   board_ = boardOf(game);
   stakes_ = stakesOf(game);
   candidates_.clear();
-  outcomes_.clear();
-  scores_.clear();
-  next_ = 0;
-  playing_ = false;
+  judged_ = false;
   best_ = -1;
   bestScore_ = 0.0f;
-  seconds_ = 0.0;
-  steps_ = 0;
 
   const engine::PhysicsWorld& physics = game.scene().physics();
   Geometry g{physics, stakes_.holes, stakes_, {}, {}};
@@ -203,34 +185,26 @@ void ExpertPlanner::start(const mainScript& game) {
   }
   keepBest(g.straight, kStraightKept, kForceFactors, candidates_);
   keepBest(g.rebounds, kReboundsKept, kReboundForceFactors, candidates_);
+  std::vector<Shot> shots;
+  for (const Candidate& c : candidates_) shots.push_back(c.shot);
+  judge_.start(board_, std::move(shots),
+               [stakes = stakes_](const Outcome& outcome, const engine::PhysicsWorld& physics) {
+                 return score(stakes, outcome, physics);
+               });
 }
 
 bool ExpertPlanner::think(double budgetSeconds) {
-  const double started = threadSeconds();
-  ShotLab& l = lab();
-  // The clock is read every few steps: a slice overruns its budget by a few steps at most.
-  while (next_ < candidates_.size()) {
-    if (!playing_) {
-      l.begin(board_, candidates_[next_].shot);
-      playing_ = true;
+  if (judged_) return true;
+  if (!judge_.poll(budgetSeconds)) return false;
+  judged_ = true;
+  // The first of the best wins, whichever worker judged it first.
+  const std::vector<float>& scores = judge_.scores();
+  for (size_t i = 0; i < scores.size(); ++i)
+    if (best_ < 0 || scores[i] > bestScore_) {
+      best_ = int(i);
+      bestScore_ = scores[i];
     }
-    const bool done = l.advance(kStepsBetweenClockReads);
-    if (done) {
-      steps_ += l.outcome().steps;
-      const float s = score(stakes_, l.outcome(), l.physics());
-      outcomes_.push_back(l.outcome());
-      scores_.push_back(s);
-      if (best_ < 0 || s > bestScore_) {
-        best_ = int(next_);
-        bestScore_ = s;
-      }
-      ++next_;
-      playing_ = false;
-    }
-    if (threadSeconds() - started >= budgetSeconds) break;
-  }
-  seconds_ += threadSeconds() - started;
-  return next_ >= candidates_.size();
+  return true;
 }
 
 float ExpertPlanner::score(const Stakes& stakes, const Outcome& outcome,

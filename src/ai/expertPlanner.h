@@ -3,10 +3,9 @@
 // into every pocket from the free baseline spots, straight and off a rail, with power and cut
 // variations), each played in the private copy and scored by what it did.
 #include <array>
-#include <memory>
 #include <vector>
 
-#include "ai/shotLab.h"
+#include "ai/shotJudge.h"
 
 namespace ai {
 
@@ -27,46 +26,45 @@ struct Stakes {
 
 class ExpertPlanner {
  public:
-  ExpertPlanner();
+  // `workers` threads play the candidates, each in a private copy of its own; with none,
+  // think() plays them itself.
+  explicit ExpertPlanner(int workers = ShotJudge::defaultWorkers());
   ~ExpertPlanner();
 
-  // Builds the private copy now (a few frames' worth of work), not in the first decision.
-  void prepare() { lab(); }
+  // Builds the private copies now (on the workers), not in the first decision.
+  void prepare() { judge_.prepare(); }
+  int workers() const { return judge_.workers(); }
   // Lists the candidates for the side on turn (casts only: the game's board is not touched).
   void start(const mainScript& game);
-  // Plays candidates in the private copy until `budgetSeconds` of this thread's time have
-  // passed; true once every candidate has been judged.
+  // True once every candidate has been judged. Without workers it plays candidates until
+  // `budgetSeconds` of this thread's time have passed.
   bool think(double budgetSeconds);
+  // Returns once every candidate has been judged.
+  void wait() { judge_.wait(); }
   bool found() const { return best_ >= 0; }
   const Candidate& best() const { return candidates_[size_t(best_)]; }
   float bestScore() const { return bestScore_; }
   const std::vector<Candidate>& candidates() const { return candidates_; }
-  // What each candidate judged so far did in the private copy, and its score.
-  const std::vector<Outcome>& outcomes() const { return outcomes_; }
-  const std::vector<float>& scores() const { return scores_; }
-  // This decision's thread time and simulated steps, over every call of think().
-  double seconds() const { return seconds_; }
-  long long steps() const { return steps_; }
+  // Once judged: what each candidate did in a private copy, and its score.
+  const std::vector<Outcome>& outcomes() const { return judge_.outcomes(); }
+  const std::vector<float>& scores() const { return judge_.scores(); }
+  // This decision's time (as ShotJudge counts it), thread time and simulated steps.
+  double seconds() const { return judge_.seconds(); }
+  double cpuSeconds() const { return judge_.cpuSeconds(); }
+  long long steps() const { return judge_.steps(); }
 
   // A shot's worth for the side on turn; the end position is judged by casts in `physics`.
   static float score(const Stakes& stakes, const Outcome& outcome,
                      const engine::PhysicsWorld& physics);
 
  private:
-  ShotLab& lab();
-
-  std::unique_ptr<ShotLab> lab_;
+  ShotJudge judge_;
   Board board_;
   Stakes stakes_;
   std::vector<Candidate> candidates_;
-  std::vector<Outcome> outcomes_;
-  std::vector<float> scores_;
-  size_t next_ = 0;
-  bool playing_ = false;
+  bool judged_ = false;
   int best_ = -1;
   float bestScore_ = 0.0f;
-  double seconds_ = 0.0;
-  long long steps_ = 0;
 };
 
 }  // namespace ai

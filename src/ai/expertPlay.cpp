@@ -14,7 +14,9 @@ constexpr float kAimError = 0.3f;  // degrees either way, so the level can be be
 
 // At the match start, so no frame of the computer's turn builds the private copy.
 void mainScript::aiExpertPrepare() {
-  if (!aiExpert) aiExpert = std::make_shared<ai::ExpertPlanner>();
+  if (!aiExpert)
+    aiExpert = std::make_shared<ai::ExpertPlanner>(
+        aiExpertWorkers >= 0 ? aiExpertWorkers : ai::ShotJudge::defaultWorkers());
   aiExpert->prepare();
 }
 

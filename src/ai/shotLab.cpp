@@ -108,7 +108,6 @@ void ShotLab::begin(const Board& board, const Shot& shot) {
   boardRules::restOnBoard(*g.thisRigidbody, at);
   g.thisRigidbody->setKinematic(false);
   g.thisColliderComp->setTrigger(false);
-  s.physics().forgetContacts();
   g.cueParentObj->transform().setPosition(at);
   g.cueParentObj->transform().setEulerAngles({0.0f, shot.yaw, 0.0f});
   state.ballIsStanding = true;
@@ -116,6 +115,7 @@ void ShotLab::begin(const Board& board, const Shot& shot) {
   g.predictContact();
   g.hitTheBall(g.aiStrikePower(shot.force));
   state.curScreen = kLabScreen;
+  s.physics().forgetContacts();  // last: whatever the strike switched is in its place too
 
   outcome_ = Outcome{};
   onBoard_.assign(g.ballsArray.size(), false);

@@ -447,10 +447,12 @@ class mainScript : public engine::Behaviour<mainScript> {
   void aiPutStrikerAt(float x);  // on the baseline, clear of the coins
   float aiStrikePower(float force) const;  // the strike's power, the powder's share taken off
   // The EXPERT level (ai/expertPlay.cpp): plans by playing its candidates in a private copy
-  // of the board, a slice of thread time per frame, then places, turns and strikes.
+  // of the board on worker threads (or a slice of thread time per frame without), then places,
+  // turns and strikes.
   static constexpr int aiExpertLevel = 3;
   static constexpr double aiThinkSliceSeconds = 0.006;
   std::shared_ptr<ai::ExpertPlanner> aiExpert;
+  int aiExpertWorkers = -1;  // threads that plan; -1: as many as the machine spares
   float aiExpertYaw = 0.0f;
   double aiThinkStartTime = 0.0;
   int aiLevel() const;  // aiDifficulty, or 1 when it is not a level

@@ -194,8 +194,9 @@ class PhysicsWorld {
   // A body is awake and moving, or a kinematic one is being moved.
   bool anyBodyMoving() const;
 
-  // Drops every contact the solver remembers between steps, so bodies put somewhere new start
-  // as if the world were fresh: a position played again plays out the same.
+  // Drops every contact, pair and event the world remembers between steps and puts the bodies
+  // back in one order, so bodies put somewhere new start as if the world were fresh: a position
+  // played again plays out the same, whatever this world played before.
   void forgetContacts();
 
   struct Impl;

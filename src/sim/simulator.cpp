@@ -83,6 +83,8 @@ Simulator::~Simulator() = default;
 engine::Scene& Simulator::scene() { return world_->scene; }
 
 void Simulator::frame() {
+  // Planning takes no game time here, so a run repeats whatever the threads' speed.
+  if (game_ && game_->aiExpert && game_->isInvoking("aiExpertThink")) game_->aiExpert->wait();
   world_->scene.runFrame(engine::InputFrame{kFrame, {}});
   world_->scene.endFrame();
 }
@@ -113,6 +115,7 @@ void Simulator::startMatch() {
   }
   g.curChallengeLevel = options_.level;
   g.officialRules = options_.officialRules;
+  g.aiExpertWorkers = options_.expertWorkers;
   g.startGame();
   waitUntil(&Simulator::readyToShoot, kTossTimeout);
 }
@@ -182,6 +185,7 @@ void Simulator::letComputerStrike(ShotReport& shot) {
   if (g.aiLevel() == mainScript::aiExpertLevel && g.aiExpert) {
     shot.planned = true;
     shot.planSeconds = g.aiExpert->seconds();
+    shot.planCpuSeconds = g.aiExpert->cpuSeconds();
     shot.candidates = int(g.aiExpert->candidates().size());
     shot.plannedSteps = g.aiExpert->steps();
   }

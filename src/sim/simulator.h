@@ -20,6 +20,7 @@ struct Options {
   // Classic against the computer: player 2's level, and player 1's when the computer plays
   // both sides; -1 for the shooter below. No computer at all: two random shooters.
   int computer = -1, computerAsPlayer1 = -1;
+  int expertWorkers = -1;  // threads the EXPERT level plans on; -1: the game's own choice
   bool officialRules = false;  // classic matches by the tournament rules
   // Player 1 against the computer, when player 1 is no computer: the reference shooter, which
   // plays the straightest pot it finds from nine baseline spots, off by up to this much.
@@ -37,9 +38,10 @@ struct ShotReport {
   bool foul = false;
   double rollSeconds = 0;  // game time from the strike to rest
   int physicsSteps = 0;
-  // An EXPERT decision: thread time spent planning, candidates played, steps they took.
+  // An EXPERT decision: time from its start to its choice, thread time over every thread
+  // that played, candidates played, steps they took.
   bool planned = false;
-  double planSeconds = 0;
+  double planSeconds = 0, planCpuSeconds = 0;
   int candidates = 0;
   long long plannedSteps = 0;
   std::string problem;  // empty when the shot was sound

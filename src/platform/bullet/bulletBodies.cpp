@@ -190,6 +190,7 @@ void PhysicsWorld::Impl::add(Collider& c) {
   BodyState& s = *c.state();
   if (s.world || c.parts().empty()) return;
   s.serial = nextSerial++;
+  if (!s.firstSerial) s.firstSerial = s.serial;
   insertBody(s);
   bodies.push_back(&s);
   movingStale = true;

@@ -585,11 +585,48 @@ bool PhysicsWorld::anyBodyMoving() const {
   });
 }
 
+// Every body out of Bullet, the broadphase emptied, and back in by first insertion with fresh
+// serials: pairs, manifolds, the broadphase tree and event order come back as they would in a
+// world built the same way, whichever bodies left and came back before.
 void PhysicsWorld::forgetContacts() {
   Impl& w = *impl_;
-  btOverlappingPairCache& pairs = *w.broadphase.getOverlappingPairCache();
-  for (BodyState* s : w.bodies)
-    pairs.cleanProxyFromPairs(s->body->getBroadphaseHandle(), &w.dispatcher);
+  w.pushGameChanges();  // each body goes back in where the game has put it
+  struct Filter {
+    int group, mask;
+  };
+  std::vector<Filter> filters;
+  for (BodyState* s : w.bodies) {
+    const btBroadphaseProxy& proxy = *s->body->getBroadphaseHandle();
+    filters.push_back({proxy.m_collisionFilterGroup, proxy.m_collisionFilterMask});
+  }
+  for (auto it = w.bodies.rbegin(); it != w.bodies.rend(); ++it)
+    w.world.removeRigidBody((*it)->body.get());
+  w.broadphase.resetPool(&w.dispatcher);
+  std::vector<size_t> order(w.bodies.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return w.bodies[a]->firstSerial < w.bodies[b]->firstSerial;
+  });
+  std::vector<BodyState*> bodies;
+  w.nextSerial = 1;
+  for (size_t i : order) {
+    BodyState& s = *w.bodies[i];
+    s.serial = w.nextSerial++;
+    w.world.addRigidBody(s.body.get(), filters[i].group, filters[i].mask);
+    if (s.kind == BodyKind::Dynamic) s.body->activate(true);
+    if (s.kind == BodyKind::Kinematic) {  // it starts where it is, as when first put in
+      s.stepStart = s.target;
+      s.stepVelocity.setZero();
+      s.body->setLinearVelocity(btVector3(0, 0, 0));
+      s.body->setAngularVelocity(btVector3(0, 0, 0));
+    }
+    s.preVelocity.setZero();
+    bodies.push_back(&s);
+  }
+  w.bodies = std::move(bodies);
+  w.movingStale = true;
+  w.overlaps.clear();
+  w.touching.clear();
 }
 
 void PhysicsWorld::setGravity(const Vec3& g) {

@@ -37,6 +37,7 @@ struct BodyState {
   Collider* collider = nullptr;
   PhysicsWorld::Impl* world = nullptr;  // null while out of the world
   std::uint64_t serial = 0;             // insertion order: keys pairs and orders events
+  std::uint64_t firstSerial = 0;        // of its first insertion: an order history leaves alone
   BodyKind kind = BodyKind::Static;
   Rigidbody* rigidbody = nullptr;  // the Rigidbody driving this body (Dynamic or Kinematic)
   Rigidbody* owner = nullptr;      // the Rigidbody it belongs to: its parts never meet

@@ -1,0 +1,158 @@
+#include "ai/shotJudge.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+
+namespace ai {
+
+namespace {
+
+constexpr int kStepsBetweenLooks = 8;  // physics steps between reads of the clock or the job
+constexpr int kMostWorkers = 4;
+
+double wallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+int ShotJudge::defaultWorkers() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  return 0;
+#else
+  const int cores = int(std::thread::hardware_concurrency());
+  return std::clamp(cores - 1, 0, kMostWorkers);
+#endif
+}
+
+ShotJudge::ShotJudge(int workers) { threads_.resize(size_t(std::max(workers, 0))); }
+
+ShotJudge::~ShotJudge() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+    ++job_;
+  }
+  wake_.notify_all();
+  for (std::thread& t : threads_)
+    if (t.joinable()) t.join();
+}
+
+void ShotJudge::prepare() {
+  if (threads_.empty()) {
+    if (!lab_) lab_ = std::make_unique<ShotLab>();
+    return;
+  }
+  for (std::thread& t : threads_)
+    if (!t.joinable()) t = std::thread([this] { work(); });
+}
+
+void ShotJudge::start(const Board& board, std::vector<Shot> shots, Scorer scorer) {
+  prepare();
+  std::unique_lock lock(mutex_);
+  // The shots under way are called off and nobody takes another before the new ones are set.
+  ++job_;
+  next_ = shots_.size();
+  idle_.wait(lock, [&] { return busy_ == 0; });
+  board_ = board;
+  shots_ = std::move(shots);
+  scorer_ = std::move(scorer);
+  order_.resize(shots_.size());
+  for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+  std::stable_sort(order_.begin(), order_.end(),
+                   [&](size_t a, size_t b) { return shots_[a].force > shots_[b].force; });
+  next_ = judged_ = 0;
+  playing_ = false;
+  outcomes_.assign(shots_.size(), Outcome{});
+  scores_.assign(shots_.size(), 0.0f);
+  seconds_ = cpuSeconds_ = 0.0;
+  steps_ = 0;
+  startedAt_ = wallSeconds();
+  lock.unlock();
+  wake_.notify_all();
+}
+
+void ShotJudge::record(size_t i, const ShotLab& lab, double cpu) {
+  outcomes_[i] = lab.outcome();
+  steps_ += lab.outcome().steps;
+  cpuSeconds_ += cpu;
+  if (++judged_ == shots_.size() && !threads_.empty()) seconds_ = wallSeconds() - startedAt_;
+}
+
+bool ShotJudge::play(ShotLab& lab, size_t i, int job) {
+  lab.begin(board_, shots_[i]);
+  while (!lab.advance(kStepsBetweenLooks))
+    if (job_.load(std::memory_order_relaxed) != job) return false;
+  return true;
+}
+
+void ShotJudge::work() {
+  ShotLab lab;  // built here, off the game's frames
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [&] { return stop_ || next_ < shots_.size(); });
+    if (stop_) return;
+    const size_t i = order_[next_++];
+    const int job = job_;
+    ++busy_;
+    lock.unlock();
+    const double began = threadSeconds();
+    const bool finished = play(lab, i, job);
+    const float score = finished ? scorer_(lab.outcome(), lab.physics()) : 0.0f;
+    const double cpu = threadSeconds() - began;
+    lock.lock();
+    --busy_;
+    if (finished && job == job_) {
+      scores_[i] = score;
+      record(i, lab, cpu);
+    }
+    idle_.notify_all();
+  }
+}
+
+void ShotJudge::wait() {
+  if (threads_.empty()) {
+    while (!poll(1.0)) {
+    }
+    return;
+  }
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [&] { return judged_ == shots_.size(); });
+}
+
+bool ShotJudge::poll(double budgetSeconds) {
+  if (!threads_.empty()) {
+    std::lock_guard lock(mutex_);
+    return judged_ == shots_.size();
+  }
+  const double began = threadSeconds();
+  prepare();
+  // The clock is read every few steps: a slice overruns its budget by a few steps at most.
+  while (next_ < shots_.size()) {
+    if (!playing_) {
+      lab_->begin(board_, shots_[next_]);
+      playing_ = true;
+    }
+    if (lab_->advance(kStepsBetweenLooks)) {
+      scores_[next_] = scorer_(lab_->outcome(), lab_->physics());
+      record(next_, *lab_, 0.0);
+      ++next_;
+      playing_ = false;
+    }
+    if (threadSeconds() - began >= budgetSeconds) break;
+  }
+  const double spent = threadSeconds() - began;
+  seconds_ += spent;
+  cpuSeconds_ += spent;
+  return next_ >= shots_.size();
+}
+
+}  // namespace ai
