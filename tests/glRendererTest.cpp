@@ -508,17 +508,18 @@ TEST_F(GlRendererTest, ShadowsFollowMovingCastersAndTheLightRedrawingOnlyWhatCha
   EXPECT_TRUE(shadowed(frame, Vec3(3, 0, -3)));
 }
 
+Texture solid(const char* path, Vec3 c) {
+  Texture t;
+  t.path = path;
+  t.width = t.height = 4;
+  for (int i = 0; i < 16; ++i)
+    t.rgba.insert(t.rgba.end(),
+                  {uint8_t(c.x * 255), uint8_t(c.y * 255), uint8_t(c.z * 255), uint8_t(255)});
+  return t;
+}
+
 TEST_F(GlRendererTest, SharedMeshesUploadOnceAndReplacedTexturesShowTheirNewPixels) {
   Camera& camera = cameraLookingDown(scene_);
-  auto solid = [](const char* path, Vec3 c) {
-    Texture t;
-    t.path = path;
-    t.width = t.height = 4;
-    for (int i = 0; i < 16; ++i)
-      t.rgba.insert(t.rgba.end(),
-                    {uint8_t(c.x * 255), uint8_t(c.y * 255), uint8_t(c.z * 255), uint8_t(255)});
-    return t;
-  };
   const Texture& texture = scene_.textures().add(solid("tiles", Vec3(1, 0, 0)));
   auto quad = plane(1.0f);
   Material m = unlit(Vec4(1));
@@ -534,6 +535,27 @@ TEST_F(GlRendererTest, SharedMeshesUploadOnceAndReplacedTexturesShowTheirNewPixe
   frame = draw(scene_);
   for (float x : {-3.0f, 0.0f, 3.0f})
     EXPECT_COLOUR(frame.atWorld(camera, Vec3(x, 0, 0)), Vec3(0, 255, 0));
+}
+
+// The game's one renderer lets each texture's pixels go once the GPU has them, and goes on
+// drawing it; new pixels for the texture are uploaded and let go in turn.
+TEST_F(GlRendererTest, ARendererThatReleasesPixelsKeepsDrawingWhatItUploaded) {
+  Camera& camera = cameraLookingDown(scene_);
+  renderer_->releasePixelsAfterUpload();
+  const Texture& texture = scene_.textures().add(solid("tiles", Vec3(1, 0, 0)));
+  Material m = unlit(Vec4(1));
+  m.texture = &texture;
+  addMesh(scene_, plane(1.0f), m, Vec3(0.0f));
+
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_COLOUR(draw(scene_).atWorld(camera, Vec3(0.0f)), Vec3(255, 0, 0));
+    EXPECT_TRUE(texture.rgba.empty());
+    EXPECT_EQ(texture.width, 4);
+  }
+  scene_.textures().add(solid("tiles", Vec3(0, 1, 0)));
+  EXPECT_COLOUR(draw(scene_).atWorld(camera, Vec3(0.0f)), Vec3(0, 255, 0));
+  EXPECT_TRUE(texture.rgba.empty());
 }
 
 // Seen far smaller than its texels, a fine checker of red and blue blends to their mean:

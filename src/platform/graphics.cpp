@@ -18,6 +18,12 @@ const Texture* Textures::find(const std::string& path) const {
   return it == textures_.end() ? nullptr : it->second.get();
 }
 
+void Textures::releasePixels(const Texture& texture) {
+  auto it = textures_.find(texture.path);
+  if (it != textures_.end() && it->second.get() == &texture)
+    std::vector<uint8_t>().swap(it->second->rgba);
+}
+
 std::vector<const Texture*> Textures::all() const {
   std::vector<const Texture*> out;
   for (const auto& [path, texture] : textures_) out.push_back(texture.get());

@@ -81,6 +81,8 @@ class Textures {
   const Texture& add(Texture texture);
   const Texture* find(const std::string& path) const;
   std::vector<const Texture*> all() const;
+  // Frees the pixels of one of these once the GPU holds them; its size stays.
+  void releasePixels(const Texture& texture);
 
  private:
   std::map<std::string, std::unique_ptr<Texture>> textures_;

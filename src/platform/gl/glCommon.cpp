@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
+#include <utility>
 
 namespace engine::gl {
 
@@ -194,8 +195,9 @@ void BackFaceCulling::set(bool cull) {
 }
 
 bool TextureCache::current(const Entry& e, const Texture& t) {
-  return e.pixels == t.rgba.data() && e.width == t.width && e.height == t.height &&
-         e.repeat == t.repeat && e.smooth == t.smooth;
+  const bool samePixels = t.rgba.empty() ? e.released : e.pixels == t.rgba.data();
+  return samePixels && e.width == t.width && e.height == t.height && e.repeat == t.repeat &&
+         e.smooth == t.smooth;
 }
 
 MipLevel halved(const uint8_t* rgba, int width, int height) {
@@ -250,11 +252,22 @@ void TextureCache::upload(Entry& e, const Texture& t) const {
 }
 
 GLuint TextureCache::get(const Texture& texture) {
+  auto it = entries_.find(&texture);
+  if (it != entries_.end() && current(it->second, texture)) return it->second.name.id();
   const size_t expected = size_t(texture.width) * size_t(texture.height) * 4;
   if (texture.width <= 0 || texture.height <= 0 || texture.rgba.size() < expected) return 0;
   Entry& e = entries_[&texture];
-  if (!current(e, texture)) upload(e, texture);
+  upload(e, texture);
+  e.released = false;
+  uploaded_.push_back(&texture);
   return e.name.id();
+}
+
+std::vector<const Texture*> TextureCache::takeUploaded() { return std::exchange(uploaded_, {}); }
+
+void TextureCache::markReleased(const Texture& texture) {
+  auto it = entries_.find(&texture);
+  if (it != entries_.end() && texture.rgba.empty()) it->second.released = true;
 }
 
 GLuint TextureCache::white() {

@@ -151,10 +151,14 @@ enum class MipmapBlend { Blended, Nearest };
 class TextureCache {
  public:
   explicit TextureCache(MipmapBlend mipmaps = MipmapBlend::Blended) : mipmaps_(mipmaps) {}
-  // 0 for a texture without pixels.
+  // 0 for a texture without pixels, unless they were let go after upload.
   GLuint get(const Texture& texture);
   // A 1x1 opaque white texture, for materials without one.
   GLuint white();
+  // The textures uploaded since the last call, each once.
+  std::vector<const Texture*> takeUploaded();
+  // Their pixels were freed after upload: what was uploaded stays in use.
+  void markReleased(const Texture& texture);
 
  private:
   struct Entry {
@@ -162,12 +166,14 @@ class TextureCache {
     const uint8_t* pixels = nullptr;  // what was uploaded, to notice replacements
     int width = 0, height = 0;
     bool repeat = false, smooth = false;
+    bool released = false;
   };
   static bool current(const Entry& entry, const Texture& texture);
   void upload(Entry& entry, const Texture& texture) const;
 
   MipmapBlend mipmaps_;
   std::unordered_map<const Texture*, Entry> entries_;
+  std::vector<const Texture*> uploaded_;
   GlName white_;
 };
 

@@ -114,6 +114,15 @@ void GlRenderer::render(Scene& scene) {
   lastFrame_.wait();
   uploadAhead(scene);
   drawFrame(scene);
+  releaseUploaded(scene);
+}
+
+void GlRenderer::releaseUploaded(Scene& scene) {
+  for (const Texture* texture : textures_.takeUploaded()) {
+    if (!releasePixels_) continue;
+    scene.textures().releasePixels(*texture);
+    textures_.markReleased(*texture);
+  }
 }
 
 // Textures of a scene about to replace this one, a few a frame: all at once in its first
@@ -139,6 +148,7 @@ Redraw GlRenderer::renderIfChanged(Scene& scene) {
     if (moved < kUnseenMotionPixels) return Redraw::Pending;
   }
   draw(size, signature);
+  releaseUploaded(scene);
   return Redraw::Drawn;
 }
 

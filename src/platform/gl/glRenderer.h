@@ -71,6 +71,10 @@ class GlRenderer : public Renderer {
   // Draws `frames` frames, each waited for with glFinish, and says how long each took.
   std::vector<FrameTiming> timeFrames(Scene& scene, int frames);
 
+  // Frees each texture's pixels in the scene once uploaded: for a session whose one renderer
+  // is the only reader of them.
+  void releasePixelsAfterUpload() { releasePixels_ = true; }
+
   SceneRenderer& sceneRenderer() { return *scene_; }
   const FrameTarget& target() const { return target_; }
 
@@ -81,6 +85,7 @@ class GlRenderer : public Renderer {
   // Prepares both renderers and returns the signature of what they would draw.
   std::uint64_t prepare(Scene& scene, Vec2 size);
   void draw(Vec2 size, std::uint64_t signature);
+  void releaseUploaded(Scene& scene);
 
   SizeSource drawableSize_;
   TextureCache textures_;  // before the renderers that share it
@@ -90,6 +95,7 @@ class GlRenderer : public Renderer {
   std::optional<std::uint64_t> drawn_;  // signature of the frame last drawn
   Mat4 drawnCamera_{1.0f};              // and its camera
   FrameFence lastFrame_;
+  bool releasePixels_ = false;
 };
 
 }  // namespace engine::gl

@@ -108,6 +108,7 @@ std::unique_ptr<SdlBackends> SdlBackends::open(const RunConfig& config, std::str
     error = "cannot start the renderer: " + error;
     return nullptr;
   }
+  b->renderer->releasePixelsAfterUpload();
   if (config.mute) return b;
   std::string audioError;
   b->mixer = SdlMixerAudio::open(audioError);
