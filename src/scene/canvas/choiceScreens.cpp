@@ -35,9 +35,11 @@ void selectChallenge(GameObject& canvas) {
   level.gameObject().addComponent<ui::Button>();
   label(level.gameObject(), "Text", at(0, 0, 120, 80), "1", 28.0f, TextAnchor::MiddleCenter,
         palette::kDarkText);
-  image(level.gameObject(), "Lock", at(0, 0, 120, 80), res::kPanel, Colour(0.1f, 0.1f, 0.1f, 0.8f))
+  // Locked, the number shows dimmed with a small padlock in the corner, not half hidden
+  // behind a large one.
+  image(level.gameObject(), "Lock", at(0, 0, 120, 80), res::kPanel, Colour(0.1f, 0.1f, 0.1f, 0.6f))
       .raycastTarget = false;
-  image(*level.gameObject().find("Lock"), "Icon", at(0, 0, 44, 44), res::kLock).raycastTarget =
+  image(*level.gameObject().find("Lock"), "Icon", at(40, -20, 30, 30), res::kLock).raycastTarget =
       false;
 }
 
