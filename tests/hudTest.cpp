@@ -264,4 +264,24 @@ TEST_F(Hud, TheBannerKeepsClearOfTheHudAndThePlayingArea) {
   }
 }
 
+// In a time trial the clock sits over the power meter: the slider's handle at full power
+// stays clear of it, with room to spare.
+TEST_F(Hud, TheClockKeepsClearOfThePowerMetersHandleAtFullPower) {
+  start(mainScript::TIME_TRIAL, mainScript::SOLO);
+  playUntilToss();
+  world.frames(60);  // the meters have slid in
+  const std::string hud = "Canvas/InGame/";
+  engine::GameObject& slider = *game.scene().find(hud + "PowerMeters/Parent/SetPower/Slider");
+  slider.getComponent<engine::ui::Slider>()->setValueWithoutNotify(1.0f);
+  world.frame(kFrame);
+  const engine::ui::Rect handle = screenRectOf(*slider.find("Handle"));
+  for (const char* path : {"RightSideText", "RightSideText/Title"}) {
+    SCOPED_TRACE(path);
+    const engine::ui::Rect clock = screenRectOf(*game.scene().find(hud + path));
+    EXPECT_FALSE(overlap(clock, handle));
+    const float gap = std::max(handle.min.y - clock.max().y, clock.min.y - handle.max().y);
+    EXPECT_GT(gap, 0.01f * game.scene().app().screenSize().y) << "a hair apart";
+  }
+}
+
 }  // namespace

@@ -144,8 +144,9 @@ void powerFlick(GameObject& parent) {
 }
 
 void powerMeters(GameObject& s) {
+  // A little below the middle: the handle at full power clears the time trial's clock.
   GameObject& meters =
-      element(s, "PowerMeters", anchored({1.0f, 0.5f}, kPowerMeterHomeX, 0, 110, 330));
+      element(s, "PowerMeters", anchored({1.0f, 0.5f}, kPowerMeterHomeX, -24, 110, 330));
   ui::RectTransform::of(meters)->pivot = {0.0f, 0.5f};
   ui::RectTransform::of(card(meters, "BG", {}).gameObject())->stretch();
   GameObject& parent = stretched(meters, "Parent");
