@@ -72,11 +72,11 @@ Mesh turnedLeg(float low, float high, float thickness) {
                        meshes::LatheUv::Wrapped);
 }
 
-engine::MeshRenderer& addPart(engine::Scene& scene, const char* name, GameObject& room, Mesh mesh,
+engine::MeshRenderer& addPart(engine::Scene& scene, std::string name, GameObject& room, Mesh mesh,
                               const engine::Material& material, const Vec3& at = Vec3(0.0f),
                               const Vec3& euler = Vec3(0.0f)) {
-  return addRenderer(place(scene, name, &room, at, euler), meshes::share(std::move(mesh)),
-                     material);
+  return addRenderer(place(scene, std::move(name), &room, at, euler),
+                     meshes::share(std::move(mesh)), material);
 }
 
 // Four walls facing in, `half` from the centre, floor to ceiling.
@@ -156,21 +156,41 @@ Mesh skirting(float half) {
 
 Mesh shelf() {
   const float height = 70.0f;
-  std::vector<Mesh> parts{boxAt(Vec3(1, height * 0.5f, 12), Vec3(-20, kFloorY + height * 0.5f, 0)),
-                          boxAt(Vec3(1, height * 0.5f, 12), Vec3(20, kFloorY + height * 0.5f, 0))};
+  std::vector<Mesh> parts{
+      boxAt(Vec3(1, height * 0.5f, 12), Vec3(-20, kFloorY + height * 0.5f, 0)),
+      boxAt(Vec3(1, height * 0.5f, 12), Vec3(20, kFloorY + height * 0.5f, 0)),
+      // A back, a plinth and a cornice standing proud of the sides.
+      boxAt(Vec3(20, height * 0.5f, 0.4f), Vec3(0, kFloorY + height * 0.5f, -11.4f)),
+      boxAt(Vec3(21.4f, 1.6f, 12.6f), Vec3(0, kFloorY + 1.6f, 0.2f)),
+      boxAt(Vec3(22.5f, 1.2f, 13.2f), Vec3(0, kFloorY + height + 1.2f, 0.4f))};
   for (int level = 0; level < 4; ++level)
     parts.push_back(boxAt(Vec3(21, 0.8f, 12), Vec3(0, kFloorY + 4.0f + 21.0f * float(level), 0)));
   return meshes::merged(parts);
 }
 
-Mesh books() {
+constexpr int kBindings = 4;
+
+// The books of one binding (0 .. kBindings - 1) on the three lower shelves: rows of varied
+// heights and thicknesses, the last of each row leaning on its neighbour.
+Mesh books(int binding) {
   std::vector<Mesh> parts;
-  for (int level = 0; level < 3; ++level)
+  for (int level = 0; level < 3; ++level) {
+    const float base = kFloorY + 4.8f + 21.0f * float(level);
+    float x = -19.0f;
     for (int i = 0; i < 9; ++i) {
-      const float h = 6.0f + float((i * 7 + level * 3) % 5);
-      parts.push_back(boxAt(Vec3(1.6f, h, 7), Vec3(-16.0f + 3.6f * float(i),
-                                                   kFloorY + 4.8f + 21.0f * float(level) + h, 0)));
+      const int k = i * 7 + level * 3;
+      const float half = 0.9f + 0.3f * float(k % 3), h = 6.0f + float(k % 5);
+      const float depth = 6.0f + 0.5f * float(k % 2);
+      // The last one leans its top on the one before, its foot on the shelf.
+      const float tilt = i == 8 ? glm::radians(20.0f) : 0.0f;
+      const Vec3 centre(x + half * std::cos(tilt) + h * std::sin(tilt),
+                        base + h * std::cos(tilt) + half * std::sin(tilt), 0);
+      if ((i + 2 * level) % kBindings == binding)
+        parts.push_back(
+            posed(meshes::box(Vec3(half, h, depth)), centre, Vec3(0, 0, glm::degrees(tilt))));
+      x += 2.0f * half + 0.15f;
     }
+  }
   return meshes::merged(parts);
 }
 
@@ -190,8 +210,13 @@ void buildFurnishedRoom(engine::Scene& scene) {
   addPart(scene, "sofa", room, sofa(), plain(Vec4(0.22f, 0.32f, 0.42f, 1), 0.05f), Vec3(0, 0, 72));
   addPart(scene, "shelf", room, shelf(), textured(scene, content::paths::kFrame, oak),
           Vec3(-96, 0, -20), Vec3(0, 90, 0));
-  addPart(scene, "books", room, books(), plain(Vec4(0.6f, 0.5f, 0.35f, 1), 0.1f), Vec3(-96, 0, -20),
-          Vec3(0, 90, 0));
+  constexpr Vec4 kBindingColours[kBindings] = {{0.45f, 0.12f, 0.1f, 1},
+                                               {0.14f, 0.2f, 0.36f, 1},
+                                               {0.16f, 0.3f, 0.2f, 1},
+                                               {0.7f, 0.55f, 0.25f, 1}};
+  for (int b = 0; b < kBindings; ++b)
+    addPart(scene, "books" + std::to_string(b), room, books(b), plain(kBindingColours[b], 0.15f),
+            Vec3(-96, 0, -20), Vec3(0, 90, 0));
   // Lamp over the table: its shade hangs high enough to leave the camera's view clear.
   const float shadeTop = 58.0f;
   addPart(scene, "lampCord", room,
