@@ -126,4 +126,34 @@ TEST(SceneLook, APieceHasAContactShadowAtItsRim) {
     EXPECT_LT(luminance(frame->image, frame->probes[i]), 0.88f * open) << i;
 }
 
+// Seen from inside the plain room, each window shows daylight in its panes, brighter than the
+// painted wall beside it: the panes stand in front of the wall, facing the room.
+TEST(SceneLook, ThePlainRoomsWindowsShowDaylight) {
+  if (!haveOffscreenGl()) GTEST_SKIP() << "no offscreen GLES 3 context";
+  for (const char* name : {"windowLeft", "windowBack"}) {
+    SCOPED_TRACE(name);
+    std::vector<Vec3> points;  // filled once the scene is built
+    const std::optional<Rendered> frame = render(points, [&](engine::Scene& scene) {
+      const engine::Transform& window =
+          scene.find(std::string(scene::paths::kRoom0) + "/" + name)->transform();
+      const auto at = [&](float x, float y, float z) {
+        return Vec3(window.localToWorld() * engine::Vec4(x, y, z, 1.0f));
+      };
+      for (const float x : {-9.0f, 9.0f})
+        for (const float y : {-8.0f, 8.0f}) points.push_back(at(x, y, 0.4f));
+      points.push_back(at(32.0f, 0.0f, 1.2f));  // the wall
+      engine::Transform& camera = scene.mainCamera()->transform();
+      camera.setPosition(at(0.0f, 0.0f, -60.0f));
+      camera.lookAt(at(0.0f, 0.0f, 0.0f));
+    });
+    ASSERT_TRUE(frame);
+    const float wall = luminance(frame->image, frame->probes.back());
+    for (size_t i = 0; i + 1 < frame->probes.size(); ++i) {
+      const float pane = luminance(frame->image, frame->probes[i]);
+      EXPECT_GT(pane, 170.0f) << i;
+      EXPECT_GT(pane, wall * 1.25f) << i;
+    }
+  }
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
-// Renders the board offscreen from the in-game rig and from the menu rig, one PNG each:
+// Renders the board offscreen from the in-game rig and from the menu rig, and the furnished
+// room from the menu rig, one PNG each:
 //   carrom-views OUTDIR
 #include <cstdio>
 #include <string>
@@ -22,7 +23,8 @@ void placeOnMenuRig(engine::Scene& scene) {
   camera.setLocalRotation(engine::Quat(1, 0, 0, 0));
 }
 
-int render(const content::GeneratedContent& generated, const std::string& path, bool menuRig) {
+int render(const content::GeneratedContent& generated, const std::string& path, bool menuRig,
+           bool furnished = false) {
   engine::RunConfig config;
   config.mode = engine::RunConfig::Mode::Offscreen;
   config.mute = true;
@@ -32,6 +34,8 @@ int render(const content::GeneratedContent& generated, const std::string& path, 
     content::install(generated, scene.textures(), scene.clips());
     scene::buildGameScene(scene);
     if (menuRig) placeOnMenuRig(scene);
+    scene.find(scene::paths::kRoom0)->setActive(!furnished);
+    scene.find(scene::paths::kRoom1)->setActive(furnished);
   });
 }
 
@@ -45,5 +49,6 @@ int main(int argc, char** argv) {
   const std::string dir = argv[1];
   const content::GeneratedContent generated = content::generateAll();
   if (int code = render(generated, dir + "/in-game.png", false)) return code;
-  return render(generated, dir + "/menu.png", true);
+  if (int code = render(generated, dir + "/menu.png", true)) return code;
+  return render(generated, dir + "/menu-furnished.png", true, true);
 }

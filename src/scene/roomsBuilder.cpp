@@ -94,12 +94,59 @@ void addWalls(engine::Scene& scene, GameObject& room, float half,
   }
 }
 
+// A band round the foot of four walls `half` from the centre, from `low` to `high`, standing
+// `depth` out from them: skirting, panelling, a rail.
+Mesh wallBand(float half, float low, float high, float depth) {
+  std::vector<Mesh> parts;
+  const float h = (high - low) * 0.5f, d = depth * 0.5f;
+  for (int side = 0; side < 4; ++side) {
+    const bool alongX = side % 2 == 0;
+    const float at = (side < 2 ? 1.0f : -1.0f) * (half - d);
+    parts.push_back(boxAt(alongX ? Vec3(half, h, d) : Vec3(d, h, half),
+                          alongX ? Vec3(0, low + h, at) : Vec3(at, low + h, 0)));
+  }
+  return meshes::merged(parts);
+}
+
+// A window in the wall plane (x across, y up, facing -z): a frame with a sill and a cross of
+// glazing bars in `wood`, and daylight in the panes.
+void addWindow(engine::Scene& scene, GameObject& room, const char* name, const Vec3& at, float yaw,
+               const engine::Material& wood) {
+  constexpr float kHalfWidth = 18.0f, kHalfHeight = 16.0f, kFrame = 1.6f, kBar = 0.6f;
+  GameObject& window = place(scene, name, &room, at, Vec3(0, yaw, 0));
+  const float w = kHalfWidth, h = kHalfHeight, f = kFrame;
+  addPart(
+      scene, "frame", window,
+      meshes::merged(
+          {boxAt(Vec3(w + f, f, 1.2f), Vec3(0, h + f, 0)),
+           boxAt(Vec3(w + f, f, 1.2f), Vec3(0, -h - f, 0)),
+           boxAt(Vec3(f, h, 1.2f), Vec3(-w - f, 0, 0)), boxAt(Vec3(f, h, 1.2f), Vec3(w + f, 0, 0)),
+           boxAt(Vec3(w + 3.5f, 0.7f, 3.0f), Vec3(0, -h - 2.0f * f - 0.7f, -1.8f)),
+           boxAt(Vec3(kBar, h, 0.6f), Vec3(0.0f)), boxAt(Vec3(w, kBar, 0.6f), Vec3(0.0f))}),
+      wood)
+      .castShadows = false;
+  engine::Material daylight = plain(Vec4(0.78f, 0.87f, 0.96f, 1), 0.0f);
+  daylight.unlit = true;
+  addPart(scene, "daylight", window, meshes::plane(w, h, 0.0f), daylight, Vec3(0, 0, 0.4f),
+          Vec3(-90, 0, 0))
+      .castShadows = false;
+}
+
 void buildPlainRoom(engine::Scene& scene) {
   GameObject& room = place(scene, paths::kRoom0, nullptr, Vec3(0.0f));
   engine::Material carpet =
       textured(scene, content::paths::kRoom0Floor, Vec4(0.3f, 0.29f, 0.28f, 1));
   carpet.specular = 0.0f;
-  addPart(scene, "floor", room, meshes::plane(160, 160, 0.05f), carpet, Vec3(0, kFloorY, 0));
+  constexpr float kHalf = 80.0f, kPanelTop = kFloorY + 24.0f;
+  addPart(scene, "floor", room, meshes::plane(kHalf, kHalf, 0.05f), carpet, Vec3(0, kFloorY, 0));
+  // A rug under the stand: a dark gold border round a deep red field, both dimmer than the
+  // board so that it stands out.
+  addPart(scene, "rugBorder", room, meshes::plane(44, 44, 0.0f),
+          plain(Vec4(0.4f, 0.33f, 0.22f, 1), 0.0f), Vec3(0, kFloorY + 0.05f, 0))
+      .castShadows = false;
+  addPart(scene, "rug", room, meshes::plane(40, 40, 0.0f), plain(Vec4(0.3f, 0.1f, 0.09f, 1), 0.0f),
+          Vec3(0, kFloorY + 0.1f, 0))
+      .castShadows = false;
   const float slab = sizes::kOuterHalfSize + 0.5f;
   addPart(scene, "stand", room,
           meshes::merged({boxAt(Vec3(slab, 0.4f, slab), Vec3(0, kBoardUnderside - 0.4f, 0)),
@@ -107,7 +154,20 @@ void buildPlainRoom(engine::Scene& scene) {
                           columnAt(10.0f, kFloorY, kFloorY + 1.0f)}),
           plain(Vec4(0.2f, 0.2f, 0.22f, 1), 0.4f))
       .material.cullBackFaces = true;
-  addWalls(scene, room, 160.0f, plain(Vec4(0.24f, 0.23f, 0.22f, 1), 0.0f));
+  // Painted walls over darker panelling, a rail and skirting, two windows of daylight.
+  addWalls(scene, room, kHalf, plain(Vec4(0.5f, 0.46f, 0.4f, 1), 0.0f));
+  addPart(scene, "panelling", room, wallBand(kHalf, kFloorY, kPanelTop, 0.8f),
+          plain(Vec4(0.3f, 0.25f, 0.2f, 1), 0.1f))
+      .castShadows = false;
+  const engine::Material trim = plain(Vec4(0.88f, 0.85f, 0.78f, 1), 0.2f);
+  addPart(scene, "trim", room,
+          meshes::merged({wallBand(kHalf, kPanelTop, kPanelTop + 1.6f, 1.8f),
+                          wallBand(kHalf, kFloorY, kFloorY + 5.0f, 1.6f)}),
+          trim)
+      .castShadows = false;
+  const float sill = kPanelTop + 20.0f;
+  addWindow(scene, room, "windowLeft", Vec3(-kHalf + 1.2f, sill, 30.0f), 270.0f, trim);
+  addWindow(scene, room, "windowBack", Vec3(-30.0f, sill, kHalf - 1.2f), 0.0f, trim);
 }
 
 Mesh table() {
@@ -138,18 +198,6 @@ Mesh sofa() {
     for (const float end : {-1.0f, 1.0f})
       parts.push_back(
           posed(turnedLeg(kFloorY, seat - 15, 1.1f), Vec3(side * 33, 0, end * 11), Vec3(0.0f)));
-  }
-  return meshes::merged(parts);
-}
-
-// Skirting along the foot of the four walls.
-Mesh skirting(float half) {
-  std::vector<Mesh> parts;
-  for (int side = 0; side < 4; ++side) {
-    const bool alongX = side % 2 == 0;
-    const float at = (side < 2 ? 1.0f : -1.0f) * (half - 0.5f);
-    parts.push_back(boxAt(alongX ? Vec3(half, 2.5f, 0.5f) : Vec3(0.5f, 2.5f, half),
-                          alongX ? Vec3(0, kFloorY + 2.5f, at) : Vec3(at, kFloorY + 2.5f, 0)));
   }
   return meshes::merged(parts);
 }
@@ -232,7 +280,8 @@ void buildFurnishedRoom(engine::Scene& scene) {
       .castShadows = false;
   addWalls(scene, room, 110.0f,
            textured(scene, content::paths::kRoom1Wall, Vec4(0.78f, 0.72f, 0.62f, 1)));
-  addPart(scene, "skirting", room, skirting(110.0f), plain(Vec4(0.93f, 0.9f, 0.84f, 1), 0.2f))
+  addPart(scene, "skirting", room, wallBand(110.0f, kFloorY, kFloorY + 5.0f, 1.0f),
+          plain(Vec4(0.93f, 0.9f, 0.84f, 1), 0.2f))
       .castShadows = false;
   addPart(scene, "ceiling", room, meshes::plane(110, 110, 0.0f),
           plain(Vec4(0.85f, 0.83f, 0.8f, 1), 0.0f), Vec3(0, kCeilingY, 0), Vec3(180, 0, 0))
