@@ -150,6 +150,31 @@ TEST(LoadingScreen, WithoutThreadsTheStepsRunAFewAFrameAndInstallInOrder) {
   EXPECT_EQ(installed, ran);
 }
 
+// The audio device readies the game's clips in the loading frames (converting a minute of
+// music took a quarter of a second in a browser), and the game scene waits for all of them.
+TEST(LoadingScreen, TheGameSceneWaitsUntilTheAudioDeviceHasReadiedEveryClip) {
+  const std::vector<std::string> clips{"Sounds/a", "Sounds/b"};
+  Steps steps{[clips] {
+    return engine::SceneRecipe::Install([clips](engine::Scene& s) {
+      for (const std::string& path : clips) s.clips().add({path, 22050, 1, {1, 2, 3}});
+    });
+  }};
+  for (const bool threaded : {true, false}) {
+    LoadingWorld w(steps, threaded);
+    w.audio.setPrepareCalls(30);
+    w.loading->delayStart = w.loading->duration = w.loading->delay = 0.0f;
+    bool activeBeforeReady = false;
+    for (int i = 0; i < 2000 && !w.gameActive(); ++i) {
+      w.frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      activeBeforeReady |= w.gameActive() && !w.audio.prepared(clips[0]);
+      activeBeforeReady |= w.gameActive() && !w.audio.prepared(clips[1]);
+    }
+    EXPECT_TRUE(w.gameActive()) << threaded;
+    EXPECT_FALSE(activeBeforeReady) << threaded;
+  }
+}
+
 // Its sprites are made before the first frame, the game's other pictures on the worker: a
 // sprite missing from that short list would show as a plain box until the game is in.
 TEST(LoadingScreen, EverySpriteItShowsIsMadeBeforeItsFirstFrame) {

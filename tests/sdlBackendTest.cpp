@@ -388,6 +388,22 @@ TEST_F(MixerAudio, ClipsConvertToTheDeviceFormat) {
   }
 }
 
+// Loading frames convert the music a slice at a time: with no time left a slice a call, then
+// ready, and what plays is the clip converted in full.
+TEST_F(MixerAudio, AClipIsReadiedASliceAtATimeAndThenPlaysWhole) {
+  AudioClip sweep = tone("Sounds/sweep", 22050, 1, 3 * ClipConversion::kSliceFrames);
+  for (size_t i = 0; i < sweep.samples.size(); ++i)
+    sweep.samples[i] = int16_t(8000.0 * std::sin(double(i) * double(i) * 1e-6));
+  int calls = 1;
+  while (!audio_->prepare(sweep, 0.0)) ++calls;
+  EXPECT_GE(calls, 3) << "no time left: a slice a call";
+  EXPECT_TRUE(audio_->prepare(sweep, 0.0)) << "ready stays ready";
+  EXPECT_TRUE(audio_->isPlaying(audio_->play({&sweep, "board", 1.0f, false})));
+  OutputFormat device;
+  Mix_QuerySpec(&device.frequency, &device.format, &device.channels);
+  EXPECT_EQ(size_t(Mix_GetChunk(0)->alen), convertClip(sweep, device).size());
+}
+
 TEST(SdlSession, OffscreenRecordingReplaysHeadlessToTheSameFile) {
   const std::string base =
       (fs::temp_directory_path() / "carrom-sdl-").string() + std::to_string(::getpid());

@@ -23,6 +23,12 @@ const AudioClip* AudioClips::find(const std::string& path) const {
   return it == clips_.end() ? nullptr : it->second.get();
 }
 
+std::vector<const AudioClip*> AudioClips::all() const {
+  std::vector<const AudioClip*> out;
+  for (const auto& [path, clip] : clips_) out.push_back(clip.get());
+  return out;
+}
+
 AudioDevice& AudioSource::device() const { return scene().audio(); }
 
 void AudioSource::play() {

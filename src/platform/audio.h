@@ -25,6 +25,7 @@ class AudioClips {
  public:
   const AudioClip& add(AudioClip clip);
   const AudioClip* find(const std::string& path) const;
+  std::vector<const AudioClip*> all() const;
 
  private:
   std::map<std::string, std::unique_ptr<AudioClip>> clips_;
@@ -44,6 +45,10 @@ class AudioDevice {
   virtual void stop(int voice) = 0;
   virtual bool isPlaying(int voice) const = 0;
   virtual void setVolume(int voice, float volume) = 0;
+  // Readies a clip ahead of its first play, working for about `seconds` at most; true once
+  // ready, false when the time is up first. A device that plays clips as they are is always
+  // ready.
+  virtual bool prepare(const AudioClip& /*clip*/, double /*seconds*/) { return true; }
 };
 
 class AudioSource : public Behaviour<AudioSource> {

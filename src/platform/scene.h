@@ -55,6 +55,7 @@ class Scene {
   Textures& textures() { return textures_; }
   RenderSettings& renderSettings() { return renderSettings_; }
   AudioDevice& audio() const { return *services_.audio; }
+  bool hasAudio() const { return services_.audio != nullptr; }
   AppServices& app() const { return *services_.app; }
   SettingsStore& settings() const { return *services_.settings; }
   Advertising* advertising() const { return services_.ads; }

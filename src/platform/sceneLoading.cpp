@@ -18,6 +18,8 @@ double secondsSince(Clock::time_point start) {
 // Without threads, what a frame gives the steps: with its drawing, within a loading frame's
 // budget of 50 ms.
 constexpr double kStepSliceSeconds = 0.02;
+// And what it gives the audio device to ready the scene's clips once they are installed.
+constexpr double kClipSliceSeconds = 0.008;
 
 }  // namespace
 
@@ -40,6 +42,7 @@ SceneLoad& SceneLoader::loadSceneAsync(const std::string& name) {
   load_ = SceneLoad();
   pending_ = name;
   uploads_.clear();
+  clips_.clear();
   auto it = recipes_.find(name);
   Steps steps;
   if (it != recipes_.end()) steps = it->second.prepare;
@@ -75,6 +78,18 @@ void SceneLoader::install(Scene& scene, Prepared prepared) {
     if (part) part(scene);
   load_.ready_ = true;
   if (uploadsAhead_) uploads_ = scene.textures().all();
+  if (scene.hasAudio()) clips_ = scene.clips().all();
+}
+
+// The clips readied ahead, so the game's first sounds (a minute of music) start at once. A
+// clip not ready yet has had the rest of the slice.
+void SceneLoader::prepareClips(AudioDevice& audio) {
+  const auto start = Clock::now();
+  while (!clips_.empty()) {
+    const double left = kClipSliceSeconds - secondsSince(start);
+    if (left <= 0.0 || !audio.prepare(*clips_.back(), left)) return;
+    clips_.pop_back();
+  }
 }
 
 bool SceneLoader::poll(Scene& scene) {
@@ -91,7 +106,9 @@ bool SceneLoader::poll(Scene& scene) {
     steps_.clear();
     install(scene, std::move(stepped_));
   }
-  return load_.allowSceneActivation && (waitForWorker_ || uploads_.empty());
+  if (waitForWorker_) return load_.allowSceneActivation;
+  if (!clips_.empty()) prepareClips(scene.audio());
+  return load_.allowSceneActivation && uploads_.empty() && clips_.empty();
 }
 
 void SceneLoader::activate(Scene& scene) {
@@ -99,6 +116,7 @@ void SceneLoader::activate(Scene& scene) {
   active_ = std::move(pending_);
   pending_.clear();
   uploads_.clear();
+  clips_.clear();
   if (it != recipes_.end() && it->second.build) it->second.build(scene);
   load_.activated_ = true;
 }

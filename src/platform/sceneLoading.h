@@ -2,8 +2,8 @@
 // Scenes by name, loaded in the background with their activation held until allowed. The
 // heavy half of a load (generating pictures and sounds) runs in steps on a worker thread, or,
 // where there are no threads, on the game thread a few steps a frame; the game thread installs
-// the steps' results, uploads the textures ahead a slice per drawn frame, and builds the
-// scene's objects when it activates. Root objects kept across scene changes stay.
+// the steps' results, uploads the textures and readies the clips ahead a slice a frame, and
+// builds the scene's objects when it activates. Root objects kept across scene changes stay.
 #include <functional>
 #include <future>
 #include <map>
@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class AudioDevice;
+struct AudioClip;
 class Scene;
 struct Texture;
 
@@ -77,12 +79,14 @@ class SceneLoader {
   // Steps in this poll's slice of the frame; true once none is left.
   bool stepOnGameThread(bool all);
   void install(Scene& scene, Prepared prepared);
+  void prepareClips(AudioDevice& audio);
 
   std::future<Prepared> future_;
   Steps steps_;  // without threads: those not run yet, from stepsDone_ on
   size_t stepsDone_ = 0;
   Prepared stepped_;
   std::vector<const Texture*> uploads_;
+  std::vector<const AudioClip*> clips_;  // for the audio device to ready before the change
   bool uploadsAhead_ = false, waitForWorker_ = false, threaded_ = kThreads;
   bool shown_ = false;  // without threads: the first poll only lets the loading screen show
   double workerSeconds_ = 0.0;

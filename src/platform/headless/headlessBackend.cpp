@@ -26,6 +26,15 @@ bool RecordingAudio::isPlaying(int voice) const {
                      [&](const Voice& v) { return v.id == voice && now() < v.end; });
 }
 
+bool RecordingAudio::prepare(const AudioClip& clip, double) {
+  return ++prepares_[clip.path] >= prepareCalls_;
+}
+
+bool RecordingAudio::prepared(const std::string& clip) const {
+  const auto it = prepares_.find(clip);
+  return it != prepares_.end() && it->second >= prepareCalls_;
+}
+
 void RecordingAudio::setVolume(int voice, float volume) {
   for (auto& v : voices_)
     if (v.id == voice) v.volume = volume;

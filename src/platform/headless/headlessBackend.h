@@ -1,6 +1,7 @@
 #pragma once
 // Backends for runs without window, GPU or sound card: a recording audio device and
 // application services with a fixed screen.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ class RecordingAudio : public AudioDevice {
   void stop(int voice) override;
   bool isPlaying(int voice) const override;
   void setVolume(int voice, float volume) override;
+  // Each clip is ready after `calls` calls of prepare, as a long conversion would be.
+  bool prepare(const AudioClip& clip, double seconds) override;
+  void setPrepareCalls(int calls) { prepareCalls_ = calls; }
+  bool prepared(const std::string& clip) const;
   const std::vector<Record>& plays() const { return plays_; }
   void clear() { plays_.clear(); }
 
@@ -42,6 +47,8 @@ class RecordingAudio : public AudioDevice {
   std::vector<Record> plays_;
   std::vector<Voice> voices_;
   int nextVoice_ = 0;
+  int prepareCalls_ = 1;
+  std::map<std::string, int> prepares_;  // calls so far, by clip
 };
 
 class HeadlessApp : public AppServices {

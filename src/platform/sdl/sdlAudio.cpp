@@ -1,15 +1,16 @@
 #include "platform/sdl/sdlAudio.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "platform/sdl/quietStderr.h"
 
 namespace engine::sdl {
 
 namespace {
-constexpr size_t kSliceFrames = 16384;
 // Silence put after the clip carries the resampler's tail out before the flush, which in
 // SDL 2.26 drops what the resampler still holds.
 constexpr size_t kTailFrames = 1024;
@@ -17,39 +18,60 @@ constexpr size_t kTailFrames = 1024;
 
 // Through a stream a slice at a time: SDL_AudioCVT converts in place in a buffer of the
 // worst case's size, 16 times the clip for the music (42 MB held for a 10 MB result).
-std::vector<uint8_t> convertClip(const AudioClip& clip, const OutputFormat& to) {
-  const size_t channels = size_t(std::max(1, clip.channels));
-  const size_t frames = clip.samples.size() / channels;
-  if (frames == 0 || clip.sampleRate <= 0) return {};
-  SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, Uint8(clip.channels), clip.sampleRate,
-                                               to.format, Uint8(to.channels), to.frequency);
-  if (!stream) return {};
+ClipConversion::ClipConversion(const AudioClip& clip, const OutputFormat& to)
+    : clip_(clip), channels_(size_t(std::max(1, clip.channels))) {
+  frames_ = clip.samples.size() / channels_;
+  if (frames_ == 0 || clip.sampleRate <= 0) return;
+  stream_ = SDL_NewAudioStream(AUDIO_S16SYS, Uint8(clip.channels), clip.sampleRate, to.format,
+                               Uint8(to.channels), to.frequency);
+  if (!stream_) return;
   const size_t outFrameBytes = size_t(SDL_AUDIO_BITSIZE(to.format) / 8) * size_t(to.channels);
   const double ratio = double(to.frequency) / clip.sampleRate;
-  const size_t wanted = size_t(std::llround(double(frames) * ratio)) * outFrameBytes;
-  std::vector<uint8_t> out;
-  out.reserve(wanted + size_t(std::ceil(double(kTailFrames) * ratio) + 64) * outFrameBytes);
-  const auto drain = [&] {
-    const size_t start = out.size();
-    out.resize(start + size_t(SDL_AudioStreamAvailable(stream)));
-    const int got = SDL_AudioStreamGet(stream, out.data() + start, int(out.size() - start));
-    out.resize(start + size_t(std::max(got, 0)));
-  };
+  wanted_ = size_t(std::llround(double(frames_) * ratio)) * outFrameBytes;
+  out_.reserve(wanted_ + size_t(std::ceil(double(kTailFrames) * ratio) + 64) * outFrameBytes);
+}
+
+ClipConversion::~ClipConversion() {
+  if (stream_) SDL_FreeAudioStream(stream_);
+}
+
+void ClipConversion::drain() {
+  const size_t start = out_.size();
+  out_.resize(start + size_t(SDL_AudioStreamAvailable(stream_)));
+  const int got = SDL_AudioStreamGet(stream_, out_.data() + start, int(out_.size() - start));
+  out_.resize(start + size_t(std::max(got, 0)));
+}
+
+bool ClipConversion::step(size_t frames) {
+  if (!stream_) return true;
   bool ok = true;
-  for (size_t at = 0; ok && at < frames; at += kSliceFrames) {
-    const size_t n = std::min(kSliceFrames, frames - at);
-    ok = SDL_AudioStreamPut(stream, clip.samples.data() + at * channels,
-                            int(n * channels * sizeof(int16_t))) == 0;
+  if (at_ < frames_) {
+    const size_t n = std::min(std::max<size_t>(frames, 1), frames_ - at_);
+    ok = SDL_AudioStreamPut(stream_, clip_.samples.data() + at_ * channels_,
+                            int(n * channels_ * sizeof(int16_t))) == 0;
+    at_ += n;
     drain();
+    if (ok && at_ < frames_) return false;
   }
-  const std::vector<int16_t> silence(kTailFrames * channels, 0);
-  ok = ok && SDL_AudioStreamPut(stream, silence.data(), int(silence.size() * sizeof(int16_t))) == 0;
-  ok = ok && SDL_AudioStreamFlush(stream) == 0;
+  const std::vector<int16_t> silence(kTailFrames * channels_, 0);
+  ok =
+      ok && SDL_AudioStreamPut(stream_, silence.data(), int(silence.size() * sizeof(int16_t))) == 0;
+  ok = ok && SDL_AudioStreamFlush(stream_) == 0;
   if (ok) drain();
-  SDL_FreeAudioStream(stream);
-  if (!ok) return {};
-  out.resize(std::min(out.size(), wanted));
-  return out;
+  SDL_FreeAudioStream(stream_);
+  stream_ = nullptr;
+  if (ok)
+    out_.resize(std::min(out_.size(), wanted_));
+  else
+    out_ = {};
+  return true;
+}
+
+std::vector<uint8_t> convertClip(const AudioClip& clip, const OutputFormat& to) {
+  ClipConversion conversion(clip, to);
+  while (!conversion.step()) {
+  }
+  return conversion.take();
 }
 
 std::unique_ptr<SdlMixerAudio> SdlMixerAudio::open(std::string& error, int voices) {
@@ -94,15 +116,37 @@ SdlMixerAudio::~SdlMixerAudio() {
 }
 
 // Converted once per clip; the path and length guard against a new clip at a freed address.
-Mix_Chunk* SdlMixerAudio::chunkFor(const AudioClip& clip) {
+SdlMixerAudio::Chunk& SdlMixerAudio::entryFor(const AudioClip& clip) {
   Chunk& c = chunks_[&clip];
-  if (c.chunk && c.path == clip.path && c.sampleCount == clip.samples.size()) return c.chunk;
+  const bool same = c.path == clip.path && c.sampleCount == clip.samples.size();
+  if (same && (c.chunk || c.conversion)) return c;
   if (c.chunk) Mix_FreeChunk(c.chunk);
-  c.path = clip.path;
-  c.sampleCount = clip.samples.size();
-  c.pcm = convertClip(clip, format_);
-  c.chunk = c.pcm.empty() ? nullptr : Mix_QuickLoad_RAW(c.pcm.data(), Uint32(c.pcm.size()));
+  c = Chunk{
+      clip.path, clip.samples.size(), {}, nullptr, std::make_unique<ClipConversion>(clip, format_)};
+  return c;
+}
+
+bool SdlMixerAudio::convert(Chunk& c, double seconds) {
+  const auto start = std::chrono::steady_clock::now();
+  while (c.conversion && !c.conversion->step())
+    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= seconds)
+      return false;
+  if (c.conversion) {
+    c.pcm = c.conversion->take();
+    c.conversion.reset();
+    c.chunk = c.pcm.empty() ? nullptr : Mix_QuickLoad_RAW(c.pcm.data(), Uint32(c.pcm.size()));
+  }
+  return true;
+}
+
+Mix_Chunk* SdlMixerAudio::chunkFor(const AudioClip& clip) {
+  Chunk& c = entryFor(clip);
+  convert(c, std::numeric_limits<double>::infinity());
   return c.chunk;
+}
+
+bool SdlMixerAudio::prepare(const AudioClip& clip, double seconds) {
+  return convert(entryFor(clip), seconds);
 }
 
 int SdlMixerAudio::channelOf(int voice) const {

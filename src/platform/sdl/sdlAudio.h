@@ -20,7 +20,29 @@ struct OutputFormat {
   int channels = 2;
 };
 
-// A clip's samples as raw PCM in `to`; empty when SDL cannot convert them.
+// A clip's samples as raw PCM in `to`, a slice of frames per step, so a long clip can be
+// converted over several frames. The clip must outlive it.
+class ClipConversion {
+ public:
+  static constexpr size_t kSliceFrames = 16384;
+  ClipConversion(const AudioClip& clip, const OutputFormat& to);
+  ~ClipConversion();
+  ClipConversion(const ClipConversion&) = delete;
+  ClipConversion& operator=(const ClipConversion&) = delete;
+  // True once the whole clip is converted (or found not to convert).
+  bool step(size_t frames = kSliceFrames);
+  // Once done: the PCM, empty when SDL cannot convert the samples.
+  std::vector<uint8_t> take() { return std::move(out_); }
+
+ private:
+  void drain();
+  const AudioClip& clip_;
+  size_t channels_, frames_ = 0, at_ = 0, wanted_ = 0;
+  SDL_AudioStream* stream_ = nullptr;
+  std::vector<uint8_t> out_;
+};
+
+// All at once.
 std::vector<uint8_t> convertClip(const AudioClip& clip, const OutputFormat& to);
 
 class SdlMixerAudio : public AudioDevice {
@@ -36,6 +58,7 @@ class SdlMixerAudio : public AudioDevice {
   void stop(int voice) override;
   bool isPlaying(int voice) const override;
   void setVolume(int voice, float volume) override;
+  bool prepare(const AudioClip& clip, double seconds) override;
 
  private:
   struct Chunk {
@@ -43,8 +66,12 @@ class SdlMixerAudio : public AudioDevice {
     size_t sampleCount = 0;
     std::vector<uint8_t> pcm;  // the mixer reads it in place
     Mix_Chunk* chunk = nullptr;
+    std::unique_ptr<ClipConversion> conversion;  // until the chunk is made
   };
   SdlMixerAudio() = default;
+  Chunk& entryFor(const AudioClip& clip);
+  // Goes on converting for about `seconds`; true once the chunk is made (or cannot be).
+  bool convert(Chunk& c, double seconds);
   Mix_Chunk* chunkFor(const AudioClip& clip);
   int channelOf(int voice) const;
 
