@@ -163,6 +163,61 @@ TEST_F(Expert, AvoidsTheStraightCutTheStrikerWouldFollowIntoThePocket) {
   EXPECT_FALSE(best.strikerPocketed);
 }
 
+// Strokes settled by the tournament rules on a copy of the board, against the game's own rules.
+struct ExpertOfficial : Expert {
+  official::Board rules;  // player 1 (the computer, black) is the shooter
+  ai::Stakes stakes(bool official) const {
+    ai::Stakes s;
+    s.firstOwn = kFirstBlack;
+    s.ownDown = official::kPiecesPerPlayer - rules.left(1);
+    s.opponentDown = official::kPiecesPerPlayer - rules.left(0);
+    s.baselineZ = kBaseline;
+    s.opponentBaselineZ = -kBaseline;
+    s.holes = game.holesTriggerPos;
+    s.official = official;
+    s.officialBoard = rules;
+    s.shooter = 1;
+    return s;
+  }
+  float score(bool official, std::vector<int> pocketed, bool striker = false) {
+    ai::Outcome o;
+    o.pocketed = std::move(pocketed);
+    o.strikerPocketed = striker;
+    o.end = game.boardPose();
+    return ai::ExpertPlanner::score(stakes(official), o, world.scene.physics());
+  }
+};
+
+TEST_F(ExpertOfficial, PocketingTheOpponentsLastPieceOrOnesOwnBeforeTheQueenLosesTheBoard) {
+  board(kMidGame);
+  rules.settle(0, {.own = 8});  // white has one piece left
+  EXPECT_LE(score(true, {kFirstBlack, 0}), -1000.0f);
+  EXPECT_GT(score(true, {kFirstBlack}), 0.0f);
+  rules = {};
+  rules.settle(1, {.own = 8});  // black has one left, the queen is on the board
+  EXPECT_LE(score(true, {kFirstBlack}), -1000.0f);
+  rules = {};
+  rules.settle(1, {.own = 8, .queen = true});  // covered, one own piece left
+  EXPECT_GE(score(true, {kFirstBlack}), 1000.0f);
+}
+
+TEST_F(ExpertOfficial, AFoulWithNothingDownOwesADueAndTheQueenFirstIsWorthNothing) {
+  board(kMidGame);
+  EXPECT_LT(score(true, {}, true), score(false, {}, true)) << "the due owed costs a piece to come";
+  EXPECT_EQ(score(true, {18}), score(true, {})) << "she goes back and the turn passes";
+  EXPECT_GT(score(false, {18}), score(false, {})) << "by the game's rules she waits for cover";
+  rules.settle(1, {.own = 1});
+  EXPECT_GT(score(true, {18}), score(true, {})) << "with a piece down she waits for cover";
+}
+
+TEST_F(Expert, UnderTheTournamentRulesTheExpertPlansByPlaying) {
+  game.officialRules = true;
+  board(kMidGame);
+  game.aiStart();
+  EXPECT_TRUE(game.isInvoking("aiExpertThink"));
+  EXPECT_FALSE(game.isInvoking("aiStepCueBallTarget"));
+}
+
 // Planning threads: none (slices of the game's frames) and two workers.
 struct ExpertThinking : Expert, ::testing::WithParamInterface<int> {};
 

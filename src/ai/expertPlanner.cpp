@@ -94,6 +94,9 @@ Stakes stakesOf(const G& game) {
   s.baselineZ = turn == PLAYER_1 ? G::CUEBALL_START_POS.z : -G::CUEBALL_START_POS.z;
   s.opponentBaselineZ = -s.baselineZ;
   s.holes = game.holesTriggerPos;
+  s.official = game.playsOfficialRules();
+  s.officialBoard = game.officialBoard;
+  s.shooter = int(turn);
   return s;
 }
 
@@ -207,8 +210,17 @@ bool ExpertPlanner::think(double budgetSeconds) {
   return true;
 }
 
-float ExpertPlanner::score(const Stakes& stakes, const Outcome& outcome,
-                           const engine::PhysicsWorld& physics) {
+namespace {
+
+// What a stroke means by the rules in play, before the position it leaves is looked at.
+struct Verdict {
+  float value = 0.0f;
+  bool final = false;  // the stroke ends the match or the board: value says how
+  bool foul = false, keeps = false;
+  bool queenWaits = false;  // down, waiting for her cover on the next stroke
+};
+
+Verdict classicVerdict(const Stakes& stakes, const Outcome& outcome) {
   int own = 0, opponent = 0;
   mainScript::QUEEN_STATE queen = stakes.queen;
   bool queenDown = false;
@@ -227,27 +239,76 @@ float ExpertPlanner::score(const Stakes& stakes, const Outcome& outcome,
   const bool ownCleared = stakes.ownDown + own >= kCoinsPerColour;
   const bool opponentCleared = stakes.opponentDown + opponent >= kCoinsPerColour;
   if (ownCleared || opponentCleared)
-    return ownCleared && queen != G::ON_BOARD && !opponentCleared ? kWin : kLoss;
+    return {ownCleared && queen != G::ON_BOARD && !opponentCleared ? kWin : kLoss, true};
 
-  const bool foul = outcome.strikerPocketed;
-  float value = kOwnCoin * float(own) + kOpponentCoin * float(opponent);
-  if (foul) value += kFoul + (stakes.ownDown + own > 0 ? kReturnedCoin : 0.0f);
-  const bool keeps = (own > 0 || queenDown) && !foul;
+  Verdict v;
+  v.foul = outcome.strikerPocketed;
+  v.value = kOwnCoin * float(own) + kOpponentCoin * float(opponent);
+  if (v.foul) v.value += kFoul + (stakes.ownDown + own > 0 ? kReturnedCoin : 0.0f);
+  v.keeps = (own > 0 || queenDown) && !v.foul;
   if (queen != G::ON_BOARD && queen != G::WAIT_COVER && stakes.queen != queen)
-    value += kQueenCovered;
-  if (queen == G::WAIT_COVER && keeps) value += kQueenWaiting;
+    v.value += kQueenCovered;
+  if (queen == G::WAIT_COVER && v.keeps) v.value += kQueenWaiting;
+  return v;
+}
 
+// The tournament rules settle the stroke: dues paid and owed, pieces put back after a foul, the
+// board lost by pocketing the opponent's last piece or one's own before the queen is covered.
+Verdict officialVerdict(const Stakes& stakes, const Outcome& outcome) {
+  official::Stroke stroke;
+  for (int piece : outcome.pocketed) {
+    if (piece == kQueen) {
+      stroke.queen = true;
+    } else if (isOwn(stakes, piece)) {
+      ++stroke.own;
+    } else {
+      ++stroke.opponent;
+    }
+  }
+  stroke.striker = outcome.strikerPocketed;
+  const official::Board& before = stakes.officialBoard;
+  official::Board after = before;
+  const int me = stakes.shooter, other = 1 - me;
+  const official::Outcome settled = after.settle(me, stroke);
+  if (settled.boardWinner >= 0) return {settled.boardWinner == me ? kWin : kLoss, true};
+
+  Verdict v;
+  v.foul = settled.foul;
+  v.keeps = settled.keepsTurn;
+  // The pieces that stay down, after dues and foul returns; a due owed costs a piece to come.
+  v.value = kOwnCoin * float(before.left(me) - after.left(me)) +
+            kOpponentCoin * float(before.left(other) - after.left(other)) +
+            kReturnedCoin * float(after.owed(me) - before.owed(me));
+  if (v.foul) v.value += kFoul;
+  if (after.queen() == official::Queen::Covered && before.queen() != official::Queen::Covered &&
+      after.coveredBy() == me)
+    v.value += kQueenCovered;
+  v.queenWaits = after.queen() == official::Queen::AwaitingCover && v.keeps;
+  if (v.queenWaits) v.value += kQueenWaiting;
+  return v;
+}
+
+}  // namespace
+
+float ExpertPlanner::score(const Stakes& stakes, const Outcome& outcome,
+                           const engine::PhysicsWorld& physics) {
+  const Verdict v =
+      stakes.official ? officialVerdict(stakes, outcome) : classicVerdict(stakes, outcome);
+  if (v.final) return v.value;
+  float value = v.value;
   const int ownFirst = stakes.firstOwn;
   const int opponentFirst = kCoinsPerColour - stakes.firstOwn;
   const auto& holes = stakes.holes;
-  if (keeps) {
-    value += kKeptTurn + kOwnChance * float(chances(outcome.end.pieces, ownFirst, stakes.baselineZ,
-                                                    holes, physics));
+  if (v.keeps) {
+    const int open = chances(outcome.end.pieces, ownFirst, stakes.baselineZ, holes, physics);
+    value += kKeptTurn + kOwnChance * float(open);
+    // By the tournament rules a queen left without a cover goes back: no gain in her waiting.
+    if (stakes.official && v.queenWaits && open == 0) value -= kQueenWaiting;
   } else {
     value += kOpponentChance * float(chances(outcome.end.pieces, opponentFirst,
                                              stakes.opponentBaselineZ, holes, physics));
   }
-  if (!foul) {
+  if (!v.foul) {
     float nearest = 1e9f;
     for (const Vec3& h : holes)
       nearest = std::min(nearest, glm::distance(outcome.end.striker.position, h));

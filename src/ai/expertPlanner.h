@@ -22,6 +22,10 @@ struct Stakes {
   mainScript::QUEEN_STATE queen = mainScript::ON_BOARD;
   float baselineZ = 0.0f, opponentBaselineZ = 0.0f;
   std::array<engine::Vec3, mainScript::TOTAL_HOLES_COUNT> holes{};
+  // Under the tournament rules a stroke is settled by them on a copy of this board.
+  bool official = false;
+  official::Board officialBoard;
+  int shooter = 0;
 };
 
 class ExpertPlanner {

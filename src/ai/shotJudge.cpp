@@ -12,8 +12,7 @@ constexpr int kStepsBetweenLooks = 8;  // physics steps between reads of the clo
 constexpr int kMostWorkers = 4;
 
 double wallSeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace

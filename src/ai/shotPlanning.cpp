@@ -39,8 +39,7 @@ void mainScript::aiStart() {
 void mainScript::aiModeBasedCall() {
   scheduleAiModeBasedCallAfterNotif = false;
   if (gameMode != CLASSIC) return;
-  // The EXPERT's scores know the game's own rules; under the tournament rules it plans as HARD.
-  if (aiLevel() == aiExpertLevel && !playsOfficialRules()) {
+  if (aiLevel() == aiExpertLevel) {
     aiExpertStart();
     return;
   }

@@ -20,7 +20,7 @@ struct Options {
   // Classic against the computer: player 2's level, and player 1's when the computer plays
   // both sides; -1 for the shooter below. No computer at all: two random shooters.
   int computer = -1, computerAsPlayer1 = -1;
-  int expertWorkers = -1;  // threads the EXPERT level plans on; -1: the game's own choice
+  int expertWorkers = -1;      // threads the EXPERT level plans on; -1: the game's own choice
   bool officialRules = false;  // classic matches by the tournament rules
   // Player 1 against the computer, when player 1 is no computer: the reference shooter, which
   // plays the straightest pot it finds from nine baseline spots, off by up to this much.
