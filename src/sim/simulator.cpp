@@ -182,7 +182,8 @@ void Simulator::letComputerStrike(ShotReport& shot) {
     options_.beforeComputerPlans(g);
   if (!waitUntil(&Simulator::computerHasStruck, options_.restTimeout))
     shot.problem = "the computer did not strike";
-  if (g.aiLevel() == mainScript::aiExpertLevel && g.aiExpert) {
+  // A decision with nothing to play (the break, every line blocked) falls to the level-2 plan.
+  if (g.aiLevel() == mainScript::aiExpertLevel && g.aiExpert && !g.aiExpert->candidates().empty()) {
     shot.planned = true;
     shot.planSeconds = g.aiExpert->seconds();
     shot.planCpuSeconds = g.aiExpert->cpuSeconds();
