@@ -52,12 +52,7 @@ struct Computer : ::testing::Test {
 
   Computer() {
     world.frame(kDt);  // scene start
-    game.playerNames = {"Adam", "Kali"};
-    game.gameMode = mainScript::CLASSIC;
-    game.modeType = mainScript::SINGLE_PLAYER;
-    game.startGame();
-    EXPECT_TRUE(
-        world.runUntil([&] { return game.tossDone && gameState(world.scene).ballIsStanding; }, 15));
+    EXPECT_TRUE(world.startMatch(mainScript::CLASSIC, mainScript::SINGLE_PLAYER, 1.0 / 60.0));
   }
 
   // Only these pieces on the board, the computer on turn, its striker at x on its baseline.

@@ -24,20 +24,13 @@ struct ControlSelection : ::testing::Test, testing_support::GameWorld {
     frames(60);
     settle();
   }
-  void settle() {
-    EXPECT_TRUE(runUntil([&] { return gameState(scene).btnAnimValue == g.btnAnimTarget; }, 3.0));
-  }
+  void settle() { EXPECT_TRUE(screenSettled()); }
   void open(const std::string& screen) {
     g.switchScreen(screen);
     settle();
     ASSERT_EQ(gameState(scene).curScreen, screen);
   }
-  void tap(const std::string& path) {
-    const auto at = engine::ui::screenCentreOf(scene, path);
-    ASSERT_TRUE(at.has_value()) << path;
-    frame(kFrame, {{T::PointerDown, 0, *at, 0.0f, ""}, {T::PointerUp, 0, *at, 0.0f, ""}});
-    frame(kFrame);
-  }
+  void tap(const std::string& path) { ASSERT_TRUE(tapAt(path, kFrame)) << path; }
   void back() {
     frame(kFrame, {{T::BackDown, 0, {}, 0.0f, ""}});
     frame(kFrame, {{T::BackUp, 0, {}, 0.0f, ""}});

@@ -13,8 +13,8 @@ namespace {
 using testing_support::GameWorld;
 
 constexpr double kDt = 0.02;
-constexpr int kStriker = 0;  // in a shot's list of pocketed piece numbers: the striker drops
-constexpr int kQueen = 19;   // piece numbers: 1-9 white, 10-18 black, 19 the queen
+constexpr int kStriker = testing_support::GameWorld::kStrikerDrops;
+constexpr int kQueen = 19;  // piece numbers: 1-9 white, 10-18 black, 19 the queen
 
 struct TournamentMatch : ::testing::Test {
   GameWorld world;
@@ -22,12 +22,8 @@ struct TournamentMatch : ::testing::Test {
 
   TournamentMatch() {
     world.frame(kDt);  // scene start
-    game.playerNames = {"Adam", "Kali"};
-    game.gameMode = mainScript::CLASSIC;
-    game.modeType = mainScript::TWO_PLAYER;
     game.officialRules = true;
-    game.startGame();
-    EXPECT_TRUE(waitForTheBreak());
+    EXPECT_TRUE(world.startMatch(mainScript::CLASSIC, mainScript::TWO_PLAYER, kDt, 20.0));
     EXPECT_EQ(gameState(world.scene).currentTurn, PLAYER_1);
     EXPECT_GT(aimZ(), 0.0f);  // the rack at rest before the break settled no stroke
   }
@@ -43,12 +39,7 @@ struct TournamentMatch : ::testing::Test {
   // One shot: its pocket events in order, then the frame whose rest detection settles it.
   void shot(const std::vector<int>& pocketed) {
     game.hitTheBall(0.0f);
-    for (int number : pocketed) {
-      if (number == kStriker)
-        game.strikerPocketed();
-      else
-        game.holesTriggerOnEnter(number);
-    }
+    world.pocket(pocketed);
     world.frame(kDt);
   }
   bool active(int number) const { return game.ballsArray[size_t(number - 1)]->activeSelf(); }

@@ -22,12 +22,7 @@ struct PracticeTable : ::testing::Test {
 
   PracticeTable() {
     world.frame(kDt);
-    game.playerNames = {"Adam", "Kali"};
-    game.gameMode = G::PRACTICE;
-    game.modeType = G::SOLO;
-    game.startGame();
-    EXPECT_TRUE(world.runUntil(
-        [&] { return game.tossDone && gameState(world.scene).ballIsStanding; }, 10.0, kDt));
+    EXPECT_TRUE(world.startMatch(G::PRACTICE, G::SOLO, kDt, 10.0));
   }
 
   Vec3 position(int i) const { return game.ballsArray[size_t(i)]->transform().position(); }
@@ -41,8 +36,7 @@ struct PracticeTable : ::testing::Test {
   void shoot(float power, const std::vector<int>& pocketed = {}) {
     aimAtTheCentre();
     game.hitTheBall(power);
-    for (int number : pocketed)
-      number == 0 ? game.strikerPocketed() : game.holesTriggerOnEnter(number);
+    world.pocket(pocketed);
     ASSERT_TRUE(world.runUntil([&] { return gameState(world.scene).ballIsStanding; }, 40.0, kDt));
     world.frames(30, kDt);  // notifications and placement passes settle
   }

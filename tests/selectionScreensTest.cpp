@@ -31,21 +31,13 @@ struct SelectionWorld : testing_support::GameWorld {
     frames(60);
     settle();
   }
-  void settle() {
-    EXPECT_TRUE(runUntil([&] { return gameState(scene).btnAnimValue == g.btnAnimTarget; }, 3.0));
-  }
+  void settle() { EXPECT_TRUE(screenSettled()); }
   void open(const std::string& screen) {
     g.switchScreen(screen);
     settle();
     ASSERT_EQ(gameState(scene).curScreen, screen);
   }
-  void tap(const std::string& path) {
-    const auto at = engine::ui::screenCentreOf(scene, path);
-    ASSERT_TRUE(at.has_value()) << path;
-    frame(kFrame,
-          {InputEvent::pointer(T::PointerDown, 0, *at), InputEvent::pointer(T::PointerUp, 0, *at)});
-    frame(kFrame);
-  }
+  void tap(const std::string& path) { ASSERT_TRUE(tapAt(path, kFrame)) << path; }
   void type(const std::string& text) {
     InputEvent typed;
     typed.type = T::Text;

@@ -26,12 +26,7 @@ struct ShotReplay : ::testing::Test {
 
   ShotReplay() {
     world.frame(kDt);
-    game.playerNames = {"Adam", "Kali"};
-    game.gameMode = G::CLASSIC;
-    game.modeType = G::TWO_PLAYER;
-    game.startGame();
-    EXPECT_TRUE(world.runUntil(
-        [&] { return game.tossDone && gameState(world.scene).ballIsStanding; }, 10.0, kDt));
+    EXPECT_TRUE(world.startMatch(G::CLASSIC, G::TWO_PLAYER, kDt, 10.0));
     for (int i = 1; i < G::TOTAL_BALLS_COUNT; ++i) game.ballsArray[size_t(i)]->setActive(false);
     const Vec3 aim = glm::normalize(pocket - strikerAt);
     game.placePiece(0, pocket - 2.5f * aim);

@@ -22,7 +22,7 @@ using testing_support::GameWorld;
 using Shots = std::vector<std::vector<int>>;
 
 constexpr double kDt = 0.02;
-constexpr int kStriker = 0;  // in a shot's list of pocketed piece numbers: the striker drops here
+constexpr int kStriker = testing_support::GameWorld::kStrikerDrops;
 constexpr int kQueen = 18;
 const Vec3 kCentre{0.0f, 3.6f, 0.0f};
 const Vec3 kBaseline1{0.0f, 3.6f, -9.5f}, kBaseline2{0.0f, 3.6f, 9.5f};
@@ -61,17 +61,10 @@ struct Turns : ::testing::Test {
     game.hitTheBall(0.0f);
     ASSERT_FALSE(gameState(world.scene).ballIsStanding);
   }
-  void pocket(int number) {
-    if (number == kStriker) {
-      game.strikerPocketed();
-    } else {
-      game.holesTriggerOnEnter(number);
-    }
-  }
   // One shot: its pocket events in order, then the frame whose rest detection settles it.
   void shot(const std::vector<int>& pocketed) {
     strike();
-    for (int number : pocketed) pocket(number);
+    world.pocket(pocketed);
     world.frame(kDt);
   }
   void shots(const Shots& list) {

@@ -1,10 +1,14 @@
 #pragma once
 // The whole game on the headless backends: generated content (made once per test run), the
 // authored scene and interface, and the controller.
+#include <string>
+#include <vector>
+
 #include "game/mainScript.h"
+#include "headlessWorld.h"
+#include "platform/ui/canvas.h"
 #include "scene/content/content.h"
 #include "startup/gameStartup.h"
-#include "headlessWorld.h"
 
 namespace testing_support {
 
@@ -28,6 +32,44 @@ struct GameWorld : HeadlessWorld {
       frame(dt);
     }
     return condition();
+  }
+
+  // ---- Matches --------------------------------------------------------------------------
+  // Adam against Kali, racked by startGame, until the first shot may be taken. Other choices
+  // (the rules, the computer's level) are made on the game before.
+  bool startMatch(mainScript::GAME_MODE mode, mainScript::MODE_TYPE type, double dt,
+                  double seconds = 15.0) {
+    game->playerNames = {"Adam", "Kali"};
+    game->gameMode = mode;
+    game->modeType = type;
+    game->startGame();
+    return runUntil([&] { return game->tossDone && gameState(scene).ballIsStanding; }, seconds, dt);
+  }
+  // A shot's pocket events in order, by piece number; kStrikerDrops for the striker.
+  static constexpr int kStrikerDrops = 0;
+  void pocket(const std::vector<int>& numbers) {
+    for (int number : numbers) {
+      if (number == kStrikerDrops)
+        game->strikerPocketed();
+      else
+        game->holesTriggerOnEnter(number);
+    }
+  }
+
+  // ---- Menus ----------------------------------------------------------------------------
+  // Until the screen's appearing animation has finished.
+  bool screenSettled(double seconds = 3.0) {
+    return runUntil([&] { return gameState(scene).btnAnimValue == game->btnAnimTarget; }, seconds);
+  }
+  // A press and release on the middle of the element at `path`, then one more frame.
+  bool tapAt(const std::string& path, double dt = 1.0 / 60.0) {
+    const auto at = engine::ui::screenCentreOf(scene, path);
+    if (!at) return false;
+    using T = engine::InputEvent::Type;
+    frame(dt, {engine::InputEvent::pointer(T::PointerDown, 0, *at),
+               engine::InputEvent::pointer(T::PointerUp, 0, *at)});
+    frame(dt);
+    return true;
   }
 };
 
