@@ -19,6 +19,7 @@
 #include "scene/content/content.h"
 #include "scene/content/raster.h"
 #include "scene/content/resourcePaths.h"
+#include "scene/content/sounds.h"
 #include "scene/content/wavFile.h"
 
 namespace paths = content::paths;
@@ -410,6 +411,28 @@ TEST(ContentGeneration, APicturePaintedInBandsOfAnyHeightIsThePicturePaintedAtOn
   }
   const Picture board = boardSurfacePicture();
   EXPECT_TRUE(paintedInBands(board).run().rgba == painted(board).rgba);
+}
+
+// The loader keeps a scene's steps for the whole session and may load the scene again: what
+// the steps build must not pile onto the last run (nor stay held between runs).
+TEST(ContentGeneration, AStagedPictureOrSoundRunAgainMakesTheSameAgain) {
+  using namespace content;
+  const Picture veiled{16,
+                       12,
+                       [](Image& img) {
+                         draw(img, unitView(img), circle({0.1f, 0.0f}, 0.6f), rgb(0xc04020, 0.5f));
+                       },
+                       "veiled",
+                       false,
+                       rgb(0xffffff, 0.0f)};
+  const Staged<engine::Texture> picture = paintedInBands(veiled, 4 * veiled.width);
+  const engine::Texture first = picture.run();
+  EXPECT_TRUE(picture.run().rgba == first.rgba);
+  EXPECT_TRUE(first.rgba == painted(veiled).rgba);
+
+  const Staged<engine::AudioClip> music = musicLoopSteps();
+  const engine::AudioClip once = music.run();
+  EXPECT_TRUE(music.run().samples == once.samples);
 }
 
 TEST(ContentGeneration, InstallRegistersEveryPath) {

@@ -172,7 +172,7 @@ Staged<engine::AudioClip> musicLoopSteps() {
     Song song;
     std::vector<float> wet;
   };
-  auto work = std::make_shared<Work>();
+  const StagedWork<Work> work;
   Staged<engine::AudioClip> out;
   for (int bar = 0; bar < kBars; ++bar)
     out.steps.push_back([work, bar] {
@@ -180,6 +180,8 @@ Staged<engine::AudioClip> musicLoopSteps() {
       playBass(work->song, bar);
       playMelody(work->song, bar);
       playPercussion(work->song, bar);
+      // The notes are mixed in: the reverb needs only the mix.
+      if (bar + 1 == kBars) work->song.rendered.clear();
     });
   for (size_t delay : {557u, 593u, 641u, 677u})
     out.steps.push_back([work, delay] {
@@ -193,7 +195,9 @@ Staged<engine::AudioClip> musicLoopSteps() {
     for (size_t i = 0; i < work->wet.size(); ++i) mix.samples[i] += 0.3f * work->wet[i];
     removeDc(mix);
     normalise(mix, 0.8f);
-    return toClip(mix, paths::kMusic);
+    engine::AudioClip clip = toClip(mix, paths::kMusic);
+    work.drop();
+    return clip;
   };
   return out;
 }

@@ -298,7 +298,8 @@ engine::Texture painted(const Picture& picture) {
 }
 
 Staged<engine::Texture> paintedInBands(const Picture& picture, int bandPixels) {
-  auto img = std::make_shared<Image>(picture.width, picture.height, picture.background);
+  const StagedWork<Image> img(
+      [picture] { return Image(picture.width, picture.height, picture.background); });
   const int rows = std::max(1, bandPixels / std::max(1, picture.width));
   Staged<engine::Texture> out;
   for (int begin = 0; begin < picture.height; begin += rows)
@@ -306,7 +307,11 @@ Staged<engine::Texture> paintedInBands(const Picture& picture, int bandPixels) {
       img->setWindow({begin, end});
       picture.paint(*img);
     });
-  out.finish = [img, picture] { return img->toTexture(picture.path, picture.repeat); };
+  out.finish = [img, picture] {
+    engine::Texture t = img->toTexture(picture.path, picture.repeat);
+    img.drop();
+    return t;
+  };
   return out;
 }
 
