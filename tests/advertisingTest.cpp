@@ -37,7 +37,7 @@ TEST(Advertising, OfflineNothingIsRequestedOrShownAndNothingWaits) {
   EXPECT_EQ(w.ads.videoRequests, 0);
   EXPECT_EQ(w.ads.interstitialsShown, 0);
   EXPECT_FALSE(w.ints->isShowInterstitial);
-  EXPECT_EQ(gameState(w.scene).curScreen, "GameOver");
+  EXPECT_EQ(gameState(w.scene).curScreen, Screen::GameOver);
 }
 
 TEST(Advertising, OnlineTheStartLoadsOneAheadWhichShowAdShowsAtOnceAndUsesUp) {

@@ -119,7 +119,7 @@ TEST(AutomationParse, ConditionsAndTimeouts) {
     double timeout;
   };
   const std::vector<Case> cases = {
-      {"until screen InGame", C::Screen, "InGame", "", 10},
+      {"until screen InGame", C::Screen, "", "", 10},
       {"until standing 30", C::Standing, "", "", 30},
       {"until toss", C::Toss, "", "", 10},
       {"until over 600", C::Over, "", "", 600},
@@ -136,6 +136,7 @@ TEST(AutomationParse, ConditionsAndTimeouts) {
     EXPECT_EQ(command.condition.value, c.value);
     EXPECT_EQ(command.timeout, c.timeout);
   }
+  EXPECT_EQ(only("until screen InGame").condition.screen, Screen::InGame);
   const Condition pixel = only("expect shot pixel 0.5 0.25 250 240 190 40").condition;
   EXPECT_EQ(pixel.kind, C::ShotPixel);
   EXPECT_TRUE(pixel.at.fractions);
@@ -175,6 +176,8 @@ TEST(AutomationParse, MalformedLinesNameTheirLineAndTheProblem) {
       {"until", "a condition is missing"},
       {"until sunrise", "unknown condition 'sunrise'"},
       {"until screen", "expected: screen NAME"},
+      {"until screen Mainmenu", "unknown screen 'Mainmenu'"},
+      {"until screen null", "unknown screen 'null'"},
       {"until text", "expected: text \"TEXT\""},
       {"until toss soon", "the timeout must be a number, not 'soon'"},
       {"until toss 0", "the timeout must be positive"},
@@ -401,7 +404,7 @@ TEST(AutomationRun, TapOnAPathPressesThatButton) {
                   "until screen ModeTypeSelect 5\n"),
             0)
       << w.err.str();
-  EXPECT_EQ(gameState(w.scene).curScreen, "ModeTypeSelect");
+  EXPECT_EQ(gameState(w.scene).curScreen, Screen::ModeTypeSelect);
   EXPECT_EQ(w.err.str(), "");
 }
 

@@ -123,8 +123,8 @@ std::vector<Expected> expectedElements() {
       {canvas::screen("ModeTypeSelect/TimeTrialBtn"), Kind::Button},
       {canvas::screen("ModeTypeSelect/PracticeBtn"), Kind::Button},
   };
-  for (const char* name : mainScript::screensNameStringsArray)
-    e.push_back({canvas::screen(name), Kind::Rect});
+  for (const Screen screen : allScreens())
+    e.push_back({canvas::screen(screenName(screen)), Kind::Rect});
   for (const char* button : {"Btn1", "Btn2", "OkBtn"}) {
     e.push_back({at(canvas::kMessageBox, "Buttons/") + button, Kind::Button});
     e.push_back({at(canvas::kMessageBox, "Buttons/") + button + "/Text", Kind::Text});
@@ -167,8 +167,8 @@ TEST(CanvasPaths, TheCanvasIsTheRootWithOnePanelPerScreen) {
   EXPECT_EQ(findCanvas(w.scene), canvas->getComponent<Canvas>());
   std::vector<std::string> panels;
   for (const GameObject* child : canvas->children()) panels.push_back(child->name());
-  std::vector<std::string> screens(mainScript::screensNameStringsArray.begin(),
-                                   mainScript::screensNameStringsArray.end());
+  std::vector<std::string> screens;
+  for (const Screen screen : allScreens()) screens.push_back(screenName(screen));
   std::sort(panels.begin(), panels.end());
   std::sort(screens.begin(), screens.end());
   EXPECT_EQ(panels, screens);
@@ -197,11 +197,12 @@ TEST(CanvasPaths, EveryButtonOfAScreenTakesATapOnItsCentre) {
     gameState(w.scene).powerMeter.animTarget = 0.0f;
     w.scene.find("Canvas/InGame/PowerMeters")->getComponent<uiAnimatorPowerMeter>()->animValue = 0;
     const EventSystem& events = canvas.getComponent<Canvas>()->events();
-    for (const char* name : mainScript::screensNameStringsArray) {
+    for (const Screen panelShown : allScreens()) {
+      const std::string name = screenName(panelShown);
       for (GameObject* panel : canvas.children()) panel->setActive(panel->name() == name);
       w.frame();
       std::vector<Button*> buttons;
-      w.scene.find(std::string("Canvas/") + name)->getComponentsInChildren(buttons);
+      w.scene.find(canvas::screen(name))->getComponentsInChildren(buttons);
       for (Button* button : buttons) {
         if (!button->gameObject().activeInHierarchy()) continue;
         const std::string path = pathOf(button->gameObject());

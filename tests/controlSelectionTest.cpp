@@ -25,7 +25,7 @@ struct ControlSelection : ::testing::Test, testing_support::GameWorld {
     settle();
   }
   void settle() { EXPECT_TRUE(screenSettled()); }
-  void open(const std::string& screen) {
+  void open(Screen screen) {
     g.switchScreen(screen);
     settle();
     ASSERT_EQ(gameState(scene).curScreen, screen);
@@ -44,7 +44,7 @@ struct ControlSelection : ::testing::Test, testing_support::GameWorld {
 };
 
 TEST_F(ControlSelection, EachPlayersSchemeButtonCyclesThroughTheThreeAndStoresIt) {
-  open("Settings");
+  open(Screen::Settings);
   const std::string button = "Canvas/Settings/BG/Group0/ControlBtn1";
   const struct {
     C scheme;
@@ -64,7 +64,7 @@ TEST_F(ControlSelection, EachPlayersSchemeButtonCyclesThroughTheThreeAndStoresIt
 }
 
 TEST_F(ControlSelection, TheHandButtonFlipsThatPlayersHandAndStoresIt) {
-  open("Settings");
+  open(Screen::Settings);
   tap("Canvas/Settings/BG/Group0/HandBtn0");
   EXPECT_EQ(g.handMode[0], Left);
   EXPECT_EQ(stored("handMode0"), Left);
@@ -77,7 +77,7 @@ TEST_F(ControlSelection, TheHandButtonFlipsThatPlayersHandAndStoresIt) {
 }
 
 TEST_F(ControlSelection, TheChoiceScreenSetsBothPlayersAndStoresOnlyOnContinue) {
-  open("SelectControl");
+  open(Screen::SelectControl);
   const int storedBefore = stored("controlMode0");
   tap("Canvas/SelectControl/Controls/Control2");
   EXPECT_EQ(g.controlMode[0], C::DRAG_CUE);
@@ -89,55 +89,55 @@ TEST_F(ControlSelection, TheChoiceScreenSetsBothPlayersAndStoresOnlyOnContinue) 
   EXPECT_EQ(stored("controlMode0"), C::DRAG_CUE);
   EXPECT_EQ(stored("controlMode1"), C::DRAG_CUE);
   EXPECT_EQ(stored("userSelControlDone"), 1);
-  EXPECT_EQ(g.screenToGoAfterMenuAnim, "Help");
+  EXPECT_EQ(g.screenToGoAfterMenuAnim, Screen::Help);
 }
 
 TEST_F(ControlSelection, SettingsOpenedFromTheNameEntryGoBackThere) {
-  open("EnterName");
+  open(Screen::EnterName);
   g.goToIndivisualControlSelection();
   settle();
-  EXPECT_EQ(gameState(scene).curScreen, "Settings");
+  EXPECT_EQ(gameState(scene).curScreen, Screen::Settings);
   back();
-  EXPECT_EQ(gameState(scene).curScreen, "EnterName");
+  EXPECT_EQ(gameState(scene).curScreen, Screen::EnterName);
   // Opened from the main menu, they go back to it.
-  open("MainMenu");
-  open("Settings");
+  open(Screen::MainMenu);
+  open(Screen::Settings);
   back();
-  EXPECT_EQ(gameState(scene).curScreen, "MainMenu");
+  EXPECT_EQ(gameState(scene).curScreen, Screen::MainMenu);
 }
 
 // A fresh installation's first match: the control choice, how to play, then the toss.
 TEST_F(ControlSelection, TheFirstMatchChoosesAControlAndShowsHowToPlayBeforeTheToss) {
   g.setModeType(mainScript::TWO_PLAYER);
-  open("EnterName");
+  open(Screen::EnterName);
   tap("Canvas/EnterName/PlayBtn");
   settle();
-  ASSERT_EQ(gameState(scene).curScreen, "SelectControl");
+  ASSERT_EQ(gameState(scene).curScreen, Screen::SelectControl);
   frames(240);  // 4 s: longer than the toss waits in play
   EXPECT_FALSE(g.isInvoking("doToss")) << "no toss behind the choice";
   back();
-  EXPECT_EQ(gameState(scene).curScreen, "SelectControl") << "no way back but CONTINUE";
+  EXPECT_EQ(gameState(scene).curScreen, Screen::SelectControl) << "no way back but CONTINUE";
 
   tap("Canvas/SelectControl/Controls/Control2/Name");
   tap("Canvas/SelectControl/ContinueBtn");
   settle();
-  ASSERT_EQ(gameState(scene).curScreen, "Help");
+  ASSERT_EQ(gameState(scene).curScreen, Screen::Help);
   const auto* picture = scene.find("Canvas/Help/BG/SchemeImage")->getComponent<engine::ui::Image>();
   const auto* words = scene.find("Canvas/Help/BG/SchemeText")->getComponent<engine::ui::Text>();
   EXPECT_EQ(picture->sprite, content::paths::control(C::DRAG_CUE));
   EXPECT_NE(words->text.find("HIT WITH CUE"), std::string::npos) << words->text;
   tap("Canvas/Help/BG");
   settle();
-  EXPECT_EQ(gameState(scene).curScreen, "InGame");
+  EXPECT_EQ(gameState(scene).curScreen, Screen::InGame);
   EXPECT_TRUE(runUntil([&] { return g.tossDone; }, 8.0)) << "leaving how to play tosses";
 
   // The next match goes straight in.
   g.quitToMainMenu();
   settle();
-  open("EnterName");
+  open(Screen::EnterName);
   tap("Canvas/EnterName/PlayBtn");
   settle();
-  EXPECT_EQ(gameState(scene).curScreen, "InGame");
+  EXPECT_EQ(gameState(scene).curScreen, Screen::InGame);
 }
 
 // From the settings, the control choice and how to play lead back to them, in a match or not.
@@ -149,32 +149,32 @@ TEST_F(ControlSelection, TheControlChoiceAndHowToPlayOpenedFromTheSettingsReturn
     settle();
     tap("Canvas/Settings/BG/Group0/SelectControlBtn");
     settle();
-    ASSERT_EQ(gameState(scene).curScreen, "SelectControl");
+    ASSERT_EQ(gameState(scene).curScreen, Screen::SelectControl);
     EXPECT_FALSE(g.cameraRenderTextureUI->activeSelf()) << "the camera picture goes with them";
     tap("Canvas/SelectControl/ContinueBtn");
     settle();
-    ASSERT_EQ(gameState(scene).curScreen, "Help");
+    ASSERT_EQ(gameState(scene).curScreen, Screen::Help);
     tap("Canvas/Help/BG");
     settle();
-    EXPECT_EQ(gameState(scene).curScreen, "Settings");
+    EXPECT_EQ(gameState(scene).curScreen, Screen::Settings);
     EXPECT_TRUE(g.cameraRenderTextureUI->activeSelf());
     EXPECT_FALSE(g.isInvoking("doToss")) << "no match is tossed from the settings";
 
     tap("Canvas/Settings/BG/Group0/HelpBtn");
     settle();
-    ASSERT_EQ(gameState(scene).curScreen, "Help");
+    ASSERT_EQ(gameState(scene).curScreen, Screen::Help);
     back();
-    EXPECT_EQ(gameState(scene).curScreen, "Settings");
+    EXPECT_EQ(gameState(scene).curScreen, Screen::Settings);
     back();
-    EXPECT_EQ(gameState(scene).curScreen, paused ? "Pause" : "MainMenu");
+    EXPECT_EQ(gameState(scene).curScreen, paused ? Screen::Pause : Screen::MainMenu);
   }
   // The pause screen's own way there returns to it.
   tap("Canvas/Pause/BG/HelpBtn");
   settle();
-  ASSERT_EQ(gameState(scene).curScreen, "Help");
+  ASSERT_EQ(gameState(scene).curScreen, Screen::Help);
   g.tossDone = true;
   back();
-  EXPECT_EQ(gameState(scene).curScreen, "Pause");
+  EXPECT_EQ(gameState(scene).curScreen, Screen::Pause);
   g.bGamePaused = false;
 }
 

@@ -13,7 +13,7 @@ TEST(Controller, SceneStartPreparesTheMenus) {
   GameWorld w;
   w.frame();
   mainScript& g = *w.game;
-  EXPECT_EQ(gameState(w.scene).curScreen, "MainMenu");
+  EXPECT_EQ(gameState(w.scene).curScreen, Screen::MainMenu);
   EXPECT_NE(gameState(w.scene).chosenAvatar[0], gameState(w.scene).chosenAvatar[1]);
   for (int p = 0; p < 2; ++p)
     EXPECT_EQ(g.playerNames[size_t(p)],
@@ -95,7 +95,7 @@ struct TimeTrial {
   explicit TimeTrial(double startOffset = 0.0) {
     w.frame();
     advanceTo(100.0 + startOffset);
-    gameState(w.scene).curScreen = "InGame";
+    gameState(w.scene).curScreen = Screen::InGame;
     g.gameMode = mainScript::TIME_TRIAL;
     g.tossDone = true;
     g.ttCurrentTime = 240;

@@ -30,12 +30,12 @@ TEST(GameState, TwoWorldsSideBySideShareNothing) {
   a.game->messageBoxCancelYes("A asks", "callbackQuit", "callbackRestart", {"NO", "YES"});
   bothFrames(120);
 
-  EXPECT_EQ(inA.curScreen, "MessageBox");
+  EXPECT_EQ(inA.curScreen, Screen::MessageBox);
   EXPECT_EQ(inA.messageBox.msgText, "A asks");
   EXPECT_FALSE(inA.soundEnabled);
   EXPECT_FLOAT_EQ(inA.powderAmountVal, 0.01f);
 
-  EXPECT_EQ(inB.curScreen, "MainMenu");
+  EXPECT_EQ(inB.curScreen, Screen::MainMenu);
   EXPECT_EQ(inB.btnAnimValue, b.game->btnAnimTarget) << "B's interface at rest";
   EXPECT_EQ(inB.currentTurn, PLAYER_1);
   EXPECT_TRUE(inB.soundEnabled);

@@ -71,7 +71,7 @@ TEST_F(Hud, ThePauseSummaryNamesThePlayerToMoveUnlessSolo) {
     game.pauseGameFunction();
     EXPECT_EQ(gameState(world.scene).pauseStatsText, c.text);
     EXPECT_TRUE(game.bGamePaused);
-    EXPECT_EQ(game.screenToGoAfterMenuAnim, "Pause");
+    EXPECT_EQ(game.screenToGoAfterMenuAnim, Screen::Pause);
   }
 }
 
@@ -122,7 +122,7 @@ TEST_F(Hud, LeavingAMatchSavesItsTimeAndPiecesAndDropsTheComputersSuffix) {
   EXPECT_FALSE(game.bGamePaused);
   EXPECT_EQ(world.scene.time().timeScale(), 1.0f);
   EXPECT_EQ(game.playerNames[1], "Kali");
-  EXPECT_EQ(game.screenToGoAfterMenuAnim, "MainMenu");
+  EXPECT_EQ(game.screenToGoAfterMenuAnim, Screen::MainMenu);
   for (engine::GameObject* piece : game.ballsArray) EXPECT_FALSE(piece->activeSelf());
   EXPECT_EQ(game.store().getInt("totalBallsPocketed", 0), 7);
   EXPECT_LT(gameState(world.scene).totalTimePlayed, 10) << "only the unpaused seconds of the match";

@@ -41,7 +41,7 @@ struct Match {
     world.frame(kDt);
   }
 
-  bool reachScreen(const std::string& name, double seconds = 3.0) {
+  bool reachScreen(Screen name, double seconds = 3.0) {
     return world.runUntil(
         [&] {
           return gameState(world.scene).curScreen == name &&
@@ -55,7 +55,7 @@ struct Match {
     game.modeType = type;
     game.startGame();
     ASSERT_TRUE(world.runUntil([&] { return game.tossDone; }, 10.0, kDt));
-    ASSERT_EQ(gameState(world.scene).curScreen, "InGame");
+    ASSERT_EQ(gameState(world.scene).curScreen, Screen::InGame);
   }
   void startChallenge(int level) {
     game.curChallengeLevel = level;
@@ -132,7 +132,7 @@ TEST(MatchEnd, ClassicResultsShowBothPlayersMarkTheWinnerAndCountOnlyMatchesAgai
     g.gameWinner = c.winner;
     m.end();
     EXPECT_TRUE(g.bGameOver);
-    ASSERT_TRUE(m.reachScreen("GameOver"));
+    ASSERT_TRUE(m.reachScreen(Screen::GameOver));
     const std::string cpu = c.type == G::SINGLE_PLAYER ? " [ CPU ]" : "";
     EXPECT_EQ(g.gmOverNameTexts[0]->text, "Ann");
     EXPECT_EQ(g.gmOverNameTexts[1]->text, "Bob" + cpu);
@@ -178,7 +178,7 @@ TEST(MatchEnd, MarkerSitsAtTheSamePlaceOnEitherWinner) {
     match.start(G::CLASSIC, G::TWO_PLAYER);
     game.gameWinner = winner;
     game.gameCompleteEvent();
-    EXPECT_TRUE(match.reachScreen("GameOver"));
+    EXPECT_TRUE(match.reachScreen(Screen::GameOver));
     const auto centre = [](const engine::GameObject& o) {
       return RectTransform::of(o)->canvasRect().centre();
     };
@@ -233,7 +233,7 @@ TEST(MatchEnd, TimeTrialShowsTheScoreAndKeepsTheBest) {
 
     m.end();
     EXPECT_TRUE(g.bGameOver);
-    ASSERT_TRUE(m.reachScreen("GameOverSolo"));
+    ASSERT_TRUE(m.reachScreen(Screen::GameOverSolo));
     EXPECT_EQ(g.gmOverSoloScoreText->text, std::to_string(c.score));
     EXPECT_EQ(g.gmOverSoloScoreBestText->text, c.bestLine);
     EXPECT_EQ(gameState(m.world.scene).ttBestScore, std::max(c.best, c.score));
@@ -272,7 +272,7 @@ TEST(MatchEnd, ChallengeResultUnlocksTheNextLevelButNeverLowersTheStoredOne) {
 
     g.bChallengeWon = c.won;
     m.end();
-    ASSERT_TRUE(m.reachScreen("GameOverSolo"));
+    ASSERT_TRUE(m.reachScreen(Screen::GameOverSolo));
     EXPECT_EQ(g.gmOverSoloScoreText->text, c.won ? "LEVEL COMPLETED" : "LEVEL FAILED");
     EXPECT_EQ(g.gmOverSoloScoreBestText->text, "");
     EXPECT_EQ(m.shown(g.gmOverSoloScoreParticleObj), c.won);
@@ -305,10 +305,10 @@ TEST(MatchEnd, ResultButtonsStartTheLevelToPlay) {
     m.startChallenge(3);
     g.bChallengeWon = c.won;
     m.end();
-    ASSERT_TRUE(m.reachScreen("GameOverSolo"));
+    ASSERT_TRUE(m.reachScreen(Screen::GameOverSolo));
 
     m.tap("Canvas/GameOverSolo/" + std::string(c.button));
-    ASSERT_TRUE(m.reachScreen("InGame"));
+    ASSERT_TRUE(m.reachScreen(Screen::InGame));
     EXPECT_FALSE(g.bGameOver);
     EXPECT_EQ(g.curChallengeLevel, c.levelPlayed);
     const auto& targets = challengeArrays::normalPos[size_t(c.levelPlayed)];
@@ -324,9 +324,9 @@ TEST(MatchEnd, ClassicPlayAgainStartsTheSameSetUp) {
   match.start(G::CLASSIC, G::SINGLE_PLAYER);
   game.gameWinner = 0;
   game.gameCompleteEvent();
-  ASSERT_TRUE(match.reachScreen("GameOver"));
+  ASSERT_TRUE(match.reachScreen(Screen::GameOver));
   match.tap("Canvas/GameOver/PlayAgainBtn");
-  ASSERT_TRUE(match.reachScreen("InGame"));
+  ASSERT_TRUE(match.reachScreen(Screen::InGame));
   EXPECT_FALSE(game.bGameOver);
   EXPECT_EQ(game.gameMode, G::CLASSIC);
   EXPECT_EQ(game.modeType, G::SINGLE_PLAYER);
@@ -422,7 +422,7 @@ TEST(MatchEnd, TimeTrialClockRunsOnThroughANewRack) {
   world.frames(250, kDt);
   EXPECT_EQ(game.guiRightSideText->text, "1:37");
   EXPECT_FALSE(game.bGameOver);
-  EXPECT_EQ(gameState(world.scene).curScreen, "InGame");
+  EXPECT_EQ(gameState(world.scene).curScreen, Screen::InGame);
   EXPECT_EQ(game.ttCurrentRackNum, 1);
 }
 

@@ -206,7 +206,7 @@ TEST(MatchHistoryGame, FinishedMatchesAreRowsOfTheStatisticsPageAndTheResetClear
   EXPECT_EQ(history[1].winner, 1);
   EXPECT_EQ(history[1].coins2, 9);
 
-  g.switchScreen("Stats");
+  g.switchScreen(Screen::Stats);
   world.frames(60, 0.01);
   world.scene.find("Canvas/Stats/BG/HistoryBtn")->getComponent<engine::ui::Button>()->onClick();
   world.frame(0.01);
@@ -236,8 +236,9 @@ TEST(MatchHistoryGame, ThePageScrollsByButtonsFingerAndWheel) {
   for (int i = 0; i < 12; ++i) world.settings.addMatch(named("p" + std::to_string(i)), 200);
   G& g = *world.game;
   world.frame(0.01);
-  g.switchScreen("Stats");
-  ASSERT_TRUE(world.runUntil([&] { return gameState(world.scene).btnAnimValue == g.btnAnimTarget; }, 3.0, 0.01));
+  g.switchScreen(Screen::Stats);
+  ASSERT_TRUE(world.runUntil([&] { return gameState(world.scene).btnAnimValue == g.btnAnimTarget; },
+                             3.0, 0.01));
   world.scene.find("Canvas/Stats/BG/HistoryBtn")->getComponent<engine::ui::Button>()->onClick();
   world.frame(0.01);
   const std::string page = "Canvas/Stats/BG/History/";

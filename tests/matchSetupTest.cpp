@@ -82,7 +82,7 @@ TEST_F(MatchSetup, EveryModeRacksTheStrikerAndAnnouncesItsStartAfterTwoSeconds) 
     EXPECT_FALSE(game.isInvoking("doToss"));
     EXPECT_EQ(gameState(world.scene).notification.notifText, c.announcement);
     EXPECT_FLOAT_EQ(gameState(world.scene).notification.timeout, c.seconds);
-    EXPECT_EQ(gameState(world.scene).curScreen, "InGame");
+    EXPECT_EQ(gameState(world.scene).curScreen, Screen::InGame);
   }
 }
 
@@ -210,14 +210,14 @@ TEST_F(MatchSetup, ALockedChallengeLevelDoesNotStart) {
 
 TEST_F(MatchSetup, ABlankNameKeepsThePlayerOnTheNameScreen) {
   struct Case {
-    const char* screen;
+    Screen screen;
     mainScript::MODE_TYPE type;
     const char* message;
   };
   const Case cases[] = {
-      {"EnterNameSolo", mainScript::SOLO, "Please enter the player name."},
-      {"EnterName", mainScript::TWO_PLAYER, "Please enter the player names."},
-      {"EnterName", mainScript::SINGLE_PLAYER, "Please enter the player names."},
+      {Screen::EnterNameSolo, mainScript::SOLO, "Please enter the player name."},
+      {Screen::EnterName, mainScript::TWO_PLAYER, "Please enter the player names."},
+      {Screen::EnterName, mainScript::SINGLE_PLAYER, "Please enter the player names."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -316,8 +316,8 @@ struct RackRotation : MatchSetup {
   }
   void inGame(mainScript::GAME_MODE mode) {
     start(mode);
-    ASSERT_TRUE(
-        world.runUntil([&] { return gameState(world.scene).curScreen == "InGame"; }, 3.0, kDt));
+    ASSERT_TRUE(world.runUntil([&] { return gameState(world.scene).curScreen == Screen::InGame; },
+                               3.0, kDt));
   }
 };
 

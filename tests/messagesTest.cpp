@@ -34,7 +34,7 @@ struct MenuWorld : GameWorld {
   void settle() {
     runUntil([this] { return !gameState(scene).bAnimateGui && scene.time().time() > 1.0; }, 10.0);
   }
-  bool showsScreen(const std::string& name) {
+  bool showsScreen(Screen name) {
     return runUntil(
         [&] { return gameState(scene).curScreen == name && !gameState(scene).bAnimateGui; }, 10.0);
   }
@@ -60,11 +60,11 @@ TEST(MessageBox, OkBoxShowsOneButtonWhoseCallbackRunsAfterTheWayBackIsAsked) {
   int called = 0;
   w.game->registerCall("testOkCallback", [&] {
     ++called;
-    EXPECT_EQ(w.game->screenToGoAfterMenuAnim, "MainMenu") << "the way back was asked first";
+    EXPECT_EQ(w.game->screenToGoAfterMenuAnim, Screen::MainMenu) << "the way back was asked first";
   });
   w.game->messageBoxOk("THIS AVTAR IS ALREADY CHOSEN BY YOUR OPPONENT. PLEASE CHOOSE ANOTHER ONE.",
                        "testOkCallback");
-  ASSERT_TRUE(w.showsScreen("MessageBox"));
+  ASSERT_TRUE(w.showsScreen(Screen::MessageBox));
   EXPECT_TRUE(w.object(std::string(kButtons) + "OkBtn").activeSelf());
   EXPECT_FALSE(w.object(std::string(kButtons) + "Btn1").activeSelf());
   EXPECT_FALSE(w.object(std::string(kButtons) + "Btn2").activeSelf());
@@ -75,7 +75,7 @@ TEST(MessageBox, OkBoxShowsOneButtonWhoseCallbackRunsAfterTheWayBackIsAsked) {
   EXPECT_EQ(called, 0) << "a delayed call, not a direct one";
   w.frame();
   EXPECT_EQ(called, 1);
-  EXPECT_TRUE(w.showsScreen("MainMenu"));
+  EXPECT_TRUE(w.showsScreen(Screen::MainMenu));
   EXPECT_EQ(called, 1);
 }
 
@@ -111,7 +111,7 @@ TEST(MessageBox, PromptsShowTheirTextsAndLabels) {
     SCOPED_TRACE(c.text);
     c.ask(*w.game);
     EXPECT_EQ(gameState(w.scene).messageBox.msgConfirmCallback2, c.yes);
-    ASSERT_TRUE(w.showsScreen("MessageBox"));
+    ASSERT_TRUE(w.showsScreen(Screen::MessageBox));
     EXPECT_EQ(w.message(), c.text);
     EXPECT_TRUE(w.object(std::string(kButtons) + "Btn1").activeSelf());
     EXPECT_TRUE(w.object(std::string(kButtons) + "Btn2").activeSelf());
@@ -121,7 +121,7 @@ TEST(MessageBox, PromptsShowTheirTextsAndLabels) {
     // Leave by the back key's action without running anything.
     gameState(w.scene).messageBox.msgConfirmCallback1.clear();
     w.game->messageBoxOnCancel();
-    ASSERT_TRUE(w.showsScreen("MainMenu"));
+    ASSERT_TRUE(w.showsScreen(Screen::MainMenu));
   }
 }
 
@@ -129,13 +129,13 @@ TEST(MessageBox, YesOnTheStatsPromptZeroesThemAndReturnsWhereThePromptCameFrom) 
   MenuWorld w;
   gameState(w.scene).totalGamesPlayed = 8;
   gameState(w.scene).ttBestScore = 120;
-  w.game->switchScreen("Stats");
-  ASSERT_TRUE(w.showsScreen("Stats"));
+  w.game->switchScreen(Screen::Stats);
+  ASSERT_TRUE(w.showsScreen(Screen::Stats));
   w.game->askResetStats();
-  ASSERT_TRUE(w.showsScreen("MessageBox"));
+  ASSERT_TRUE(w.showsScreen(Screen::MessageBox));
   EXPECT_EQ(gameState(w.scene).totalGamesPlayed, 8) << "nothing happens before the answer";
   w.game->messageBoxOnYes();
-  ASSERT_TRUE(w.showsScreen("Stats"));
+  ASSERT_TRUE(w.showsScreen(Screen::Stats));
   EXPECT_EQ(gameState(w.scene).totalGamesPlayed, 0);
   EXPECT_EQ(gameState(w.scene).ttBestScore, 0);
   EXPECT_EQ(w.settings.getInt("ttBestScore", -1), 0);
@@ -147,18 +147,18 @@ TEST(MessageBox, CancelRunsOnlyTheFirstCallbackAndACallbackThatSwitchesScreensWi
   w.game->registerCall("testFirst", [&] { ran.push_back("first"); });
   w.game->registerCall("testToSettings", [&] {
     ran.push_back("settings");
-    w.game->switchScreen("Settings");
+    w.game->switchScreen(Screen::Settings);
   });
   w.game->messageBoxCancelYes("?", "testFirst", "testToSettings", {"CANCEL", "YES"});
-  ASSERT_TRUE(w.showsScreen("MessageBox"));
+  ASSERT_TRUE(w.showsScreen(Screen::MessageBox));
   w.game->messageBoxOnCancel();
-  ASSERT_TRUE(w.showsScreen("MainMenu"));
+  ASSERT_TRUE(w.showsScreen(Screen::MainMenu));
   EXPECT_EQ(ran, std::vector<std::string>{"first"});
 
   w.game->messageBoxCancelYes("?", "testFirst", "testToSettings", {"CANCEL", "YES"});
-  ASSERT_TRUE(w.showsScreen("MessageBox"));
+  ASSERT_TRUE(w.showsScreen(Screen::MessageBox));
   w.game->messageBoxOnYes();
-  ASSERT_TRUE(w.showsScreen("Settings"));
+  ASSERT_TRUE(w.showsScreen(Screen::Settings));
   EXPECT_EQ(ran, (std::vector<std::string>{"first", "settings"}));
 }
 

@@ -34,9 +34,11 @@ struct MenuWorld : testing_support::GameWorld {
   void loadMenu() {
     frames(60);
     ASSERT_TRUE(settle());
-    ASSERT_EQ(gameState(scene).curScreen, "MainMenu");
+    ASSERT_EQ(gameState(scene).curScreen, Screen::MainMenu);
   }
-  GameObject& panel(const std::string& name) { return *scene.find("Canvas/" + name); }
+  GameObject& panel(Screen screen) {
+    return engine::require(scene, scene::paths::canvas::screen(screenName(screen)));
+  }
   void tap(const std::string& path) {
     const auto at = ui::screenCentreOf(scene, path);
     ASSERT_TRUE(at.has_value()) << path;
@@ -64,11 +66,9 @@ TEST(Navigation, TheMainMenuMovesInHalfASecondAfterLoad) {
   ASSERT_TRUE(w.settle());
   EXPECT_EQ(gameState(w.scene).btnAnimValue, 0.0f) << "snapped once within 0.003";
   EXPECT_FALSE(gameState(w.scene).bAnimateGui);
-  EXPECT_TRUE(w.panel("MainMenu").activeSelf());
-  for (const char* name : mainScript::screensNameStringsArray)
-    if (std::string(name) != "MainMenu") {
-      EXPECT_FALSE(w.panel(name).activeSelf()) << name;
-    }
+  EXPECT_TRUE(w.panel(Screen::MainMenu).activeSelf());
+  for (const Screen screen : allScreens())
+    if (screen != Screen::MainMenu) EXPECT_FALSE(w.panel(screen).activeSelf()) << screen;
 }
 
 // The real clock restarts with a new scene while the last frame time is kept across the change.
@@ -90,22 +90,22 @@ TEST(Navigation, ASwitchRunsTheOutLegSwapsPanelsThenRunsTheInLeg) {
     MenuWorld w;
     w.loadMenu();
     w.scene.time().setTimeScale(timeScale);
-    w.game->switchScreen("About");
-    EXPECT_EQ(w.game->prevScreen, "MainMenu");
+    w.game->switchScreen(Screen::About);
+    EXPECT_EQ(w.game->prevScreen, Screen::MainMenu);
     float before = gameState(w.scene).btnAnimValue;
     int frames = 0;
-    while (gameState(w.scene).curScreen == "MainMenu" && frames++ < 200) {
+    while (gameState(w.scene).curScreen == Screen::MainMenu && frames++ < 200) {
       before = gameState(w.scene).btnAnimValue;
       w.frame(kFrame);
     }
-    ASSERT_EQ(gameState(w.scene).curScreen, "About");
+    ASSERT_EQ(gameState(w.scene).curScreen, Screen::About);
     EXPECT_LT(std::abs(before - 1.0f), 0.05f + 0.02f) << "close to 1 just before the swap";
     EXPECT_GT(frames, 5) << "the out leg is animated";
     EXPECT_EQ(gameState(w.scene).btnAnimValue, 1.0f);
     EXPECT_EQ(w.game->btnAnimTarget, 0.0f);
-    EXPECT_FALSE(w.panel("MainMenu").activeSelf());
-    EXPECT_TRUE(w.panel("About").activeSelf());
-    EXPECT_EQ(w.game->screenToGoAfterMenuAnim, "null");
+    EXPECT_FALSE(w.panel(Screen::MainMenu).activeSelf());
+    EXPECT_TRUE(w.panel(Screen::About).activeSelf());
+    EXPECT_EQ(w.game->screenToGoAfterMenuAnim, Screen::None);
 
     float last = 1.0f;
     frames = 0;
@@ -123,27 +123,27 @@ TEST(Navigation, ASwitchRunsTheOutLegSwapsPanelsThenRunsTheInLeg) {
 TEST(Navigation, ASecondSwitchWithinTheOutLegWinsAndKeepsTheEarlierScreenAsPrevious) {
   MenuWorld w;
   w.loadMenu();
-  w.game->switchScreen("About");
+  w.game->switchScreen(Screen::About);
   w.frames(3);
   ASSERT_LT(gameState(w.scene).btnAnimValue, 0.95f);
-  w.game->switchScreen("Stats");
+  w.game->switchScreen(Screen::Stats);
   ASSERT_TRUE(w.settle());
-  EXPECT_EQ(gameState(w.scene).curScreen, "Stats");
-  EXPECT_EQ(w.game->prevScreen, "MainMenu");
-  EXPECT_FALSE(w.panel("About").activeSelf());
-  EXPECT_TRUE(w.panel("Stats").activeSelf());
+  EXPECT_EQ(gameState(w.scene).curScreen, Screen::Stats);
+  EXPECT_EQ(w.game->prevScreen, Screen::MainMenu);
+  EXPECT_FALSE(w.panel(Screen::About).activeSelf());
+  EXPECT_TRUE(w.panel(Screen::Stats).activeSelf());
 }
 
 TEST(Navigation, SwitchToPrevScreenReturnsAndKeepsThePreviousScreen) {
   MenuWorld w;
   w.loadMenu();
-  w.game->switchScreen("About");
+  w.game->switchScreen(Screen::About);
   ASSERT_TRUE(w.settle());
   w.game->switchToPrevScreen();
-  EXPECT_EQ(w.game->screenToGoAfterMenuAnim, "MainMenu");
-  EXPECT_EQ(w.game->prevScreen, "MainMenu");
+  EXPECT_EQ(w.game->screenToGoAfterMenuAnim, Screen::MainMenu);
+  EXPECT_EQ(w.game->prevScreen, Screen::MainMenu);
   ASSERT_TRUE(w.settle());
-  EXPECT_EQ(gameState(w.scene).curScreen, "MainMenu");
+  EXPECT_EQ(gameState(w.scene).curScreen, Screen::MainMenu);
 }
 
 // The operation runs as a zero-delay delayed call, never inside the menu update; without a
@@ -155,7 +155,7 @@ TEST(Navigation, AnOperationAfterTheAnimationRunsByNameAsADelayedCall) {
   w.game->registerCall("probe", [&] { ++runs; });
   w.game->doThisAfterAnim("probe");
   EXPECT_EQ(w.game->btnAnimTarget, 1.0f);
-  EXPECT_EQ(w.game->screenToGoAfterMenuAnim, "null");
+  EXPECT_EQ(w.game->screenToGoAfterMenuAnim, Screen::None);
   while (std::abs(gameState(w.scene).btnAnimValue - 1.0f) >= 0.05f) w.frame(kFrame);
   w.game->updateMenuSystem();  // the arrival, outside a frame
   EXPECT_EQ(runs, 0);
@@ -166,8 +166,8 @@ TEST(Navigation, AnOperationAfterTheAnimationRunsByNameAsADelayedCall) {
   w.frames(30);
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(gameState(w.scene).btnAnimValue, 1.0f) << "stays out until the next switch";
-  EXPECT_EQ(gameState(w.scene).curScreen, "MainMenu");
-  w.game->switchScreen("About");
+  EXPECT_EQ(gameState(w.scene).curScreen, Screen::MainMenu);
+  w.game->switchScreen(Screen::About);
   EXPECT_EQ(gameState(w.scene).btnAnimValue, 0.0f) << "a hidden interface restarts its out leg";
 }
 
@@ -262,45 +262,45 @@ TEST(Navigation, TheLookupFindsEveryElementAndSetsTheFirstState) {
 // ---- The back key ------------------------------------------------------------------------
 
 struct BackCase {
-  std::string screen;
+  Screen screen;
   bool paused = false, solo = false, fromNameEntry = false;
-  std::string target;          // "null": no switch
+  Screen target;               // None: no switch
   float titleTarget = 0.5f;    // 0.5: untouched
   std::string afterAnim = "";  // operation run when the old screen has gone
 };
 
 TEST(Navigation, TheBackKeyActsPerScreen) {
   const std::vector<BackCase> cases = {
-      {"MainMenu", false, false, false, "MessageBox"},
-      {"ModeTypeSelect", false, false, false, "MainMenu"},
-      {"EnterName", false, false, false, "ModeTypeSelect", 0.0f},
-      {"EnterNameSolo", false, true, false, "MainMenu", 0.0f},
-      {"SelectChallenge", false, true, false, "MainMenu", 0.0f},
-      {"SelectAvatar", false, true, false, "EnterNameSolo"},
-      {"SelectAvatar", false, false, false, "EnterName"},
-      {"SelectStriker", true, false, false, "Pause"},
-      {"SelectStriker", false, true, false, "EnterNameSolo"},
-      {"SelectCue", false, false, false, "EnterName"},
-      {"About", false, false, false, "MainMenu"},
-      {"Stats", false, false, false, "MainMenu", 0.0f},
-      {"Settings", true, false, true, "Pause"},
-      {"Settings", false, false, true, "EnterName"},
-      {"Settings", false, false, false, "MainMenu", 0.0f},
-      {"Rules", true, false, false, "Pause"},
-      {"Rules", false, false, false, "MainMenu", 0.0f},
-      {"Help", false, false, false, "InGame"},
-      {"Help", true, false, false, "Pause"},
-      {"Pause", true, false, false, "InGame", 0.5f, "pauseUnpauseGame"},
-      {"SelectControl", false, false, false, "null"},
+      {Screen::MainMenu, false, false, false, Screen::MessageBox},
+      {Screen::ModeTypeSelect, false, false, false, Screen::MainMenu},
+      {Screen::EnterName, false, false, false, Screen::ModeTypeSelect, 0.0f},
+      {Screen::EnterNameSolo, false, true, false, Screen::MainMenu, 0.0f},
+      {Screen::SelectChallenge, false, true, false, Screen::MainMenu, 0.0f},
+      {Screen::SelectAvatar, false, true, false, Screen::EnterNameSolo},
+      {Screen::SelectAvatar, false, false, false, Screen::EnterName},
+      {Screen::SelectStriker, true, false, false, Screen::Pause},
+      {Screen::SelectStriker, false, true, false, Screen::EnterNameSolo},
+      {Screen::SelectCue, false, false, false, Screen::EnterName},
+      {Screen::About, false, false, false, Screen::MainMenu},
+      {Screen::Stats, false, false, false, Screen::MainMenu, 0.0f},
+      {Screen::Settings, true, false, true, Screen::Pause},
+      {Screen::Settings, false, false, true, Screen::EnterName},
+      {Screen::Settings, false, false, false, Screen::MainMenu, 0.0f},
+      {Screen::Rules, true, false, false, Screen::Pause},
+      {Screen::Rules, false, false, false, Screen::MainMenu, 0.0f},
+      {Screen::Help, false, false, false, Screen::InGame},
+      {Screen::Help, true, false, false, Screen::Pause},
+      {Screen::Pause, true, false, false, Screen::InGame, 0.5f, "pauseUnpauseGame"},
+      {Screen::SelectControl, false, false, false, Screen::None},
   };
   for (const BackCase& c : cases) {
-    SCOPED_TRACE(c.screen + (c.paused ? " paused" : "") + (c.solo ? " solo" : "") +
-                 (c.fromNameEntry ? " from name entry" : ""));
+    SCOPED_TRACE(screenName(c.screen) + std::string(c.paused ? " paused" : "") +
+                 (c.solo ? " solo" : "") + (c.fromNameEntry ? " from name entry" : ""));
     MenuWorld w;
     w.loadMenu();
     mainScript& g = *w.game;
     gameState(w.scene).curScreen = c.screen;
-    g.prevScreen = "About";
+    g.prevScreen = Screen::About;
     g.bGamePaused = c.paused;
     g.modeType = c.solo ? mainScript::SOLO : mainScript::TWO_PLAYER;
     g.cameFromEnterNameToSettings = c.fromNameEntry;
@@ -310,10 +310,10 @@ TEST(Navigation, TheBackKeyActsPerScreen) {
     EXPECT_EQ(g.screenToGoAfterMenuAnim, c.target);
     EXPECT_EQ(g.gameNameTargetPos, c.titleTarget);
     EXPECT_EQ(g.whatToDoAfterMenuAnim, c.afterAnim);
-    if (c.target != "null") {
+    if (c.target != Screen::None) {
       EXPECT_EQ(g.prevScreen, c.screen);
     }
-    if (c.screen == "Settings") {
+    if (c.screen == Screen::Settings) {
       EXPECT_FALSE(g.cameraRenderTextureUI->activeSelf());
       EXPECT_EQ(g.cameFromEnterNameToSettings, c.fromNameEntry && c.paused)
           << "the mark is spent only by the return to the name entry";
@@ -336,10 +336,10 @@ TEST(Navigation, TheBackKeyOnTheMessageBoxCancelsIt) {
   w.loadMenu();
   w.game->backButtonFunctions();
   ASSERT_TRUE(w.settle());
-  ASSERT_EQ(gameState(w.scene).curScreen, "MessageBox");
+  ASSERT_EQ(gameState(w.scene).curScreen, Screen::MessageBox);
   w.game->backButtonFunctions();
   ASSERT_TRUE(w.settle());
-  EXPECT_EQ(gameState(w.scene).curScreen, "MainMenu");
+  EXPECT_EQ(gameState(w.scene).curScreen, Screen::MainMenu);
   EXPECT_FALSE(w.scene.app().quitRequested());
 }
 
@@ -348,7 +348,7 @@ TEST(Navigation, TheBackKeyOnHelpReArmsTheTossOnlyBeforeIt) {
     SCOPED_TRACE(tossDone);
     MenuWorld w;
     w.loadMenu();
-    gameState(w.scene).curScreen = "Help";
+    gameState(w.scene).curScreen = Screen::Help;
     w.game->tossDone = tossDone;
     w.game->backButtonFunctions();
     EXPECT_EQ(w.game->isInvoking("doToss"), !tossDone);
@@ -358,7 +358,7 @@ TEST(Navigation, TheBackKeyOnHelpReArmsTheTossOnlyBeforeIt) {
 TEST(Navigation, TheBackKeyOnTheSettingsSavesThemFirst) {
   MenuWorld w;
   w.loadMenu();
-  gameState(w.scene).curScreen = "Settings";
+  gameState(w.scene).curScreen = Screen::Settings;
   w.game->bGamePaused = true;
   w.game->sensitivityValue = 1.5f;
   w.game->backButtonFunctions();
@@ -368,29 +368,29 @@ TEST(Navigation, TheBackKeyOnTheSettingsSavesThemFirst) {
 TEST(Navigation, TheBackKeyOnTheNameScreenWaitsWhileANameIsBeingTyped) {
   MenuWorld w;
   w.loadMenu();
-  w.game->switchScreen("EnterName");
+  w.game->switchScreen(Screen::EnterName);
   ASSERT_TRUE(w.settle());
   for (ui::InputField* field : w.game->enterNamePlayerTexts) {
     SCOPED_TRACE(field->gameObject().name());
     field->focus();
     ASSERT_TRUE(field->isFocused());
     w.game->backButtonFunctions();
-    EXPECT_EQ(w.game->screenToGoAfterMenuAnim, "null");
+    EXPECT_EQ(w.game->screenToGoAfterMenuAnim, Screen::None);
     field->unfocus();
   }
   w.game->backButtonFunctions();
-  EXPECT_EQ(w.game->screenToGoAfterMenuAnim, "ModeTypeSelect");
+  EXPECT_EQ(w.game->screenToGoAfterMenuAnim, Screen::ModeTypeSelect);
 }
 
 TEST(Navigation, TheBackKeyReleasedInAFrameGoesBack) {
   MenuWorld w;
   w.loadMenu();
-  w.game->switchScreen("About");
+  w.game->switchScreen(Screen::About);
   ASSERT_TRUE(w.settle());
   w.frame(kFrame, {InputEvent{T::BackDown, 0, {}, 0.0f, ""}});
   w.frame(kFrame, {InputEvent{T::BackUp, 0, {}, 0.0f, ""}});
   ASSERT_TRUE(w.settle());
-  EXPECT_EQ(gameState(w.scene).curScreen, "MainMenu");
+  EXPECT_EQ(gameState(w.scene).curScreen, Screen::MainMenu);
 }
 
 // ---- Tapping through the menus -----------------------------------------------------------
@@ -399,10 +399,10 @@ TEST(Navigation, TappingFromTheMainMenuStartsAClassicTwoPlayerMatch) {
   MenuWorld w;
   w.settings.setInt("userSelControlDone", 1);  // not the installation's first match
   w.loadMenu();
-  const std::vector<std::pair<std::string, std::string>> steps = {
-      {"Canvas/MainMenu/PlayBtn", "ModeTypeSelect"},
-      {"Canvas/ModeTypeSelect/TwoPlayerBtn", "EnterName"},
-      {"Canvas/EnterName/PlayBtn", "InGame"},
+  const std::vector<std::pair<std::string, Screen>> steps = {
+      {"Canvas/MainMenu/PlayBtn", Screen::ModeTypeSelect},
+      {"Canvas/ModeTypeSelect/TwoPlayerBtn", Screen::EnterName},
+      {"Canvas/EnterName/PlayBtn", Screen::InGame},
   };
   for (const auto& [path, screen] : steps) {
     SCOPED_TRACE(path);
@@ -424,16 +424,17 @@ TEST(Navigation, TappingFromTheMainMenuStartsAClassicTwoPlayerMatch) {
 
 TEST(Navigation, TheModeButtonsSetTheModeAndOpenTheirScreen) {
   struct Case {
-    std::string button, screen;
+    std::string button;
+    Screen screen;
     mainScript::GAME_MODE mode;
     mainScript::MODE_TYPE type;
   };
   const std::vector<Case> cases = {
-      {"SinglePlayerBtn", "EnterName", mainScript::CLASSIC, mainScript::SINGLE_PLAYER},
-      {"TwoPlayerBtn", "EnterName", mainScript::CLASSIC, mainScript::TWO_PLAYER},
-      {"ChallengesBtn", "SelectChallenge", mainScript::CHALLENGES, mainScript::SOLO},
-      {"TimeTrialBtn", "EnterNameSolo", mainScript::TIME_TRIAL, mainScript::SOLO},
-      {"PracticeBtn", "EnterNameSolo", mainScript::PRACTICE, mainScript::SOLO},
+      {"SinglePlayerBtn", Screen::EnterName, mainScript::CLASSIC, mainScript::SINGLE_PLAYER},
+      {"TwoPlayerBtn", Screen::EnterName, mainScript::CLASSIC, mainScript::TWO_PLAYER},
+      {"ChallengesBtn", Screen::SelectChallenge, mainScript::CHALLENGES, mainScript::SOLO},
+      {"TimeTrialBtn", Screen::EnterNameSolo, mainScript::TIME_TRIAL, mainScript::SOLO},
+      {"PracticeBtn", Screen::EnterNameSolo, mainScript::PRACTICE, mainScript::SOLO},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
@@ -453,33 +454,35 @@ TEST(Navigation, TheModeButtonsSetTheModeAndOpenTheirScreen) {
 // Each control does what its screen promises.
 TEST(Navigation, MenuControlsLeadWhereTheySay) {
   struct Case {
-    std::string screen, control;
-    std::string target;   // the screen asked for
+    Screen screen;
+    std::string control;
+    Screen target;        // the screen asked for
     std::string message;  // or the prompt shown
   };
   const std::vector<Case> cases = {
-      {"MainMenu", "SettingsBtn", "Settings", ""},
-      {"MainMenu", "RulesBtn", "Rules", ""},
-      {"MainMenu", "StatsBtn", "Stats", ""},
-      {"MainMenu", "AboutBtn", "About", ""},
-      {"MainMenu", "QuitBtn", "MessageBox", "ARE YOU SURE YOU WANT TO CLOSE THE GAME?"},
-      {"About", "BackBtn", "MainMenu", ""},
-      {"Help", "BG", "InGame", ""},  // any tap
-      {"Stats", "BG/ResetStatsBtn", "MessageBox", "Are you sure you want to reset the Stats?"},
-      {"Settings", "BG/Group0/ResetGameBtn", "MessageBox",
+      {Screen::MainMenu, "SettingsBtn", Screen::Settings, ""},
+      {Screen::MainMenu, "RulesBtn", Screen::Rules, ""},
+      {Screen::MainMenu, "StatsBtn", Screen::Stats, ""},
+      {Screen::MainMenu, "AboutBtn", Screen::About, ""},
+      {Screen::MainMenu, "QuitBtn", Screen::MessageBox, "ARE YOU SURE YOU WANT TO CLOSE THE GAME?"},
+      {Screen::About, "BackBtn", Screen::MainMenu, ""},
+      {Screen::Help, "BG", Screen::InGame, ""},  // any tap
+      {Screen::Stats, "BG/ResetStatsBtn", Screen::MessageBox,
+       "Are you sure you want to reset the Stats?"},
+      {Screen::Settings, "BG/Group0/ResetGameBtn", Screen::MessageBox,
        "ALL YOUR PROGRESS AND SETTINGS WILL BE RESET. ARE YOU SURE YOU WANT TO DO THIS?\n"
        "(REQUIRES RESTART)"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.screen + "/" + c.control);
+    SCOPED_TRACE(screenName(c.screen) + ("/" + c.control));
     MenuWorld w;
     w.loadMenu();
-    if (c.screen != "MainMenu") {
+    if (c.screen != Screen::MainMenu) {
       w.game->switchScreen(c.screen);
       ASSERT_TRUE(w.settle());
     }
     gameState(w.scene).messageBox.msgText.clear();
-    w.tap("Canvas/" + c.screen + "/" + c.control);
+    w.tap(scene::paths::canvas::screen(screenName(c.screen)) + "/" + c.control);
     EXPECT_EQ(w.game->screenToGoAfterMenuAnim, c.target);
     EXPECT_EQ(gameState(w.scene).messageBox.msgText, c.message);
   }
@@ -491,12 +494,12 @@ TEST(Navigation, TheStatisticsAndPauseScreensShowWhatTheControllerHolds) {
   gameState(w.scene).totalGamesPlayed = 12;
   gameState(w.scene).ttBestScore = 345;
   gameState(w.scene).pauseStatsText = "Player:  Kali";
-  w.game->switchScreen("Stats");
+  w.game->switchScreen(Screen::Stats);
   ASSERT_TRUE(w.settle());
   const std::string stats = w.scene.find("Canvas/Stats/BG/Text")->getComponent<ui::Text>()->text;
   EXPECT_NE(stats.find("12"), std::string::npos) << stats;
   EXPECT_NE(stats.find("345"), std::string::npos) << stats;
-  w.game->switchScreen("Pause");
+  w.game->switchScreen(Screen::Pause);
   ASSERT_TRUE(w.settle());
   EXPECT_EQ(w.scene.find("Canvas/Pause/BG/StatsText")->getComponent<ui::Text>()->text,
             "Player:  Kali");

@@ -105,8 +105,8 @@ TEST_F(TournamentMatch, TheMatchEndsAtTwentyFiveWithThePointsOfEachBoardOnTheRes
   }
   EXPECT_EQ(game.gameWinner, 0);
   EXPECT_GE(game.officialMatch.total(0), official::kMatchPoints);
-  EXPECT_TRUE(
-      world.runUntil([&] { return gameState(world.scene).curScreen == "GameOver"; }, 5.0, kDt));
+  EXPECT_TRUE(world.runUntil([&] { return gameState(world.scene).curScreen == Screen::GameOver; },
+                             5.0, kDt));
   const std::string boards = game.gmOverRackText->text;
   EXPECT_EQ(boards, "BOARDS  12-0  9-0  12-0   TOTAL 33 : 0");
 }

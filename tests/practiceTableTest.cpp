@@ -107,12 +107,12 @@ TEST_F(PracticeTable, TwentyTwoShotsAcrossAClearedRackAreTakenBackOneByOne) {
   const BoardPose rack = game.boardPose();
   for (int number = 1; number <= 19; ++number) shoot(0.0f, {number});
   ASSERT_EQ(game.practiceCurRackNum, 1);
-  ASSERT_TRUE(
-      world.runUntil([&] { return gameState(world.scene).curScreen == "MessageBox"; }, 3.0, kDt));
+  ASSERT_TRUE(world.runUntil([&] { return gameState(world.scene).curScreen == Screen::MessageBox; },
+                             3.0, kDt));
   game.messageBoxOnYes();  // another rack
   ASSERT_TRUE(world.runUntil(
       [&] {
-        return gameState(world.scene).curScreen == "InGame" &&
+        return gameState(world.scene).curScreen == Screen::InGame &&
                gameState(world.scene).ballIsStanding;
       },
       10.0, kDt));

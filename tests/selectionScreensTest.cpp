@@ -32,7 +32,7 @@ struct SelectionWorld : testing_support::GameWorld {
     settle();
   }
   void settle() { EXPECT_TRUE(screenSettled()); }
-  void open(const std::string& screen) {
+  void open(Screen screen) {
     g.switchScreen(screen);
     settle();
     ASSERT_EQ(gameState(scene).curScreen, screen);
@@ -74,7 +74,7 @@ TEST_F(Selection, AFreshGridHasThirtyNumberedLevelsWithOnlyTheFirstOpen) {
   settle();
   tap("Canvas/ModeTypeSelect/ChallengesBtn");
   settle();
-  ASSERT_EQ(gameState(scene).curScreen, "SelectChallenge");
+  ASSERT_EQ(gameState(scene).curScreen, Screen::SelectChallenge);
   EXPECT_EQ(g.gameMode, mainScript::CHALLENGES);
   EXPECT_EQ(g.modeType, mainScript::SOLO);
   for (int i = 0; i < mainScript::TOTAL_CHALLENGE_LEVELS; ++i) {
@@ -88,7 +88,7 @@ TEST_F(Selection, AFreshGridHasThirtyNumberedLevelsWithOnlyTheFirstOpen) {
 
   tap(level(1));  // locked: nothing happens
   settle();
-  EXPECT_EQ(gameState(scene).curScreen, "SelectChallenge");
+  EXPECT_EQ(gameState(scene).curScreen, Screen::SelectChallenge);
   EXPECT_EQ(g.curChallengeLevel, 0);
 }
 
@@ -113,7 +113,7 @@ TEST_F(Selection, TheGridUnlocksAndScrollsToTheReachedLevel) {
     for (int i = 1; i < mainScript::TOTAL_CHALLENGE_LEVELS; ++i)
       EXPECT_EQ(locked(i), i > c.reached) << i;
     EXPECT_EQ(gridX(), c.x);
-    open("MainMenu");
+    open(Screen::MainMenu);
   }
 }
 
@@ -138,7 +138,7 @@ TEST_F(Selection, TheGridScrollsByDragAndWheelToLevelsPastTheEdge) {
     frame(kFrame, {InputEvent::pointer(T::PointerMove, 0, from - engine::Vec2(80.0f * step, 0))});
   frame(kFrame, {InputEvent::pointer(T::PointerUp, 0, from - engine::Vec2(800, 0))});
   frames(120);  // the momentum runs out
-  EXPECT_EQ(gameState(scene).curScreen, "SelectChallenge");
+  EXPECT_EQ(gameState(scene).curScreen, Screen::SelectChallenge);
   EXPECT_EQ(clicks(), clicksBefore) << "the drag started on level 2 but tapped nothing";
   EXPECT_LT(gridX(), -400.0f);
   EXPECT_GE(gridX(), -1600.0f + width / g.chalSelLevelBtnsParentRectTrans->canvas()->scaleFactor());
@@ -153,12 +153,12 @@ TEST_F(Selection, TheGridScrollsByDragAndWheelToLevelsPastTheEdge) {
     frames(5);
     EXPECT_NEAR(gridX(), notches > 0 ? dragged + 120.0f : dragged, 0.5f);
   }
-  EXPECT_EQ(gameState(scene).curScreen, "SelectChallenge");
+  EXPECT_EQ(gameState(scene).curScreen, Screen::SelectChallenge);
   EXPECT_EQ(clicks(), clicksBefore);
 
   tap(level(9));
   settle();
-  EXPECT_EQ(gameState(scene).curScreen, "InGame");
+  EXPECT_EQ(gameState(scene).curScreen, Screen::InGame);
   EXPECT_EQ(g.curChallengeLevel, 9);
 }
 
@@ -169,7 +169,7 @@ TEST_F(Selection, AnOpenLevelTappedOnTheGridStartsWithItsLayout) {
   settle();
   tap(level(2));
   settle();
-  EXPECT_EQ(gameState(scene).curScreen, "InGame");
+  EXPECT_EQ(gameState(scene).curScreen, Screen::InGame);
   EXPECT_EQ(g.curChallengeLevel, 2);
   const auto& targets = challengeArrays::normalPos[2];
   const auto& whites = challengeArrays::enemyPos[2];
@@ -189,7 +189,7 @@ TEST_F(Selection, AnOpenLevelTappedOnTheGridStartsWithItsLayout) {
 // Typing into a name field replaces the name it showed; the edit ends trimmed.
 TEST_F(Selection, ANameTypedOnTheNameScreenReplacesTheDefaultOne) {
   g.setModeType(mainScript::TWO_PLAYER);
-  open("EnterName");
+  open(Screen::EnterName);
   const std::string field = "Canvas/EnterName/NamePlayer2";
   ASSERT_FALSE(fieldText(field).empty());
   tap(field);
@@ -209,24 +209,24 @@ TEST_F(Selection, ThePortraitChosenReplacesTheDefaultNameButNotATypedOne) {
   g.playerNames = {"Zed", "Kali"};
   g.enterNamePlayerTexts[0]->setText("Zed");
   g.enterNamePlayerTexts[1]->setText("Kali");
-  open("EnterName");
+  open(Screen::EnterName);
   for (int p = 1; p >= 0; --p) {
     SCOPED_TRACE(p);
     tap("Canvas/EnterName/AvatarPlayer" + std::to_string(p + 1));
     settle();
-    ASSERT_EQ(gameState(scene).curScreen, "SelectAvatar");
+    ASSERT_EQ(gameState(scene).curScreen, Screen::SelectAvatar);
     EXPECT_EQ(g.selectAvatarTitleText->text, "Choose Avatar [ " + g.playerNames[size_t(p)] + " ]");
     audio.clear();
     tap("Canvas/SelectAvatar/Avatars/0");
     settle();
     if (p == 0) break;  // player 2 holds portrait 0 now: player 1 meets the clash below
-    EXPECT_EQ(gameState(scene).curScreen, "EnterName");
+    EXPECT_EQ(gameState(scene).curScreen, Screen::EnterName);
     EXPECT_EQ(clicks(), 1);
     EXPECT_EQ(gameState(scene).chosenAvatar[1], 0);
     EXPECT_EQ(fieldText("Canvas/EnterName/NamePlayer2"), "Adam") << "Kali's name followed";
     EXPECT_EQ(sprite("Canvas/EnterName/AvatarPlayer2"), content::paths::avatar(0));
   }
-  EXPECT_EQ(gameState(scene).curScreen, "MessageBox");
+  EXPECT_EQ(gameState(scene).curScreen, Screen::MessageBox);
   EXPECT_EQ(gameState(scene).messageBox.msgText,
             "THIS AVTAR IS ALREADY CHOSEN BY YOUR OPPONENT. PLEASE CHOOSE ANOTHER ONE.");
   EXPECT_EQ(gameState(scene).chosenAvatar, (std::array<int, 2>{2, 0})) << "nothing changed";
@@ -245,12 +245,12 @@ TEST_F(Selection, ASoloPlayerMayTakeThePortraitOfTheSecondPlayer) {
   g.setModeType(mainScript::SOLO);
   gameState(scene).chosenAvatar = {0, 1};
   g.enterSoloNamePlayerText->setText("Adam");
-  open("EnterNameSolo");
+  open(Screen::EnterNameSolo);
   tap("Canvas/EnterNameSolo/BG/Group/AvatarPlayer1");
   settle();
   tap("Canvas/SelectAvatar/Avatars/1");
   settle();
-  EXPECT_EQ(gameState(scene).curScreen, "EnterNameSolo");
+  EXPECT_EQ(gameState(scene).curScreen, Screen::EnterNameSolo);
   EXPECT_EQ(gameState(scene).chosenAvatar[0], 1);
   EXPECT_EQ(fieldText("Canvas/EnterNameSolo/BG/Group/NamePlayer1"), "Kali");
   EXPECT_EQ(fieldText("Canvas/EnterName/NamePlayer1"), "Kali");
@@ -281,10 +281,10 @@ TEST(SelectionRestart, AStrikerChosenIsStoredAndPlaysInTheNextMatch) {
   {
     SelectionWorld first(file.path());
     first.g.setModeType(mainScript::TWO_PLAYER);
-    first.open("EnterName");
+    first.open(Screen::EnterName);
     first.tap("Canvas/EnterName/SelectStrikerBtn");
     first.settle();
-    ASSERT_EQ(gameState(first.scene).curScreen, "SelectStriker");
+    ASSERT_EQ(gameState(first.scene).curScreen, Screen::SelectStriker);
     first.tap("Canvas/SelectStriker/Strikers/3");
     mainScript& g = first.g;
     EXPECT_EQ(g.selectedStriker, 3);
@@ -305,7 +305,7 @@ TEST(SelectionRestart, AStrikerChosenIsStoredAndPlaysInTheNextMatch) {
   g.store().setInt("userSelControlDone", 1);
   g.startNewGame();
   second.settle();
-  ASSERT_EQ(gameState(second.scene).curScreen, "InGame");
+  ASSERT_EQ(gameState(second.scene).curScreen, Screen::InGame);
   EXPECT_TRUE(g.strikerDesignSets[0][3]->activeInHierarchy()) << "the striker in play";
   EXPECT_FALSE(g.strikerDesignSets[0][0]->activeSelf());
   second.g.goToStrikerSelect();

@@ -40,7 +40,7 @@ struct SettingsWorld : testing_support::GameWorld {
     return runUntil([this] { return gameState(scene).btnAnimValue == game->btnAnimTarget; },
                     seconds);
   }
-  void openScreen(const std::string& name) {
+  void openScreen(Screen name) {
     game->switchScreen(name);
     ASSERT_TRUE(settle());
     ASSERT_EQ(gameState(scene).curScreen, name);
@@ -110,7 +110,7 @@ TEST(SettingsScreen, SlidersSnapToTheirNeutralValueOnlyInsideTheWindow) {
       {"PowderAmountSlider", -0.03f, -0.03f, "powderAmountVal"},
   };
   SettingsWorld w;
-  w.openScreen("Settings");
+  w.openScreen(Screen::Settings);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.slider + " " + std::to_string(c.moved));
     ui::Slider& s = w.slider(kGroup + c.slider);
@@ -142,7 +142,7 @@ TEST(SettingsScreen, ThePowderSetterKeepsToTheSlidersRange) {
 
 TEST(SettingsScreen, FourPressesOfTheGuideButtonComeBackToTheStartingGuide) {
   SettingsWorld w;
-  w.openScreen("Settings");
+  w.openScreen(Screen::Settings);
   ui::Image& picture = *w.scene.find(kGroup + "GuideBtn/Image")->getComponent<ui::Image>();
   ui::Text& name = *w.scene.find(kGroup + "GuideBtn/Text")->getComponent<ui::Text>();
   ASSERT_EQ(w.g().guideType, mainScript::MED) << "a fresh store's guide";
@@ -172,7 +172,7 @@ TEST(SettingsScreen, TheRoomAndThePowderLastOnlyUntilTheNextStart) {
     SettingsWorld first(file.path());
     EXPECT_TRUE(first.g().room0->activeSelf());
     EXPECT_FALSE(first.g().room1->activeSelf());
-    first.openScreen("Settings");
+    first.openScreen(Screen::Settings);
     first.tap(kGroup + "RoomToggle/Background");
     EXPECT_TRUE(gameState(first.scene).roomEnabled);
     EXPECT_TRUE(first.g().room1->activeSelf());
@@ -195,7 +195,7 @@ TEST(SettingsScreen, TheRoomAndThePowderLastOnlyUntilTheNextStart) {
 
 TEST(SettingsScreen, TheSoundToggleSilencesEffectsButNotTheMusic) {
   SettingsWorld w;
-  w.openScreen("Settings");
+  w.openScreen(Screen::Settings);
   ui::Toggle& sound = w.toggle(kGroup + "SoundToggle");
   EXPECT_TRUE(sound.isOn()) << "it shows the loaded setting";
   ASSERT_TRUE(w.g().musicSource->isPlaying());
@@ -222,7 +222,7 @@ TEST(SettingsScreen, TheMusicSliderSetsTheStoredVolumeAndTheMusicChannel) {
   ASSERT_EQ(w.playsOf(content::paths::kMusic), 1) << "a fresh store plays the music";
   EXPECT_EQ(w.audio.plays()[0].source, "music");
   EXPECT_FLOAT_EQ(w.audio.plays()[0].volume, 0.7f);
-  w.openScreen("Settings");
+  w.openScreen(Screen::Settings);
   ui::Slider& music = w.slider(kGroup + "MusicSlider");
   EXPECT_FLOAT_EQ(music.value(), 0.7f);
   for (const float volume : {0.25f, 0.0f, 1.0f}) {
@@ -243,7 +243,7 @@ TEST(SettingsScreen, TheMusicStartsOnlyOnceTheVolumeIsAboveZero) {
   SettingsWorld w(file.path());
   EXPECT_EQ(w.playsOf(content::paths::kMusic), 0);
   EXPECT_FALSE(w.g().musicSource->isPlaying());
-  w.openScreen("Settings");
+  w.openScreen(Screen::Settings);
   w.drag(kGroup + "MusicSlider", 0.5f);
   EXPECT_EQ(w.playsOf(content::paths::kMusic), 1);
   EXPECT_TRUE(w.g().musicSource->isPlaying());
@@ -251,15 +251,16 @@ TEST(SettingsScreen, TheMusicStartsOnlyOnceTheVolumeIsAboveZero) {
 }
 
 TEST(SettingsScreen, TheSettingsButtonsOpenTheScreenWithTheCameraPicture) {
-  for (const std::string from : {"MainMenu", "Pause"}) {
+  for (const Screen from : {Screen::MainMenu, Screen::Pause}) {
     SCOPED_TRACE(from);
     SettingsWorld w;
-    if (from != "MainMenu") w.openScreen(from);
+    if (from != Screen::MainMenu) w.openScreen(from);
     ASSERT_FALSE(w.g().cameraRenderTextureUI->activeSelf());
-    w.tap("Canvas/" + from + "/" + (from == "Pause" ? "BG/" : "") + "SettingsBtn");
+    w.tap(scene::paths::canvas::screen(screenName(from)) + (from == Screen::Pause ? "/BG/" : "/") +
+          "SettingsBtn");
     EXPECT_TRUE(w.g().cameraRenderTextureUI->activeSelf());
     ASSERT_TRUE(w.settle());
-    EXPECT_EQ(gameState(w.scene).curScreen, "Settings");
+    EXPECT_EQ(gameState(w.scene).curScreen, Screen::Settings);
   }
 }
 
@@ -267,7 +268,7 @@ TEST(RulesScreen, ATabShowsOnlyItsPageAndReplaysTheMarker) {
   SettingsWorld w;
   w.tap("Canvas/MainMenu/RulesBtn");
   ASSERT_TRUE(w.settle());
-  ASSERT_EQ(gameState(w.scene).curScreen, "Rules");
+  ASSERT_EQ(gameState(w.scene).curScreen, Screen::Rules);
   mainScript& g = w.g();
   ShowCounter& marker = g.rulesSelectedTabArrowTrans->gameObject().addComponent<ShowCounter>();
   for (const int tab : {3, 2, 1, 0}) {
@@ -298,7 +299,7 @@ TEST(SettingsScreen, ChoicesMadeOnTheControlsSurviveARestart) {
     SettingsWorld first(file.path());
     first.tap("Canvas/MainMenu/SettingsBtn");
     ASSERT_TRUE(first.settle());
-    ASSERT_EQ(gameState(first.scene).curScreen, "Settings");
+    ASSERT_EQ(gameState(first.scene).curScreen, Screen::Settings);
     first.tap(kGroup + "GuideBtn");
     first.tap(kGroup + "GuideBtn");
     first.tap(kGroup + "SoundToggle/Background");
@@ -316,7 +317,7 @@ TEST(SettingsScreen, ChoicesMadeOnTheControlsSurviveARestart) {
   EXPECT_FALSE(gameState(second.scene).soundEnabled);
   // Shown, the sound toggle reads the stored setting; its "Background" shows only while it is
   // off, and a box like the room toggle's shows under the tick either way.
-  second.openScreen("Settings");
+  second.openScreen(Screen::Settings);
   ui::Toggle& sound = second.toggle(kGroup + "SoundToggle");
   GameObject& box = *second.scene.find(kGroup + "SoundToggle/Background");
   GameObject& tick = *second.scene.find(kGroup + "SoundToggle/Box/Checkmark");
@@ -329,11 +330,11 @@ TEST(SettingsScreen, ChoicesMadeOnTheControlsSurviveARestart) {
   EXPECT_TRUE(tick.activeInHierarchy());
   EXPECT_TRUE(second.scene.find(kGroup + "SoundToggle/Box")->activeInHierarchy());
   second.settings.setInt("soundEnabled", 0);
-  second.openScreen("MainMenu");
-  second.openScreen("Settings");
+  second.openScreen(Screen::MainMenu);
+  second.openScreen(Screen::Settings);
   EXPECT_FALSE(sound.isOn()) << "the stored setting wins each time the toggle shows";
   EXPECT_TRUE(box.activeSelf());
-  second.openScreen("MainMenu");
+  second.openScreen(Screen::MainMenu);
   const float volume = second.settings.getFloat("musicVol", -1.0f);
   EXPECT_NEAR(volume, 0.3f, 0.01f);
   EXPECT_EQ(g.musicSource->volume, volume);

@@ -124,8 +124,10 @@ TEST_F(ShotReplay, FromThePauseScreenItPlaysAtEitherSpeedAndResumesAfter) {
     SCOPED_TRACE(button);
     game.pauseGameFunction();
     ASSERT_TRUE(world.runUntil(
-        [&] { return state.curScreen == "Pause" && state.btnAnimValue == game.btnAnimTarget; }, 3.0,
-        kDt));
+        [&] {
+          return state.curScreen == Screen::Pause && state.btnAnimValue == game.btnAnimTarget;
+        },
+        3.0, kDt));
     ASSERT_TRUE(game.replayAvailable());
     const auto at =
         engine::ui::screenCentreOf(world.scene, std::string("Canvas/Pause/BG/") + button);
@@ -138,7 +140,7 @@ TEST_F(ShotReplay, FromThePauseScreenItPlaysAtEitherSpeedAndResumesAfter) {
     EXPECT_EQ(game.replaySpeed, speed);
     int frames = 2;
     for (; game.replayingShot && frames < 10000; ++frames) world.frame(kDt);
-    EXPECT_EQ(state.curScreen, "InGame");
+    EXPECT_EQ(state.curScreen, Screen::InGame);
     EXPECT_NEAR(frames * kDt, shotSeconds / speed, 4 * kDt);
     EXPECT_FALSE(game.bGamePaused);
     EXPECT_EQ(world.scene.time().timeScale(), 1.0f);

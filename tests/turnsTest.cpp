@@ -658,8 +658,8 @@ TEST_F(Turns, TheStrikerInAPocketFailsAChallengeAndNothingAfterItCounts) {
   game.onBallStand();
   EXPECT_TRUE(near(game.thisTransform->position(), rolledTo)) << "the rest handling is off";
 
-  ASSERT_TRUE(
-      world.runUntil([&] { return gameState(world.scene).curScreen == "GameOverSolo"; }, 6.0, kDt))
+  ASSERT_TRUE(world.runUntil(
+      [&] { return gameState(world.scene).curScreen == Screen::GameOverSolo; }, 6.0, kDt))
       << "the level is failed when the foul banner has gone";
   EXPECT_EQ(game.gmOverSoloScoreText->text, "LEVEL FAILED");
 }
@@ -793,25 +793,25 @@ TEST_F(Turns, AClearedPracticeRackOffersAnotherAndNoGoesBackToTheMenu) {
   EXPECT_EQ(gameState(world.scene).messageBox.msgBtnsText,
             (std::array<std::string, 2>{"NO", "YES"}));
   EXPECT_EQ(gameState(world.scene).messageBox.msgConfirmCallback2, "soloModesNextRack");
-  ASSERT_TRUE(
-      world.runUntil([&] { return gameState(world.scene).curScreen == "MessageBox"; }, 3.0, kDt));
+  ASSERT_TRUE(world.runUntil([&] { return gameState(world.scene).curScreen == Screen::MessageBox; },
+                             3.0, kDt));
 
   game.messageBoxOnCancel();  // "NO"
   EXPECT_TRUE(game.isInvoking("callbackQuit"));
   EXPECT_FALSE(game.isInvoking("soloModesNextRack"));
-  ASSERT_TRUE(
-      world.runUntil([&] { return gameState(world.scene).curScreen == "MainMenu"; }, 3.0, kDt));
+  ASSERT_TRUE(world.runUntil([&] { return gameState(world.scene).curScreen == Screen::MainMenu; },
+                             3.0, kDt));
   for (int i = 0; i < mainScript::TOTAL_BALLS_COUNT; ++i) EXPECT_FALSE(active(i)) << i;
 }
 
 TEST_F(Turns, YesToAnotherPracticeRackRacksItAgain) {
   play(mainScript::PRACTICE, mainScript::SOLO);
   shot(range(1, 19));
-  ASSERT_TRUE(
-      world.runUntil([&] { return gameState(world.scene).curScreen == "MessageBox"; }, 3.0, kDt));
+  ASSERT_TRUE(world.runUntil([&] { return gameState(world.scene).curScreen == Screen::MessageBox; },
+                             3.0, kDt));
   game.messageBoxOnYes();
   ASSERT_TRUE(
-      world.runUntil([&] { return gameState(world.scene).curScreen == "InGame"; }, 3.0, kDt));
+      world.runUntil([&] { return gameState(world.scene).curScreen == Screen::InGame; }, 3.0, kDt));
   EXPECT_EQ(game.ballsPottedCount, 0);
   for (int i = 0; i < mainScript::TOTAL_BALLS_COUNT; ++i) EXPECT_TRUE(active(i)) << i;
   EXPECT_EQ(game.practiceCurRackNum, 1);

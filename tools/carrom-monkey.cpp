@@ -177,10 +177,10 @@ class Monkey : public engine::FrameDriver {
     const mainScript* found = automation::findController(scene);
     if (!found) return "wait 0.5";
     const mainScript& game = *found;
-    const bool resting = game.screenToGoAfterMenuAnim == "null" &&
+    const bool resting = game.screenToGoAfterMenuAnim == Screen::None &&
                          gameState(game.scene()).btnAnimValue == game.btnAnimTarget;
     // Closing the game would end the session.
-    if (gameState(game.scene()).curScreen == "MessageBox" &&
+    if (gameState(game.scene()).curScreen == Screen::MessageBox &&
         gameState(game.scene()).messageBox.msgText == kClosePrompt)
       return resting ? "tap " + kBoxCancel : "wait 0.2";
     if (homing_) return homeStep(scene, game);
@@ -192,7 +192,7 @@ class Monkey : public engine::FrameDriver {
     }
     std::uniform_real_distribution<double> x(0, kScreenW), y(0, kScreenH), unit(0, 1);
     const double roll = unit(rng_);
-    const bool inPlay = gameState(game.scene()).curScreen == "InGame" && game.tossDone &&
+    const bool inPlay = gameState(game.scene()).curScreen == Screen::InGame && game.tossDone &&
                         gameState(game.scene()).ballIsStanding && !game.bGameOver &&
                         !game.bGamePaused;
     if (inPlay && roll < 0.4) return shotStep();
@@ -227,28 +227,28 @@ class Monkey : public engine::FrameDriver {
 
   // The shortest way back a player would take from each screen.
   std::string homeStep(const engine::Scene& scene, const mainScript& game) {
-    const std::string& screen = gameState(game.scene()).curScreen;
-    const bool resting = game.screenToGoAfterMenuAnim == "null" &&
+    const Screen screen = gameState(game.scene()).curScreen;
+    const bool resting = game.screenToGoAfterMenuAnim == Screen::None &&
                          gameState(game.scene()).btnAnimValue == game.btnAnimTarget;
-    if (screen == "MainMenu" && resting) {
+    if (screen == Screen::MainMenu && resting) {
       homing_ = false;
       return "wait 0.1";
     }
     if (now_ - homeStart_ > kHomeBudget) {
-      fail("the main menu could not be reached from " + screen + " in " +
+      fail("the main menu could not be reached from " + std::string(screenName(screen)) + " in " +
            std::to_string(int(kHomeBudget)) + " s");
       return "wait 0.1";
     }
     if (!resting) return "wait 0.2";
     ++homeTries_;
-    if (screen == "MessageBox") {
+    if (screen == Screen::MessageBox) {
       const bool leave =
           gameState(game.scene()).messageBox.msgText.find("LEAVE THE GAME") != std::string::npos;
       const std::string button =
           leave || gameState(game.scene()).messageBox.messageType == OK ? kBoxYes : kBoxCancel;
       if (engine::ui::screenCentreOf(scene, button) && homeTries_ % 4 != 3) return "tap " + button;
     }
-    if (screen == "Pause" && homeTries_ % 4 != 3) return "tap Canvas/Pause/BG/QuitBtn";
+    if (screen == Screen::Pause && homeTries_ % 4 != 3) return "tap Canvas/Pause/BG/QuitBtn";
     // A screen without a way back by the back key (or a name being typed): any control.
     if (homeTries_ % 4 == 3) {
       const std::vector<std::string> controls = visibleControls(scene);
@@ -263,23 +263,25 @@ class Monkey : public engine::FrameDriver {
     const mainScript* found = automation::findController(scene);
     if (!found) return;  // the loading screen
     const mainScript& game = *found;
-    const std::string& screen = gameState(game.scene()).curScreen;
-    const engine::GameObject* panel = scene.find("Canvas/" + screen);
-    if (!panel || !panel->activeInHierarchy()) return void(fail("no screen shows: " + screen));
-    const bool resting = game.screenToGoAfterMenuAnim == "null" &&
+    const Screen screen = gameState(game.scene()).curScreen;
+    const engine::GameObject* panel = scene.find(scene::paths::canvas::screen(screenName(screen)));
+    if (!panel || !panel->activeInHierarchy())
+      return void(fail(std::string("no screen shows: ") + screenName(screen)));
+    const bool resting = game.screenToGoAfterMenuAnim == Screen::None &&
                          gameState(game.scene()).btnAnimValue == game.btnAnimTarget;
     switching_ = resting ? 0.0 : switching_ + dt;
-    if (switching_ > kSwitchLimit) return void(fail("a screen switch from " + screen + " stuck"));
+    if (switching_ > kSwitchLimit)
+      return void(fail("a screen switch from " + std::string(screenName(screen)) + " stuck"));
     if (game.bGamePaused != (scene.time().timeScale() == 0.0f))
       return void(fail("paused is " + std::to_string(game.bGamePaused) + " at time scale " +
                        std::to_string(scene.time().timeScale())));
-    const bool frozen = resting && screen == "InGame" && game.bGamePaused;
-    const bool unpausedPause = resting && screen == "Pause" && !game.bGamePaused;
+    const bool frozen = resting && screen == Screen::InGame && game.bGamePaused;
+    const bool unpausedPause = resting && screen == Screen::Pause && !game.bGamePaused;
     frozenFor_ = frozen || unpausedPause ? frozenFor_ + dt : 0.0;
     if (frozenFor_ > kFrozenLimit)
       return void(fail(frozen ? "the match shows as playing but is paused"
                               : "the pause screen shows over a running match"));
-    const bool rolling = screen == "InGame" && game.tossDone && !game.bGameOver &&
+    const bool rolling = screen == Screen::InGame && game.tossDone && !game.bGameOver &&
                          !game.bGamePaused && !gameState(game.scene()).ballIsStanding;
     rollingFor_ = rolling ? rollingFor_ + dt : 0.0;
     if (rollingFor_ > kRollLimit) return void(fail("a shot has not come to rest"));

@@ -23,9 +23,6 @@ constexpr double kReadyTimeout = 30.0;
 // judged there, most of a second of rolling earlier than the rules' rest.
 constexpr float kSettledSpeed = 1.5f;
 constexpr int kLongestShotSteps = 500;
-// Rest rules, rack turning and aim steps run only on this screen; the copy never shows it.
-constexpr const char* kInGame = "InGame";
-constexpr const char* kLabScreen = "ShotLab";
 constexpr const char* kUnseen[] = {"Canvas",
                                    scene::paths::kRoom0,
                                    scene::paths::kRoom1,
@@ -72,7 +69,8 @@ ShotLab::ShotLab() : world_(std::make_unique<World>()) {
        t += kFrame)
     frame();
   g.aiPlaying = true;  // the computer's strike: no bank factor, no totals counted
-  gameState(world_->scene).curScreen = kLabScreen;
+  // Rest rules, rack turning and aim steps run only on the match screen: off but for the strike.
+  gameState(world_->scene).curScreen = Screen::None;
   // Nothing is seen or heard here: only the board, its bodies and the controller tick.
   for (const char* unseen : kUnseen)
     if (engine::GameObject* o = world_->scene.find(unseen)) o->setActive(false);
@@ -94,7 +92,7 @@ void ShotLab::begin(const Board& board, const Shot& shot) {
   for (engine::Component* c : s.activeComponents()) s.scheduler().forget(*c);
   state.currentTurn = board.turn;
   state.powderAmountVal = board.powder;
-  state.curScreen = kInGame;
+  state.curScreen = Screen::InGame;
   g.strikeCount = board.strikeCount;
   g.bGameOver = false;
   g.showBoardPose(board.pose);
@@ -114,7 +112,7 @@ void ShotLab::begin(const Board& board, const Shot& shot) {
   g.bBallInHand = false;
   g.predictContact();
   g.hitTheBall(g.aiStrikePower(shot.force));
-  state.curScreen = kLabScreen;
+  state.curScreen = Screen::None;
   s.physics().forgetContacts();  // last: whatever the strike switched is in its place too
 
   outcome_ = Outcome{};

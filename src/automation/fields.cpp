@@ -21,8 +21,8 @@ using G = const mainScript&;
 
 const std::vector<Field>& fields() {
   static const std::vector<Field> table = {
-      {"curScreen", [](G g) { return gameState(g.scene()).curScreen; }},
-      {"prevScreen", [](G g) { return g.prevScreen; }},
+      {"curScreen", [](G g) { return std::string(screenName(gameState(g.scene()).curScreen)); }},
+      {"prevScreen", [](G g) { return std::string(screenName(g.prevScreen)); }},
       {"currentTurn", [](G g) { return number(gameState(g.scene()).currentTurn); }},
       {"gameMode", [](G g) { return number(g.gameMode); }},
       {"modeType", [](G g) { return number(g.modeType); }},

@@ -103,8 +103,15 @@ size_t parseCondition(const Tokens& t, size_t from, Condition& c) {
   }
   if (word == "screen" || word == "text") {
     if (rest < 2) fail("expected: " + word + (word == "screen" ? " NAME" : " \"TEXT\""));
-    c.kind = word == "screen" ? C::Screen : C::Text;
-    c.name = t[from + 1];
+    if (word == "text") {
+      c.kind = C::Text;
+      c.name = t[from + 1];
+      return 2;
+    }
+    const std::optional<Screen> screen = screenNamed(t[from + 1]);
+    if (!screen || *screen == Screen::None) fail("unknown screen '" + t[from + 1] + "'");
+    c.kind = C::Screen;
+    c.screen = *screen;
     return 2;
   }
   if (word == "shot") {

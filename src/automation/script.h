@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "game/screen.h"
+
 namespace automation {
 
 // A screen point: pixels (origin bottom-left, y up), or fractions of the screen when both
@@ -16,9 +18,10 @@ struct Point {
 struct Condition {
   enum class Kind { Screen, Standing, Toss, Over, Text, Field, ShotNotBlank, ShotPixel };
   Kind kind = Kind::Standing;
-  std::string name;   // Screen: the screen; Text: the text looked for; Field: the field
-  std::string value;  // Field: the value it must have
-  Point at;           // ShotPixel: where in the last screenshot
+  ::Screen screen = ::Screen::None;  // Screen: the screen waited for
+  std::string name;                  // Text: the text looked for; Field: the field
+  std::string value;                 // Field: the value it must have
+  Point at;                          // ShotPixel: where in the last screenshot
   double rgb[3] = {0, 0, 0};
   double tolerance = 0;  // ShotPixel: largest difference per channel
 };

@@ -20,13 +20,14 @@ using C = Condition::Kind;
 // A screen counts as reached once its switching animation has come to rest.
 bool interfaceAtRest(const mainScript& game) {
   return gameState(game.scene()).btnAnimValue == game.btnAnimTarget &&
-         game.screenToGoAfterMenuAnim == "null";
+         game.screenToGoAfterMenuAnim == Screen::None;
 }
 
 Check screen(const Condition& c, const mainScript& game) {
   const bool resting = interfaceAtRest(game);
-  const std::string& shown = gameState(game.scene()).curScreen;
-  return {shown == c.name && resting, shown + (resting ? "" : " (switching)")};
+  const Screen shown = gameState(game.scene()).curScreen;
+  return {shown == c.screen && resting,
+          screenName(shown) + std::string(resting ? "" : " (switching)")};
 }
 
 Check flag(bool value) { return {value, value ? "true" : "false"}; }
@@ -150,7 +151,7 @@ Check check(const Condition& c, const World& world) {
 std::string describe(const Condition& c) {
   switch (c.kind) {
     case C::Screen:
-      return "screen " + c.name;
+      return std::string("screen ") + screenName(c.screen);
     case C::Standing:
       return "standing";
     case C::Toss:
@@ -208,7 +209,7 @@ std::string stateJson(const engine::Scene& scene) {
     return json.endObject().text();
   }
   const mainScript& game = *found;
-  json.key("screen").value(gameState(scene).curScreen);
+  json.key("screen").value(screenName(gameState(scene).curScreen));
   json.key("turn").value(int(gameState(scene).currentTurn));
   json.key("pocketed").beginArray().value(game.ballsPottedArray[0]).value(game.ballsPottedArray[1]);
   json.endArray();

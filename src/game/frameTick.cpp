@@ -12,16 +12,16 @@ void mainScript::update() {
     updateReplay();  // nothing of the match runs while it shows
     return;
   }
-  if (state.curScreen == "Help") {
+  if (state.curScreen == Screen::Help) {
     if (input.pointerReleased()) backButtonFunctions();
-  } else if (state.curScreen == "SelectStriker") {
+  } else if (state.curScreen == Screen::SelectStriker) {
     engine::Transform* preview = selectStrikerMeshTrans[size_t(selectedStriker)];
     // Real time, so the preview turns on while the game is paused.
     if (preview) preview->rotate({0.0f, 0.0f, 100.0f * state.deltaTimeCustom}, true);
   }
   if (input.backReleased()) backButtonFunctions();
   if (bGamePaused || bGameOver) return;
-  if (state.curScreen == "InGame" && !runInGameSections()) return;
+  if (state.curScreen == Screen::InGame && !runInGameSections()) return;
   updateCueAnimation();
   updateCameraRig();
 }

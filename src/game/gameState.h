@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "game/screen.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/scene.h"
@@ -18,7 +19,7 @@ struct GameState {
 
   TURN currentTurn = PLAYER_1;
   bool ballIsStanding = false;
-  std::string curScreen = "MainMenu";
+  Screen curScreen = Screen::MainMenu;
   std::array<int, 2> chosenAvatar{0, 1};
   int totalGamesWonSinglePlayer = 0, totalBallsPocketed = 0, totalTimePlayed = 0,
       totalGamesPlayed = 0, ttBestScore = 0;

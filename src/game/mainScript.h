@@ -61,12 +61,6 @@ class mainScript : public engine::Behaviour<mainScript> {
   static inline const engine::Vec3 CUEBALL_START_POS{0.0f, scene::sizes::kPieceY,
                                                      -scene::sizes::kBaselineZ};
   static inline const std::array<const char*, 3> avatarNames{"Adam", "Kali", "Player"};
-  static constexpr int SCREEN_COUNT = 19;
-  static inline const std::array<const char*, SCREEN_COUNT> screensNameStringsArray{
-      "MainMenu",      "ModeTypeSelect", "EnterName", "EnterNameSolo", "SelectChallenge",
-      "SelectAvatar",  "SelectStriker",  "SelectCue", "About",         "Settings",
-      "SelectControl", "Stats",          "InGame",    "Pause",         "GameOver",
-      "GameOverSolo",  "MessageBox",     "Help",      "Rules"};
 
   // ---- Lifecycle -------------------------------------------------------------------------
   int executionOrder() const override { return -100; }  // the controller ticks first
@@ -163,7 +157,7 @@ class mainScript : public engine::Behaviour<mainScript> {
   void classicPocket(int ballName);
   void challengePocket(int ballName);
   void timeTrialPocket(int ballName);
-  bool settleClassicShot();    // false when a cleared colour ended the match
+  bool settleClassicShot();  // false when a cleared colour ended the match
   void returnFoulCoin();
   void passTurn(const std::string& notice);  // the banner says the notice, then who plays
   void soloRackCleared();
@@ -444,7 +438,7 @@ class mainScript : public engine::Behaviour<mainScript> {
   float aiBaselineClearance(float x) const;  // to the nearest piece on the board
   void aiNudgeCoinsOffStriker();
   void aiAimAtYaw(float yaw);
-  void aiPutStrikerAt(float x);  // on the baseline, clear of the coins
+  void aiPutStrikerAt(float x);            // on the baseline, clear of the coins
   float aiStrikePower(float force) const;  // the strike's power, the powder's share taken off
   // The EXPERT level (ai/expertPlay.cpp): plans by playing its candidates in a private copy
   // of the board on worker threads (or a slice of thread time per frame without), then places,
@@ -496,10 +490,9 @@ class mainScript : public engine::Behaviour<mainScript> {
   static engine::Mat4 MatrixLerp(const engine::Mat4& from, const engine::Mat4& to, float time);
 
   // ---- User interface: navigation (ui/navigation.cpp) -------------------------------------
-  std::map<std::string, int> screensNameArray;
-  std::array<engine::GameObject*, SCREEN_COUNT> screensObjArray{};
-  std::string prevScreen = "MainMenu";
-  std::string screenToGoAfterMenuAnim = "null";
+  std::array<engine::GameObject*, kScreenCount> screensObjArray{};  // by Screen
+  Screen prevScreen = Screen::MainMenu;
+  Screen screenToGoAfterMenuAnim = Screen::None;
   std::string whatToDoAfterMenuAnim;
   float btnAnimTarget = 0.0f;
   float btnAnimVel = 0.0f;
@@ -509,7 +502,7 @@ class mainScript : public engine::Behaviour<mainScript> {
   bool cameFromEnterNameToSettings = false;
   void setupMenuSystem();
   void updateMenuSystem();
-  void switchScreen(const std::string& targetScreen);
+  void switchScreen(Screen targetScreen);
   void switchToPrevScreen();
   void doThisAfterAnim(const std::string& action);
   void gameNameIn();

@@ -91,9 +91,9 @@ void mainScript::gameCompleteEvent() {
   if (modeType == SOLO) {
     if (gameMode == CHALLENGES) showSoloResult(*this, challengeResult(*this));
     if (gameMode == TIME_TRIAL) showSoloResult(*this, timeTrialResult(*this));
-    switchScreen("GameOverSolo");
+    switchScreen(Screen::GameOverSolo);
   } else {
-    switchScreen("GameOver");
+    switchScreen(Screen::GameOver);
     showMatchPlayers(*this);
     rewardMatchWinner(*this);
   }

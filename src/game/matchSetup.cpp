@@ -119,9 +119,10 @@ void mainScript::startNewGame() {
 
 void mainScript::startGame() {
   GameState& state = gameState(scene());
-  const bool fromMenus = state.curScreen == "EnterName" || state.curScreen == "EnterNameSolo" ||
-                         state.curScreen == "SelectChallenge";
-  if (state.curScreen == "EnterName" || state.curScreen == "EnterNameSolo") {
+  const bool fromMenus = state.curScreen == Screen::EnterName ||
+                         state.curScreen == Screen::EnterNameSolo ||
+                         state.curScreen == Screen::SelectChallenge;
+  if (state.curScreen == Screen::EnterName || state.curScreen == Screen::EnterNameSolo) {
     savePlayersData();
     if (isBlank(playerNames[0]) || isBlank(playerNames[1])) {
       messageBoxOk(
@@ -201,10 +202,10 @@ void mainScript::startGame() {
   if (fromMenus && !userSelControlDone) {
     // The first match of an installation: a control is chosen and how to play is read first;
     // leaving the how-to-play screen tosses.
-    switchScreen("SelectControl");
+    switchScreen(Screen::SelectControl);
     return;
   }
-  switchScreen("InGame");
+  switchScreen(Screen::InGame);
   cancelInvoke("doToss");
   invoke("doToss", kTossDelay);
 }

@@ -56,7 +56,7 @@ void mainScript::showBoardPose(const BoardPose& pose) {
 bool mainScript::practiceTableReady() const {
   GameState& state = gameState(scene());
   return gameMode == PRACTICE && tossDone && state.ballIsStanding && !bBallInHand && !bGameOver &&
-         !bGamePaused && !replayingShot && state.curScreen == "InGame";
+         !bGamePaused && !replayingShot && state.curScreen == Screen::InGame;
 }
 
 void mainScript::rememberPracticeStep() {

@@ -33,7 +33,7 @@ bool mainScript::replayAvailable() const {
   GameState& state = gameState(scene());
   return lastShotFrames.size() >= 2 && !recordingShot && !replayingShot && state.ballIsStanding &&
          tossDone && !bGameOver && !aiPlaying && !bBallInHand && placeDragPiece < 0 &&
-         (state.curScreen == "InGame" || state.curScreen == "Pause");
+         (state.curScreen == Screen::InGame || state.curScreen == Screen::Pause);
 }
 
 // Stands the match still as a pause does; from the pause screen it goes back to the match.
@@ -41,7 +41,7 @@ void mainScript::startReplay(float speed) {
   if (!replayAvailable()) return;
   if (placeModeOn) onClickPlaceBtn();
   if (!bGamePaused) pauseUnpauseGame();
-  if (gameState(scene()).curScreen == "Pause") switchScreen("InGame");
+  if (gameState(scene()).curScreen == Screen::Pause) switchScreen(Screen::InGame);
   toggleSelectedCue(false);
   showGuideWithType(NO);
   replayEndPose = boardPose();

@@ -18,18 +18,18 @@ struct Offer {
   mainScript::GAME_MODE mode;
   const char* title;
   const char* pitch;
-  const char* screen;  // where its button leads from the main menu
+  Screen screen;  // where its button leads from the main menu
 };
 
 const Offer kOffers[] = {
     {mainScript::TIME_TRIAL, "TIME TRIAL",
      "240 seconds on the clock.\nPocket fast, keep a streak going\nand your points multiply.",
-     "EnterNameSolo"},
+     Screen::EnterNameSolo},
     {mainScript::CHALLENGES, "CHALLENGES",
      "30 layouts to crack.\nPocket every black coin\nwithout touching a white one.",
-     "SelectChallenge"},
+     Screen::SelectChallenge},
     {mainScript::PRACTICE, "PRACTICE", "A fresh rack whenever you like.\nNo opponent, no clock.",
-     "EnterNameSolo"},
+     Screen::EnterNameSolo},
 };
 
 const mainScript* controllerOf(const engine::Scene& scene) {
@@ -108,7 +108,7 @@ void HouseAdvertising::close(engine::Scene& scene) {
 void HouseAdvertising::tryTheMode(engine::Scene& scene) {
   close(scene);
   mainScript* game = const_cast<mainScript*>(controllerOf(scene));
-  if (!game || gameState(scene).curScreen != "MainMenu") return;
+  if (!game || gameState(scene).curScreen != Screen::MainMenu) return;
   const Offer& offer = kOffers[mode_];
   game->setGameMode(offer.mode);
   game->setModeType(mainScript::SOLO);

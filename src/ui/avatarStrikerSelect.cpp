@@ -13,7 +13,7 @@ void mainScript::goToSelectAvatar(int player) {
   avatarPlayerToChoose = player;
   savePlayersData();
   selectAvatarTitleText->text = "Choose Avatar [ " + playerNames[size_t(player)] + " ]";
-  switchScreen("SelectAvatar");
+  switchScreen(Screen::SelectAvatar);
 }
 
 void mainScript::onAvatarSelected(int avatar) {
@@ -41,12 +41,12 @@ void mainScript::onAvatarSelected(int avatar) {
   }
   enterNamePlayerTexts[solo ? 0 : p]->setText(name);
   enterNameAvatars[solo ? 0 : p]->sprite = sprite;
-  switchScreen(solo ? "EnterNameSolo" : "EnterName");
+  switchScreen(solo ? Screen::EnterNameSolo : Screen::EnterName);
   playButtonClickSound();
 }
 
 void mainScript::goToStrikerSelect() {
-  switchScreen("SelectStriker");
+  switchScreen(Screen::SelectStriker);
   selectStrikerSelectedObjTrans->setParent(selectStrikerBtnObjsTrans[size_t(selectedStriker)],
                                            false);
 }

@@ -48,7 +48,7 @@ void mainScript::refreshChalLevelSelectUI() {
 }
 
 void mainScript::goToChallengeSelect() {
-  switchScreen("SelectChallenge");
+  switchScreen(Screen::SelectChallenge);
   gameMode = CHALLENGES;
   setModeType(SOLO);
   gameNameTargetPos = 1.0f;

@@ -28,13 +28,13 @@ void mainScript::goToIndivisualControlSelection() {
 void mainScript::goToControlChoiceFromSettings() {
   helpOpenedFromSettings = true;
   cameraRenderTextureUI->setActive(false);
-  switchScreen("SelectControl");
+  switchScreen(Screen::SelectControl);
 }
 
 void mainScript::goToHelpFromSettings() {
   helpOpenedFromSettings = true;
   cameraRenderTextureUI->setActive(false);
-  switchScreen("Help");
+  switchScreen(Screen::Help);
 }
 
 void mainScript::onClickSelControlBtns(int scheme) { controlMode.fill(CONTROLS(scheme)); }
@@ -43,5 +43,5 @@ void mainScript::onClickSelControlContinue() {
   store().setInt("controlMode0", controlMode[0]);
   store().setInt("controlMode1", controlMode[1]);
   markControlsChosen();
-  switchScreen("Help");
+  switchScreen(Screen::Help);
 }

@@ -37,7 +37,7 @@ void mainScript::pauseGameFunction() {
   state.pauseStatsText.clear();
   if (modeType != SOLO) state.pauseStatsText = "Player:  " + playerNames[size_t(state.currentTurn)];
   state.pauseStatsText += pauseModeLine(*this);
-  switchScreen("Pause");
+  switchScreen(Screen::Pause);
   pauseUnpauseGame();
 }
 
@@ -84,7 +84,7 @@ void mainScript::quitToMainMenu() {
   cancelInvoke("guiBallDisplay8BallInvoke");
   cancelInvoke("doToss");
   setMenuMusicVol();
-  switchScreen("MainMenu");
+  switchScreen(Screen::MainMenu);
   gameNameTargetPos = 0.0f;
 }
 

@@ -31,7 +31,7 @@ void mainScript::messageBoxOk(const std::string& msg, const std::string& callbac
   state.messageBox.msgText = msg;
   state.messageBox.msgConfirmCallback1 = callback1;
   state.messageBox.messageType = OK;
-  switchScreen("MessageBox");
+  switchScreen(Screen::MessageBox);
 }
 
 void mainScript::messageBoxCancelYes(const std::string& msg, const std::string& callback1,
@@ -42,7 +42,7 @@ void mainScript::messageBoxCancelYes(const std::string& msg, const std::string& 
   gameState(scene()).messageBox.msgConfirmCallback2 = callback2;
   gameState(scene()).messageBox.msgBtnsText = btnsText;
   gameState(scene()).messageBox.messageType = CANCEL_YES;
-  switchScreen("MessageBox");
+  switchScreen(Screen::MessageBox);
 }
 
 void mainScript::messageBoxOnCancel() {

@@ -14,7 +14,6 @@ namespace {
 
 constexpr float kAnimSmoothTime = 0.15f;
 constexpr double kMenuStartDelay = 0.5;  // the scene settles before the first screen moves in
-const char* const kNoScreen = "null";
 
 // The player is typing a name on the two-player name screen.
 bool nameFieldHasFocus(const engine::Scene& scene) {
@@ -29,9 +28,9 @@ bool nameFieldHasFocus(const engine::Scene& scene) {
 void leaveSettings(mainScript& game, const std::function<void()>& toMainMenu) {
   game.saveSettings();
   if (game.bGamePaused) {
-    game.switchScreen("Pause");
+    game.switchScreen(Screen::Pause);
   } else if (game.cameFromEnterNameToSettings) {
-    game.switchScreen("EnterName");
+    game.switchScreen(Screen::EnterName);
     game.cameFromEnterNameToSettings = false;
   } else {
     toMainMenu();
@@ -57,12 +56,11 @@ void showFirstInterfaceState(mainScript& game) {
 }  // namespace
 
 void mainScript::setupMenuSystem() {
-  gameState(scene()).curScreen = prevScreen = "MainMenu";
-  for (int i = 0; i < SCREEN_COUNT; ++i) {
-    const std::string name = screensNameStringsArray[size_t(i)];
-    screensNameArray[name] = i;
-    screensObjArray[size_t(i)] = &engine::require(scene(), scene::paths::canvas::screen(name));
-    if (i != 0) screensObjArray[size_t(i)]->setActive(false);
+  gameState(scene()).curScreen = prevScreen = Screen::MainMenu;
+  for (const Screen screen : allScreens()) {
+    GameObject& panel = engine::require(scene(), scene::paths::canvas::screen(screenName(screen)));
+    screensObjArray[size_t(screen)] = &panel;
+    if (screen != Screen::MainMenu) panel.setActive(false);
   }
 }
 
@@ -74,7 +72,7 @@ void mainScript::updateMenuSystem() {
   state.deltaTimeCustom = std::max(0.0f, state.dtTimeAtCurrentFrame - state.dtTimeAtLastFrame);
   state.dtTimeAtLastFrame = state.dtTimeAtCurrentFrame;
   if (time.timeSinceLevelLoad() < kMenuStartDelay) return;
-  if (state.curScreen != "InGame")
+  if (state.curScreen != Screen::InGame)
     state.gameNamePos = engine::smoothDamp(state.gameNamePos, gameNameTargetPos, gameNameVel,
                                            kAnimSmoothTime, state.deltaTimeCustom);
   btnAnimCompleteCheckVal = btnAnimTarget == 1.0f ? 0.05f : 0.003f;
@@ -89,21 +87,21 @@ void mainScript::updateMenuSystem() {
   state.bAnimateGui = false;
   state.btnAnimValue = btnAnimTarget;
   if (!whatToDoAfterMenuAnim.empty()) invoke(whatToDoAfterMenuAnim, 0.0f);
-  if (screenToGoAfterMenuAnim != kNoScreen) {
-    screensObjArray[size_t(screensNameArray.at(state.curScreen))]->setActive(false);
+  if (screenToGoAfterMenuAnim != Screen::None) {
+    screensObjArray.at(size_t(state.curScreen))->setActive(false);
     btnAnimTarget = 0.0f;
     state.curScreen = screenToGoAfterMenuAnim;
-    screensObjArray[size_t(screensNameArray.at(state.curScreen))]->setActive(true);
+    screensObjArray.at(size_t(state.curScreen))->setActive(true);
   }
   whatToDoAfterMenuAnim.clear();
-  screenToGoAfterMenuAnim = kNoScreen;
+  screenToGoAfterMenuAnim = Screen::None;
 }
 
-void mainScript::switchScreen(const std::string& targetScreen) {
+void mainScript::switchScreen(Screen targetScreen) {
   GameState& state = gameState(scene());
   // An operation waiting for the old screen to go belongs to the switch this one replaces: run
   // anyway, it would unpause a match the new screen shows as paused, or the other way round.
-  if (screenToGoAfterMenuAnim != kNoScreen) whatToDoAfterMenuAnim.clear();
+  if (screenToGoAfterMenuAnim != Screen::None) whatToDoAfterMenuAnim.clear();
   // A fully hidden interface starts its out-movement from the beginning.
   if (state.btnAnimValue == 1.0f) state.btnAnimValue = 0.0f;
   btnAnimTarget = 1.0f;
@@ -112,7 +110,7 @@ void mainScript::switchScreen(const std::string& targetScreen) {
 }
 
 void mainScript::switchToPrevScreen() {
-  const std::string back = prevScreen;
+  const Screen back = prevScreen;
   switchScreen(back);
   prevScreen = back;
 }
@@ -129,43 +127,43 @@ void mainScript::gameNameOut() { gameNameTargetPos = 1.0f; }
 
 void mainScript::backButtonFunctions() {
   const bool solo = modeType == SOLO;
-  const std::string nameEntry = solo ? "EnterNameSolo" : "EnterName";
+  const Screen nameEntry = solo ? Screen::EnterNameSolo : Screen::EnterName;
   const auto toMainMenu = [this] {
-    switchScreen("MainMenu");
+    switchScreen(Screen::MainMenu);
     gameNameTargetPos = 0.0f;
   };
-  const auto pausedOr = [this](const std::string& otherwise) {
-    switchScreen(bGamePaused ? "Pause" : otherwise);
+  const auto pausedOr = [this](Screen otherwise) {
+    switchScreen(bGamePaused ? Screen::Pause : otherwise);
   };
-  const std::map<std::string, std::function<void()>> actions{
-      {"MainMenu",
+  const std::map<Screen, std::function<void()>> actions{
+      {Screen::MainMenu,
        [this] {
          messageBoxCancelYes("ARE YOU SURE YOU WANT TO CLOSE THE GAME?", "", "callbackCloseGame",
                              {"CANCEL", "YES"});
        }},
-      {"ModeTypeSelect", [this] { switchScreen("MainMenu"); }},
-      {"EnterName",
+      {Screen::ModeTypeSelect, [this] { switchScreen(Screen::MainMenu); }},
+      {Screen::EnterName,
        [this] {
          if (nameFieldHasFocus(scene())) return;
-         switchScreen("ModeTypeSelect");
+         switchScreen(Screen::ModeTypeSelect);
          gameNameTargetPos = 0.0f;
        }},
-      {"EnterNameSolo", toMainMenu},
-      {"SelectChallenge", toMainMenu},
-      {"SelectAvatar", [this, nameEntry] { switchScreen(nameEntry); }},
-      {"SelectStriker", [pausedOr, nameEntry] { pausedOr(nameEntry); }},
-      {"SelectCue", [pausedOr, nameEntry] { pausedOr(nameEntry); }},
-      {"About", [this] { switchScreen("MainMenu"); }},
-      {"Stats", toMainMenu},
-      {"Settings", [this, toMainMenu] { leaveSettings(*this, toMainMenu); }},
-      {"Rules",
+      {Screen::EnterNameSolo, toMainMenu},
+      {Screen::SelectChallenge, toMainMenu},
+      {Screen::SelectAvatar, [this, nameEntry] { switchScreen(nameEntry); }},
+      {Screen::SelectStriker, [pausedOr, nameEntry] { pausedOr(nameEntry); }},
+      {Screen::SelectCue, [pausedOr, nameEntry] { pausedOr(nameEntry); }},
+      {Screen::About, [this] { switchScreen(Screen::MainMenu); }},
+      {Screen::Stats, toMainMenu},
+      {Screen::Settings, [this, toMainMenu] { leaveSettings(*this, toMainMenu); }},
+      {Screen::Rules,
        [this, toMainMenu] {
          if (bGamePaused)
-           switchScreen("Pause");
+           switchScreen(Screen::Pause);
          else
            toMainMenu();
        }},
-      {"Help",
+      {Screen::Help,
        [this, pausedOr] {
          if (helpOpenedFromSettings) {
            helpOpenedFromSettings = false;
@@ -176,17 +174,17 @@ void mainScript::backButtonFunctions() {
            cancelInvoke("doToss");
            invoke("doToss", 1.0f);
          }
-         pausedOr("InGame");
+         pausedOr(Screen::InGame);
        }},
-      {"InGame", [this] { pauseGameFunction(); }},
-      {"Pause",
+      {Screen::InGame, [this] { pauseGameFunction(); }},
+      {Screen::Pause,
        [this] {
-         switchScreen("InGame");
+         switchScreen(Screen::InGame);
          doThisAfterAnim("pauseUnpauseGame");
        }},
-      {"GameOver", [this] { quitToMainMenu(); }},
-      {"GameOverSolo", [this] { quitToMainMenu(); }},
-      {"MessageBox", [this] { messageBoxOnCancel(); }},
+      {Screen::GameOver, [this] { quitToMainMenu(); }},
+      {Screen::GameOverSolo, [this] { quitToMainMenu(); }},
+      {Screen::MessageBox, [this] { messageBoxOnCancel(); }},
   };
   if (const auto it = actions.find(gameState(scene()).curScreen); it != actions.end()) it->second();
 }

@@ -43,7 +43,7 @@ void mainScript::activateSelectedRoom() {
 }
 
 void mainScript::goToSettings() {
-  switchScreen("Settings");
+  switchScreen(Screen::Settings);
   cameraRenderTextureUI->setActive(true);
 }
 

@@ -13,7 +13,7 @@ using G = mainScript;
 namespace {
 
 void selectChallenge(GameObject& canvas) {
-  GameObject& s = screen(canvas, "SelectChallenge");
+  GameObject& s = screen(canvas, Screen::SelectChallenge);
   title(s, "CHALLENGES");
   backButton(s);
   // As wide as the screen, whatever its shape: the grid scrolls inside it.
@@ -44,7 +44,7 @@ void selectChallenge(GameObject& canvas) {
 }
 
 void selectAvatar(GameObject& canvas) {
-  GameObject& s = screen(canvas, "SelectAvatar");
+  GameObject& s = screen(canvas, Screen::SelectAvatar);
   title(s, "Choose Avatar", "Title");
   backButton(s);
   GameObject& avatars = element(s, "Avatars", at(0, -10, 700, 220));
@@ -64,7 +64,7 @@ void selectAvatar(GameObject& canvas) {
 }
 
 void selectStriker(GameObject& canvas) {
-  GameObject& s = screen(canvas, "SelectStriker");
+  GameObject& s = screen(canvas, Screen::SelectStriker);
   title(s, "CHOOSE A STRIKER");
   backButton(s);
   GameObject& strikers = element(s, "Strikers", at(0, -20, 700, 300));
@@ -82,7 +82,7 @@ void selectStriker(GameObject& canvas) {
 }
 
 void selectCue(GameObject& canvas) {
-  GameObject& s = screen(canvas, "SelectCue");
+  GameObject& s = screen(canvas, Screen::SelectCue);
   title(s, "CUES");
   backButton(s);
   ui::Image& bg = card(s, "BG", at(0, -20, 700, 340));
@@ -93,7 +93,7 @@ void selectCue(GameObject& canvas) {
 }
 
 void selectControl(GameObject& canvas) {
-  GameObject& s = screen(canvas, "SelectControl");
+  GameObject& s = screen(canvas, Screen::SelectControl);
   title(s, "CHOOSE YOUR CONTROL");
   GameObject& options = element(s, "Controls", at(0, 20, 760, 260));
   const char* names[] = {"SET POWER", "POWER FLICK", "HIT WITH CUE"};

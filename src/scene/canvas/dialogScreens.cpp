@@ -37,7 +37,7 @@ const std::array<const char*, G::kRulesPages> kRulePages{
 }  // namespace
 
 void buildRules(GameObject& canvas) {
-  GameObject& s = screen(canvas, "Rules");
+  GameObject& s = screen(canvas, Screen::Rules);
   title(s, "RULES");
   backButton(s);
   ui::Image& bg = card(s, "BG", at(0, -20, 700, 360));
@@ -68,7 +68,7 @@ void buildRules(GameObject& canvas) {
 }
 
 void buildMessageBox(GameObject& canvas) {
-  GameObject& s = screen(canvas, "MessageBox");
+  GameObject& s = screen(canvas, Screen::MessageBox);
   ui::Image& bg = card(s, "BG", at(0, 0, 560, 260));
   animate(bg.gameObject(), kPop);
   label(bg.gameObject(), "Text", at(0, 40, 500, 150), "", 22.0f);

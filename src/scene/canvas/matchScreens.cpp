@@ -240,7 +240,7 @@ void controls(GameObject& s) {
 }  // namespace
 
 void buildMatch(GameObject& canvas) {
-  GameObject& s = screen(canvas, "InGame");
+  GameObject& s = screen(canvas, Screen::InGame);
   scoreboard(s);
   hud(s);
   powerMeters(s);

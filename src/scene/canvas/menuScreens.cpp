@@ -34,7 +34,7 @@ struct Column {
 };
 
 // A screen change that also sends the game's name away.
-Action leaveTitle(const std::string& target) {
+Action leaveTitle(Screen target) {
   return [target](G& g) {
     g.switchScreen(target);
     g.gameNameOut();
@@ -42,11 +42,11 @@ Action leaveTitle(const std::string& target) {
 }
 
 void mainMenu(GameObject& canvas) {
-  GameObject& s = screen(canvas, "MainMenu");
+  GameObject& s = screen(canvas, Screen::MainMenu);
   gameName(s);
   Column c{s, 40.0f};
   c.add(
-      "PlayBtn", "PLAY", [](G& g) { g.switchScreen("ModeTypeSelect"); }, palette::kButton,
+      "PlayBtn", "PLAY", [](G& g) { g.switchScreen(Screen::ModeTypeSelect); }, palette::kButton,
       content::paths::kPlayIcon);
   c.add(
       "SettingsBtn", "SETTINGS",
@@ -55,11 +55,13 @@ void mainMenu(GameObject& canvas) {
         g.gameNameOut();
       },
       palette::kSecondary, content::paths::kGear);
-  c.add("RulesBtn", "RULES", leaveTitle("Rules"), palette::kSecondary, content::paths::kRulesIcon);
-  c.add("StatsBtn", "STATISTICS", leaveTitle("Stats"), palette::kSecondary,
+  c.add("RulesBtn", "RULES", leaveTitle(Screen::Rules), palette::kSecondary,
+        content::paths::kRulesIcon);
+  c.add("StatsBtn", "STATISTICS", leaveTitle(Screen::Stats), palette::kSecondary,
         content::paths::kStatsIcon);
-  ui::Button& about = iconButton(s, "AboutBtn", anchored({1.0f, 0.0f}, -16, 16, 56, 56),
-                                 content::paths::kStar, [](G& g) { g.switchScreen("About"); });
+  ui::Button& about =
+      iconButton(s, "AboutBtn", anchored({1.0f, 0.0f}, -16, 16, 56, 56), content::paths::kStar,
+                 [](G& g) { g.switchScreen(Screen::About); });
   animate(about.gameObject(), kPop);
   ui::Button& quit = iconButton(s, "QuitBtn", anchored({0.0f, 0.0f}, 16, 16, 56, 56),
                                 content::paths::kBackArrow, [](G& g) { g.backButtonFunctions(); });
@@ -71,7 +73,7 @@ Action classic(G::MODE_TYPE type) {
   return [type](G& g) {
     g.setGameMode(G::CLASSIC);
     g.setModeType(type);
-    g.switchScreen("EnterName");
+    g.switchScreen(Screen::EnterName);
     g.gameNameOut();
   };
 }
@@ -80,13 +82,13 @@ Action solo(G::GAME_MODE mode) {
   return [mode](G& g) {
     g.setGameMode(mode);
     g.setModeType(G::SOLO);
-    g.switchScreen("EnterNameSolo");
+    g.switchScreen(Screen::EnterNameSolo);
     g.gameNameOut();
   };
 }
 
 void modeTypeSelect(GameObject& canvas) {
-  GameObject& s = screen(canvas, "ModeTypeSelect");
+  GameObject& s = screen(canvas, Screen::ModeTypeSelect);
   gameName(s);
   backButton(s);
   const float left = -150.0f, right = 150.0f, top = 50.0f;
@@ -101,7 +103,7 @@ void modeTypeSelect(GameObject& canvas) {
 }
 
 // A screen with a title, a card of text and the back arrow.
-ui::Text& textScreen(GameObject& canvas, const std::string& name, const std::string& heading,
+ui::Text& textScreen(GameObject& canvas, Screen name, const std::string& heading,
                      const std::string& body) {
   GameObject& s = screen(canvas, name);
   title(s, heading);
@@ -156,7 +158,7 @@ void flipStatsPage(G& g) {
 }
 
 void stats(GameObject& canvas) {
-  ui::Text& text = textScreen(canvas, "Stats", "STATISTICS", "");
+  ui::Text& text = textScreen(canvas, Screen::Stats, "STATISTICS", "");
   text.fontSize = 24.0f;
   ui::RectTransform::of(text.gameObject())->anchoredPosition.y = 30.0f;
   text.gameObject().addComponent<liveText>().source = statistics;
@@ -192,7 +194,7 @@ std::string howToPlay(const G& g) {
 
 // The chosen scheme's picture and how it shoots, under the few things every match asks.
 void help(GameObject& canvas) {
-  GameObject& s = screen(canvas, "Help");
+  GameObject& s = screen(canvas, Screen::Help);
   title(s, "HOW TO PLAY");
   ui::Image& bg = card(s, "BG", at(0, -20, 700, 360));
   animate(bg.gameObject(), kPop);
@@ -217,7 +219,7 @@ void help(GameObject& canvas) {
 void buildMainMenus(GameObject& canvas) {
   mainMenu(canvas);
   modeTypeSelect(canvas);
-  textScreen(canvas, "About", "ABOUT",
+  textScreen(canvas, Screen::About, "ABOUT",
              "A game of carrom for one or two players.\n\n"
              "Board, pieces, pictures, sounds and music are made by the game itself.");
   stats(canvas);

@@ -40,7 +40,7 @@ void playButton(GameObject& parent, const Box& box) {
 }
 
 void twoPlayers(GameObject& canvas) {
-  GameObject& s = screen(canvas, "EnterName");
+  GameObject& s = screen(canvas, Screen::EnterName);
   title(s, "ENTER NAMES");
   backButton(s);
   for (int p = 0; p < 2; ++p) {
@@ -84,7 +84,7 @@ void twoPlayers(GameObject& canvas) {
 }
 
 void solo(GameObject& canvas) {
-  GameObject& s = screen(canvas, "EnterNameSolo");
+  GameObject& s = screen(canvas, Screen::EnterNameSolo);
   title(s, "SOLO", "Title");
   backButton(s);
   ui::Image& bg = card(s, "BG", at(0, 0, 460, 300));

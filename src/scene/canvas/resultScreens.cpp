@@ -20,7 +20,7 @@ void menuButton(GameObject& parent, const Box& box) {
 }
 
 void pause(GameObject& canvas) {
-  GameObject& s = screen(canvas, "Pause");
+  GameObject& s = screen(canvas, Screen::Pause);
   title(s, "PAUSED");
   ui::Image& bg = card(s, "BG", at(0, -20, 620, 360));
   animate(bg.gameObject(), kPop);
@@ -38,19 +38,19 @@ void pause(GameObject& canvas) {
       b, "SettingsBtn", at(-140, -25, 240, 50), "SETTINGS", [](G& g) { g.goToSettings(); },
       palette::kSecondary);
   button(
-      b, "RulesBtn", at(140, -25, 240, 50), "RULES", [](G& g) { g.switchScreen("Rules"); },
+      b, "RulesBtn", at(140, -25, 240, 50), "RULES", [](G& g) { g.switchScreen(Screen::Rules); },
       palette::kSecondary);
   button(
       b, "StrikerBtn", at(-140, -90, 240, 50), "STRIKER", [](G& g) { g.goToStrikerSelect(); },
       palette::kSecondary);
   button(
-      b, "CueBtn", at(140, -90, 240, 50), "CUES", [](G& g) { g.switchScreen("SelectCue"); },
+      b, "CueBtn", at(140, -90, 240, 50), "CUES", [](G& g) { g.switchScreen(Screen::SelectCue); },
       palette::kSecondary);
   // The bottom row: four across the card.
   constexpr float kRowY = -150, kWide = 138, kStep = 147;
   button(
       b, "HelpBtn", at(-1.5f * kStep, kRowY, kWide, 46), "HOW TO PLAY",
-      [](G& g) { g.switchScreen("Help"); }, palette::kSecondary);
+      [](G& g) { g.switchScreen(Screen::Help); }, palette::kSecondary);
   button(
       b, "QuitBtn", at(-0.5f * kStep, kRowY, kWide, 46), "QUIT MATCH",
       [](G& g) { g.askQuitGame(); }, palette::kDanger);
@@ -113,7 +113,7 @@ void playerGroup(GameObject& group, int player) {
 }
 
 void gameOver(GameObject& canvas) {
-  GameObject& s = screen(canvas, "GameOver");
+  GameObject& s = screen(canvas, Screen::GameOver);
   title(s, "GAME OVER");
   ui::Image& bg = card(s, "Bg", at(0, -10, 640, 320));
   animate(bg.gameObject(), kPop);
@@ -139,7 +139,7 @@ void gameOver(GameObject& canvas) {
 }
 
 void gameOverSolo(GameObject& canvas) {
-  GameObject& s = screen(canvas, "GameOverSolo");
+  GameObject& s = screen(canvas, Screen::GameOverSolo);
   title(s, "RESULT");
   ui::Image& bg = card(s, "Bg", at(0, 10, 560, 260));
   animate(bg.gameObject(), kPop);

@@ -58,7 +58,7 @@ void keepBoxUnderTick(ui::Toggle& toggle) {
 }  // namespace
 
 void buildSettings(GameObject& canvas) {
-  GameObject& s = screen(canvas, "Settings");
+  GameObject& s = screen(canvas, Screen::Settings);
   title(s, "SETTINGS");
   backButton(s);
   ui::Image& bg = card(s, "BG", at(0, -24, 630, 400));

@@ -186,10 +186,10 @@ void animate(GameObject& object, const Motion& motion) {
   if (motion.alpha && !object.getComponent<ui::FadeGroup>()) object.addComponent<ui::FadeGroup>();
 }
 
-GameObject& screen(GameObject& canvas, const std::string& name) {
-  GameObject& panel = stretched(canvas, name);
+GameObject& screen(GameObject& canvas, Screen which) {
+  GameObject& panel = stretched(canvas, screenName(which));
   // Menus dim the board behind them and take every touch; the match screen leaves both alone.
-  if (name != "InGame") panel.addComponent<ui::Image>().colour = palette::kShade;
+  if (which != Screen::InGame) panel.addComponent<ui::Image>().colour = palette::kShade;
   animate(panel, kFade);
   return panel;
 }

@@ -94,7 +94,7 @@ inline const Motion kPop{.scaleX = true, .scaleY = true};
 inline const Motion kFade{.alpha = true};
 
 // A full-screen panel named after its screen.
-GameObject& screen(GameObject& canvas, const std::string& name);
+GameObject& screen(GameObject& canvas, Screen which);
 // The game's name as its logo: the name in the display face over a wooden plaque (a box of
 // four to one shows the plaque unstretched).
 GameObject& logo(GameObject& parent, const std::string& name, const Box& box);
