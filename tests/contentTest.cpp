@@ -21,6 +21,7 @@
 #include "scene/content/resourcePaths.h"
 #include "scene/content/sounds.h"
 #include "scene/content/wavFile.h"
+#include "support/headlessWorld.h"
 
 namespace paths = content::paths;
 using engine::AudioClip;
@@ -385,6 +386,14 @@ TEST(ContentGeneration, SameBytesEveryRunAndOnAnyThread) {
   for (size_t i = 0; i < again.clips.size(); ++i) {
     EXPECT_TRUE(again.clips[i].samples == generated().clips[i].samples) << again.clips[i].path;
   }
+  ASSERT_EQ(again.meshes.size(), generated().meshes.size());
+  for (size_t i = 0; i < again.meshes.size(); ++i) {
+    const engine::Mesh &a = *again.meshes[i].mesh, &b = *generated().meshes[i].mesh;
+    EXPECT_EQ(again.meshes[i].path, generated().meshes[i].path);
+    EXPECT_TRUE(a.positions == b.positions && a.normals == b.normals && a.uvs == b.uvs &&
+                a.indices == b.indices)
+        << again.meshes[i].path;
+  }
 }
 
 // Loading paints large pictures a band of rows per frame: every band must paint its own rows
@@ -436,9 +445,10 @@ TEST(ContentGeneration, AStagedPictureOrSoundRunAgainMakesTheSameAgain) {
 }
 
 TEST(ContentGeneration, InstallRegistersEveryPath) {
-  engine::Textures textures;
-  engine::AudioClips clips;
-  content::install(generated(), textures, clips);
+  testing_support::HeadlessWorld w;
+  content::install(generated(), w.scene);
+  const engine::Textures& textures = w.scene.textures();
+  const engine::AudioClips& clips = w.scene.clips();
   for (const std::string& path : expectedTexturePaths()) {
     const Texture* t = textures.find(path);
     ASSERT_NE(t, nullptr) << path;
@@ -449,6 +459,9 @@ TEST(ContentGeneration, InstallRegistersEveryPath) {
     ASSERT_NE(c, nullptr) << path;
     EXPECT_EQ(c->samples, clip(path).samples);
   }
+  ASSERT_FALSE(generated().meshes.empty());
+  for (const engine::NamedMesh& m : generated().meshes)
+    EXPECT_EQ(w.scene.meshes().find(m.path), m.mesh) << m.path;
 }
 
 TEST(ContentFiles, PngRoundTripKeepsPixels) {
@@ -491,6 +504,7 @@ TEST(ContentFiles, WavHoldsTheSamplesAfterAHeader) {
 TEST(ContentUndrawn, EverySoundButNoPixelsAndThePicturesTheRulesNameByPath) {
   const content::GeneratedContent undrawn = content::generateUndrawn();
   EXPECT_EQ(undrawn.clips.size(), generated().clips.size());
+  EXPECT_TRUE(undrawn.meshes.empty());
   std::set<std::string> names;
   for (const Texture& t : undrawn.textures) {
     EXPECT_TRUE(t.rgba.empty()) << t.path;

@@ -558,6 +558,37 @@ TEST_F(GlRendererTest, ARendererThatReleasesPixelsKeepsDrawingWhatItUploaded) {
   EXPECT_TRUE(texture.rgba.empty());
 }
 
+// A scene being loaded has its textures and meshes uploaded in the frames before the change,
+// which waits for each: the new scene's first frame has only to draw.
+TEST_F(GlRendererTest, ALoadedScenesTexturesAndMeshesAreUploadedBeforeItReplacesThisOne) {
+  renderer_->releasePixelsAfterUpload();  // so an uploaded texture shows by its empty pixels
+  for (const bool mesh : {true, false}) {
+    SCOPED_TRACE(mesh ? "mesh" : "texture");
+    Scene scene{Services{nullptr, &app_}};
+    SceneLoader& loader = scene.loader();
+    loader.add("next", {{[mesh] {
+                          return SceneRecipe::Install([mesh](Scene& s) {
+                            if (mesh)
+                              s.meshes().add({"quad", plane(1.0f)});
+                            else
+                              s.textures().add(solid("tiles", Vec3(1, 0, 0)));
+                          });
+                        }},
+                        [](Scene&) {}});
+    loader.setUploadsAhead(true);
+    loader.setThreaded(false);
+    loader.loadSceneAsync("next");
+    const size_t meshesBefore = renderer_->sceneRenderer().meshesUploaded();
+    int frames = 0;
+    for (; frames < 10 && !loader.poll(scene); ++frames) draw(scene);
+    EXPECT_EQ(frames, 2);  // the first shows the loading screen, the second uploads
+    if (mesh)
+      EXPECT_EQ(renderer_->sceneRenderer().meshesUploaded(), meshesBefore + 1);
+    else
+      EXPECT_TRUE(scene.textures().find("tiles")->rgba.empty());
+  }
+}
+
 // Seen far smaller than its texels, a fine checker of red and blue blends to their mean:
 // every smaller level is there and made from the one above (a missing one samples black).
 TEST_F(GlRendererTest, MinifiedTexturesSampleTheirSmallerLevels) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -13,6 +14,7 @@
 
 #include "startup/AdmobManagerInt.h"
 #include "startup/Loading1.h"
+#include "startup/gameStartup.h"
 #include "startup/loadingScreen.h"
 #include "support/headlessWorld.h"
 
@@ -35,10 +37,15 @@ struct LoadingWorld : HeadlessWorld {
   Loading1* loading = nullptr;
 
   explicit LoadingWorld(std::shared_future<void> held = {}) : LoadingWorld(heldStep(held)) {}
-  LoadingWorld(Steps steps, bool threaded = true) {
+  LoadingWorld(Steps steps, bool threaded = true)
+      : LoadingWorld({std::move(steps), [](engine::Scene&) {}}, threaded) {}
+  LoadingWorld(engine::SceneRecipe recipe, bool threaded) {
     scene.loader().setThreaded(threaded);
     scene.loader().add(Loading1::kGameScene,
-                       {std::move(steps), [](engine::Scene& s) { s.createObject("gameMarker"); }});
+                       {std::move(recipe.prepare), [build = recipe.build](engine::Scene& s) {
+                          build(s);
+                          s.createObject("gameMarker");
+                        }});
     startup::buildLoadingScreen(scene);
     loading = scene.find("Loading")->getComponent<Loading1>();
   }
@@ -189,6 +196,36 @@ TEST(LoadingScreen, EverySpriteItShowsIsMadeBeforeItsFirstFrame) {
   ASSERT_FALSE(images.empty());
   for (const engine::ui::Image* image : images)
     if (!image->sprite.empty()) EXPECT_TRUE(made.count(image->sprite)) << image->sprite;
+}
+
+// The game's meshes are made with its pictures, on the worker: as the game scene activates,
+// building its objects makes none, and every renderer draws one installed before.
+TEST(LoadingScreen, TheGameSceneDrawsOnlyMeshesMadeOnTheWorkerBeforeItActivates) {
+  const std::thread::id gameThread = std::this_thread::get_id();
+  std::atomic<int> stepsOnTheGameThread{0};
+  std::set<const engine::Mesh*> madeBefore;
+  engine::SceneRecipe recipe = startup::gameSceneRecipe(true);
+  for (auto& step : recipe.prepare)
+    step = [step, gameThread, &stepsOnTheGameThread] {
+      if (std::this_thread::get_id() == gameThread) ++stepsOnTheGameThread;
+      return step();
+    };
+  recipe.build = [build = recipe.build, &madeBefore](engine::Scene& s) {
+    for (const auto& mesh : s.meshes().all()) madeBefore.insert(mesh.get());
+    build(s);
+  };
+  LoadingWorld w(std::move(recipe), true);
+  w.loading->delayStart = w.loading->duration = w.loading->delay = 0.0f;
+  ASSERT_TRUE(w.runUntilActive());
+  EXPECT_EQ(stepsOnTheGameThread, 0);
+  std::vector<engine::MeshRenderer*> renderers;
+  w.scene.root().getComponentsInChildren(renderers);
+  ASSERT_GT(renderers.size(), 50u);
+  for (const engine::MeshRenderer* r : renderers) {
+    const std::string path = r->gameObject().name();
+    EXPECT_TRUE(madeBefore.count(r->mesh.get())) << path;
+    if (r->shadowMesh) EXPECT_TRUE(madeBefore.count(r->shadowMesh.get())) << path;
+  }
 }
 
 TEST(LoadingScreen, RatingOnTheDesktopOpensNothing) {

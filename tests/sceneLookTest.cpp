@@ -55,7 +55,7 @@ std::optional<Rendered> render(const std::vector<Vec3>& points,
   config.screenshotPath = path.string();
   std::vector<Vec2> probes;
   const int code = engine::runSession(config, [&](engine::Scene& scene) {
-    content::install(testing_support::sharedContent(), scene.textures(), scene.clips());
+    content::install(testing_support::sharedContent(), scene);
     scene::buildGameScene(scene);
     setup(scene);
     engine::Camera& camera = *scene.mainCamera();

@@ -69,7 +69,10 @@ struct ContactLog : Behaviour<ContactLog> {
 };
 
 struct GameScene : HeadlessWorld {
-  GameScene() { buildGameScene(scene); }
+  GameScene() {
+    for (NamedMesh& m : generateMeshes()) scene.meshes().add(std::move(m));
+    buildGameScene(scene);
+  }
 
   GameObject& at(const std::string& path) {
     GameObject* o = scene.find(path);
@@ -332,9 +335,9 @@ TEST(SceneLookup, MaterialsAndSourcesTakeTheGeneratedContentByPath) {
       {"room1/rug", res::kRoom1Rug},
       {"room1/wall2", res::kRoom1Wall},
   };
-  GameScene bare;  // nothing installed: plain colours
+  GameScene bare;  // no pictures or sounds installed: plain colours
   HeadlessWorld dressed;
-  content::install(content::generateAll(), dressed.scene.textures(), dressed.scene.clips());
+  content::install(content::generateAll(), dressed.scene);
   buildGameScene(dressed.scene);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.object);

@@ -31,7 +31,7 @@ int render(const content::GeneratedContent& generated, const std::string& path, 
   config.frames = 3;
   config.screenshotPath = path;
   return engine::runSession(config, [&](engine::Scene& scene) {
-    content::install(generated, scene.textures(), scene.clips());
+    content::install(generated, scene);
     scene::buildGameScene(scene);
     if (menuRig) placeOnMenuRig(scene);
     scene.find(scene::paths::kRoom0)->setActive(!furnished);

@@ -30,4 +30,15 @@ std::vector<const Texture*> Textures::all() const {
   return out;
 }
 
+std::shared_ptr<const Mesh> Meshes::find(const std::string& path) const {
+  auto it = meshes_.find(path);
+  return it == meshes_.end() ? nullptr : it->second;
+}
+
+std::vector<std::shared_ptr<const Mesh>> Meshes::all() const {
+  std::vector<std::shared_ptr<const Mesh>> out;
+  for (const auto& [path, mesh] : meshes_) out.push_back(mesh);
+  return out;
+}
+
 }  // namespace engine

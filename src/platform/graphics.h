@@ -1,6 +1,6 @@
 #pragma once
 // What the renderer draws: meshes with materials on scene objects, one directional light,
-// a three-band ambient light, and textures registered under resource paths.
+// a three-band ambient light, and textures and meshes registered under resource paths.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -86,6 +86,23 @@ class Textures {
 
  private:
   std::map<std::string, std::unique_ptr<Texture>> textures_;
+};
+
+struct NamedMesh {
+  std::string path;
+  std::shared_ptr<const Mesh> mesh;
+};
+
+// Meshes by resource path ("board/surface"), shared by the renderers that draw them.
+class Meshes {
+ public:
+  void add(NamedMesh mesh) { meshes_[std::move(mesh.path)] = std::move(mesh.mesh); }
+  // Null when none is registered there.
+  std::shared_ptr<const Mesh> find(const std::string& path) const;
+  std::vector<std::shared_ptr<const Mesh>> all() const;
+
+ private:
+  std::map<std::string, std::shared_ptr<const Mesh>> meshes_;
 };
 
 }  // namespace engine

@@ -53,6 +53,7 @@ class Scene {
   Input& input() { return input_; }
   AudioClips& clips() { return clips_; }
   Textures& textures() { return textures_; }
+  Meshes& meshes() { return meshes_; }
   RenderSettings& renderSettings() { return renderSettings_; }
   AudioDevice& audio() const { return *services_.audio; }
   bool hasAudio() const { return services_.audio != nullptr; }
@@ -110,6 +111,7 @@ class Scene {
   Input input_;
   AudioClips clips_;
   Textures textures_;
+  Meshes meshes_;
   RenderSettings renderSettings_;
   SceneLoader loader_;
   Camera* mainCamera_ = nullptr;

@@ -42,6 +42,7 @@ SceneLoad& SceneLoader::loadSceneAsync(const std::string& name) {
   load_ = SceneLoad();
   pending_ = name;
   uploads_.clear();
+  meshUploads_.clear();
   clips_.clear();
   auto it = recipes_.find(name);
   Steps steps;
@@ -64,6 +65,13 @@ const Texture* SceneLoader::nextUpload() {
   return t;
 }
 
+std::shared_ptr<const Mesh> SceneLoader::nextMeshUpload() {
+  if (meshUploads_.empty()) return nullptr;
+  std::shared_ptr<const Mesh> m = std::move(meshUploads_.back());
+  meshUploads_.pop_back();
+  return m;
+}
+
 bool SceneLoader::stepOnGameThread(bool all) {
   const auto start = Clock::now();
   while (stepsDone_ < steps_.size() && (all || secondsSince(start) < kStepSliceSeconds))
@@ -77,7 +85,10 @@ void SceneLoader::install(Scene& scene, Prepared prepared) {
   for (auto& part : prepared.installs)
     if (part) part(scene);
   load_.ready_ = true;
-  if (uploadsAhead_) uploads_ = scene.textures().all();
+  if (uploadsAhead_) {
+    uploads_ = scene.textures().all();
+    meshUploads_ = scene.meshes().all();
+  }
   if (scene.hasAudio()) clips_ = scene.clips().all();
 }
 
@@ -108,7 +119,7 @@ bool SceneLoader::poll(Scene& scene) {
   }
   if (waitForWorker_) return load_.allowSceneActivation;
   if (!clips_.empty()) prepareClips(scene.audio());
-  return load_.allowSceneActivation && uploads_.empty() && clips_.empty();
+  return load_.allowSceneActivation && uploads_.empty() && meshUploads_.empty() && clips_.empty();
 }
 
 void SceneLoader::activate(Scene& scene) {
@@ -116,6 +127,7 @@ void SceneLoader::activate(Scene& scene) {
   active_ = std::move(pending_);
   pending_.clear();
   uploads_.clear();
+  meshUploads_.clear();
   clips_.clear();
   if (it != recipes_.end() && it->second.build) it->second.build(scene);
   load_.activated_ = true;

@@ -1,12 +1,14 @@
 #pragma once
 // Scenes by name, loaded in the background with their activation held until allowed. The
-// heavy half of a load (generating pictures and sounds) runs in steps on a worker thread, or,
-// where there are no threads, on the game thread a few steps a frame; the game thread installs
-// the steps' results, uploads the textures and readies the clips ahead a slice a frame, and
-// builds the scene's objects when it activates. Root objects kept across scene changes stay.
+// heavy half of a load (generating pictures, sounds and meshes) runs in steps on a worker
+// thread, or, where there are no threads, on the game thread a few steps a frame; the game
+// thread installs the steps' results, uploads the textures and meshes and readies the clips
+// ahead a slice a frame, and builds the scene's objects when it activates. Root objects kept
+// across scene changes stay.
 #include <functional>
 #include <future>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@ namespace engine {
 
 class AudioDevice;
 struct AudioClip;
+struct Mesh;
 class Scene;
 struct Texture;
 
@@ -48,10 +51,12 @@ class SceneLoader {
   void setActiveScene(std::string name) { active_ = std::move(name); }
   bool loading() const { return !pending_.empty(); }
 
-  // Textures wanted on the GPU before the change (only when frames are drawn).
+  // Textures and meshes wanted on the GPU before the change (only when frames are drawn).
   void setUploadsAhead(bool ahead) { uploadsAhead_ = ahead; }
   // The next texture to upload ahead, or null when none waits.
   const Texture* nextUpload();
+  // The next mesh to upload ahead, or null when none waits.
+  std::shared_ptr<const Mesh> nextMeshUpload();
   // A virtual clock must not run ahead of the worker, nor a recording or replay depend on its
   // speed: an allowed activation then waits for the worker instead of frames going on.
   void setWaitForWorker(bool wait) { waitForWorker_ = wait; }
@@ -86,6 +91,7 @@ class SceneLoader {
   size_t stepsDone_ = 0;
   Prepared stepped_;
   std::vector<const Texture*> uploads_;
+  std::vector<std::shared_ptr<const Mesh>> meshUploads_;
   std::vector<const AudioClip*> clips_;  // for the audio device to ready before the change
   bool uploadsAhead_ = false, waitForWorker_ = false, threaded_ = kThreads;
   bool shown_ = false;  // without threads: the first poll only lets the loading screen show

@@ -107,9 +107,13 @@ void buildCup(engine::Scene& scene, GameObject& pocket) {
 constexpr float kRimWidth = 0.16f;
 constexpr int kRimSides = 32;
 
-void buildPocket(engine::Scene& scene, GameObject& pockets, int index,
-                 const meshes::MeshPtr& rimMesh, const meshes::MeshPtr& rimFringe,
-                 const meshes::MeshPtr& netMesh) {
+constexpr const char* kSurfaceMesh = "board/surface";
+constexpr const char* kFrameMesh = "board/frame";
+constexpr const char* kNetMesh = "pocket/net";
+constexpr const char* kRimMesh = "pocket/rim";
+constexpr const char* kRimFringeMesh = "pocket/rimFringe";
+
+void buildPocket(engine::Scene& scene, GameObject& pockets, int index) {
   GameObject& pocket =
       place(scene, "pocket" + std::to_string(index), &pockets, pocketCentre(index));
   const auto trigger = [&](const char* name, engine::ShapePart shape) {
@@ -130,29 +134,35 @@ void buildPocket(engine::Scene& scene, GameObject& pockets, int index,
   GameObject& net = place(scene, "net", &pocket, Vec3(0, kSurfaceY - kPieceY, 0));
   engine::Material shaded =
       textured(scene, content::paths::kPocketNet, Vec4(0.16f, 0.13f, 0.11f, 1));
-  addRenderer(net, netMesh, shaded).castShadows = false;
+  addRenderer(net, mesh(scene, kNetMesh), shaded).castShadows = false;
   // A glossy dark rim around the hole catches the light and marks its edge.
   GameObject& rim = place(scene, "rimRing", &pocket, Vec3(0, kSurfaceY - kPieceY + 0.003f, 0));
   const engine::Material dark = plain(Vec4(0.09f, 0.07f, 0.06f, 1), 0.6f);
-  addRenderer(rim, rimMesh, dark).castShadows = false;
-  addFringe(rim, rimFringe, dark, kPocketRadius + kRimWidth);
+  addRenderer(rim, mesh(scene, kRimMesh), dark).castShadows = false;
+  addFringe(rim, mesh(scene, kRimFringeMesh), dark, kPocketRadius + kRimWidth);
 }
 
 }  // namespace
 
+void building::boardMeshes(MeshList& out) {
+  add(out, kSurfaceMesh, meshes::boardSurface(kBoardHalfSize, kPocketCentre, kPocketRadius));
+  add(out, kFrameMesh,
+      meshes::frame(kBoardHalfSize, kFrameWidth, kFrameHeight, kFrameDepth, 0.25f));
+  add(out, kNetMesh, meshes::pocketCup(kPocketRadius, kSurfaceY - kCupBottom));
+  add(out, kRimMesh, meshes::annulus(kPocketRadius, kPocketRadius + kRimWidth, kRimSides));
+  add(out, kRimFringeMesh,
+      meshes::rimFringe(kPocketRadius + kRimWidth, kRimSides, 0.12f, 0.0f, engine::Vec2(0, 1)));
+}
+
 void buildBoard(engine::Scene& scene) {
   GameObject& board = place(scene, "board", nullptr, Vec3(0.0f));
   GameObject& surface = place(scene, "surface", &board, Vec3(0, kSurfaceY, 0));
-  addRenderer(surface,
-              meshes::share(meshes::boardSurface(kBoardHalfSize, kPocketCentre, kPocketRadius)),
+  addRenderer(surface, mesh(scene, kSurfaceMesh),
               textured(scene, content::paths::kBoard, Vec4(0.93f, 0.82f, 0.6f, 1.0f)));
   GameObject& frame = place(scene, "frame", &board, Vec3(0, kSurfaceY, 0));
   engine::Material wood = textured(scene, content::paths::kFrame, Vec4(0.42f, 0.22f, 0.1f, 1.0f));
   wood.cullBackFaces = true;
-  addRenderer(
-      frame,
-      meshes::share(meshes::frame(kBoardHalfSize, kFrameWidth, kFrameHeight, kFrameDepth, 0.25f)),
-      wood);
+  addRenderer(frame, mesh(scene, kFrameMesh), wood);
 
   buildRails(scene, board, "rails", layers::kRails, tuning::kRailMaterial);
   buildRails(scene, board, "strikerRails", layers::kStrikerRails, tuning::kStrikerRailMaterial);
@@ -160,14 +170,8 @@ void buildBoard(engine::Scene& scene) {
 
   GameObject& pockets = place(scene, paths::kPockets, nullptr, Vec3(0.0f));
   GameObject& poses = place(scene, paths::kHolePoses, nullptr, Vec3(0.0f));
-  const meshes::MeshPtr net =
-      meshes::share(meshes::pocketCup(kPocketRadius, kSurfaceY - kCupBottom));
-  const meshes::MeshPtr rim =
-      meshes::share(meshes::annulus(kPocketRadius, kPocketRadius + kRimWidth, kRimSides));
-  const meshes::MeshPtr rimFringe = meshes::share(
-      meshes::rimFringe(kPocketRadius + kRimWidth, kRimSides, 0.12f, 0.0f, engine::Vec2(0, 1)));
   for (int i = 0; i < kPocketCount; ++i) {
-    buildPocket(scene, pockets, i, rim, rimFringe, net);
+    buildPocket(scene, pockets, i);
     place(scene, "holePos" + std::to_string(i), &poses, pocketCentre(i));
   }
 

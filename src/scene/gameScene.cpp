@@ -9,6 +9,15 @@ namespace scene {
 
 using namespace building;
 
+std::vector<engine::NamedMesh> generateMeshes() {
+  MeshList out;
+  boardMeshes(out);
+  pieceMeshes(out);
+  rigMeshes(out);
+  roomMeshes(out);
+  return out;
+}
+
 void buildGameScene(engine::Scene& scene) {
   tuning::configureLayerCollisions(scene.physics());
   buildBoard(scene);

@@ -1,11 +1,17 @@
 #pragma once
 // The authored game scene, built in code: board, pieces, striker, pockets, cameras, cue, guide,
 // rooms, light and audio objects at the paths the game looks up (sceneNames.h).
-// Install the generated textures and clips first: materials and sources take them by path, and
-// anything missing shows as plain colour or stays silent.
+// Install the generated textures, clips and meshes first: materials, sources and renderers
+// take them by path, and anything missing shows as plain colour, stays silent or is not drawn.
+#include <vector>
+
 #include "platform/scene.h"
 
 namespace scene {
+
+// Every mesh the builders below draw, under its path. Pure: made with the pictures, off the
+// game thread (content::contentParts), so that building the scene makes none.
+std::vector<engine::NamedMesh> generateMeshes();
 
 // Everything below, after the layer collisions are set.
 void buildGameScene(engine::Scene& scene);

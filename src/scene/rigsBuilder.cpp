@@ -37,6 +37,15 @@ constexpr std::array<std::array<uint8_t, 4>, kGuideTexels> kGuidePalette{
     {{25, 18, 10, 150}, {255, 255, 255, 235}, {255, 190, 40, 245}}};
 constexpr float kGuideRim = 0.035f;  // how far the dark rim shows on each side of a core
 
+constexpr const char* kStickMesh = "cue/stick";
+constexpr const char* kHandMesh = "cue/hand";
+constexpr const char* kBallInHandMesh = "cue/ballInHand";
+constexpr const char* kMainLineMesh = "guide/mainLine";
+constexpr const char* kRingMesh = "guide/ring";
+constexpr const char* kStrikerArrowMesh = "guide/strikerArrow";
+constexpr const char* kTargetArrowMesh = "guide/targetArrow";
+constexpr const char* kFullLineMesh = "guide/fullLine";
+
 // The controller keeps the lens it finds at scene start, before anything is drawn, so it must
 // already fit the screen. Narrower screens open the vertical angle so the board's width fits.
 void fitLens(engine::Camera& camera, engine::Vec2 screen) {
@@ -73,7 +82,7 @@ void buildCue(engine::Scene& scene) {
               tuning::kStaticMaterial, true);
   GameObject& group = place(scene, "group", &cue, Vec3(0, 0, -kCueGap));
   GameObject& moving = place(scene, "setPos", &group, Vec3(0.0f));
-  const meshes::MeshPtr stick = meshes::share(meshes::cue(kCueLength, 0.11f, 0.26f));
+  const meshes::MeshPtr stick = mesh(scene, kStickMesh);
   for (int d = 0; d < kCueDesignCount; ++d) {
     GameObject& design = place(scene, "stick" + std::to_string(d), &moving, Vec3(0.0f));
     addRenderer(design, stick,
@@ -81,7 +90,7 @@ void buildCue(engine::Scene& scene) {
     design.setActive(d == 0);
   }
   GameObject& hand = place(scene, "halpHandAnim", &cue, Vec3(0, 0.6f, -(kCueGap + 3.0f)));
-  addOverlay(hand, meshes::share(meshes::annulus(0.25f, 0.4f)), Vec4(1, 1, 1, 0.6f));
+  addOverlay(hand, mesh(scene, kHandMesh), Vec4(1, 1, 1, 0.6f));
   hand.setActive(false);
 
   GameObject& holding = place(scene, paths::kCueHolding, nullptr,
@@ -92,7 +101,7 @@ void buildCue(engine::Scene& scene) {
   // Scaled 4.5 to 6.3 times while it pulses around the held striker.
   GameObject& indicator =
       place(scene, paths::kBallInHandIndicator, nullptr, Vec3(0, kSurfaceY + 0.01f, -kBaselineZ));
-  addOverlay(indicator, meshes::share(meshes::annulus(0.2f, 0.25f)), Vec4(0.3f, 0.9f, 1.0f, 0.6f));
+  addOverlay(indicator, mesh(scene, kBallInHandMesh), Vec4(0.3f, 0.9f, 1.0f, 0.6f));
   indicator.setActive(false);
 }
 
@@ -115,27 +124,38 @@ meshes::Mesh painted(meshes::Mesh mesh, GuideTexel texel) {
 }
 
 // The rim first: blended without depth writes, the core is drawn over it.
-meshes::MeshPtr outlined(const meshes::Mesh& core, const meshes::Mesh& rim, GuideTexel coreTexel) {
-  return meshes::share(meshes::merged({painted(rim, kRimTexel), painted(core, coreTexel)}));
+meshes::Mesh outlined(const meshes::Mesh& core, const meshes::Mesh& rim, GuideTexel coreTexel) {
+  return meshes::merged({painted(rim, kRimTexel), painted(core, coreTexel)});
 }
 
-meshes::MeshPtr outlinedLine(float width) {
+meshes::Mesh outlinedLine(float width) {
   return outlined(meshes::lineStrip(width), meshes::lineStrip(width + 2 * kGuideRim), kCoreTexel);
 }
 
-meshes::MeshPtr outlinedArrow(GuideTexel coreTexel) {
+meshes::Mesh outlinedArrow(GuideTexel coreTexel) {
   constexpr float shaft = 0.12f, head = 0.4f, headLength = 0.22f;
   return outlined(meshes::arrow(shaft, head, headLength),
                   meshes::arrow(shaft + 2 * kGuideRim, head + 4 * kGuideRim, headLength),
                   coreTexel);
 }
 
-meshes::MeshPtr outlinedRing(float inner, float outer) {
+meshes::Mesh outlinedRing(float inner, float outer) {
   return outlined(meshes::annulus(inner, outer),
                   meshes::annulus(inner - kGuideRim, outer + kGuideRim), kCoreTexel);
 }
 
 }  // namespace
+
+void building::rigMeshes(MeshList& out) {
+  add(out, kStickMesh, meshes::cue(kCueLength, 0.11f, 0.26f));
+  add(out, kHandMesh, meshes::annulus(0.25f, 0.4f));
+  add(out, kBallInHandMesh, meshes::annulus(0.2f, 0.25f));
+  add(out, kMainLineMesh, outlinedLine(0.14f));
+  add(out, kRingMesh, outlinedRing(kStrikerRadius - 0.12f, kStrikerRadius));
+  add(out, kStrikerArrowMesh, outlinedArrow(kCoreTexel));
+  add(out, kTargetArrowMesh, outlinedArrow(kTargetTexel));
+  add(out, kFullLineMesh, outlinedLine(0.1f));
+}
 
 // The lines keep their own height just over the surface; the ring and the arrows are moved to
 // the pieces' plane by the prediction, so the ring's mesh hangs down to the surface. The arrows
@@ -152,23 +172,23 @@ void buildGuide(engine::Scene& scene) {
   const auto hiddenRenderer = [&](GameObject& parent, const Vec3& at, meshes::MeshPtr mesh) {
     addPart(place(scene, paths::kGuideMesh, &parent, at), std::move(mesh)).setEnabled(false);
   };
-  const auto arrowMarker = [&](const char* name, float length, GuideTexel texel) {
+  const auto arrowMarker = [&](const char* name, float length, const char* arrow) {
     GameObject& marker = place(scene, name, nullptr, Vec3(0, kPieceY, 0));
     GameObject& scaler = place(scene, paths::kGuideScaler, &marker, Vec3(0.0f));
     scaler.transform().setLocalScale(Vec3(1, 1, length));
     GameObject& m = place(scene, paths::kGuideMesh, &scaler, overPieces);
-    addPart(m, outlinedArrow(texel));
+    addPart(m, mesh(scene, arrow));
     m.setActive(false);
   };
   const Vec3 spot(0, kGuideHeight, -kBaselineZ);
   hiddenRenderer(place(scene, paths::kGuideMainLine, nullptr, spot), Vec3(0.0f),
-                 outlinedLine(0.14f));
+                 mesh(scene, kMainLineMesh));
   hiddenRenderer(place(scene, paths::kGuideColRing, nullptr, Vec3(0, kPieceY, 0)), down,
-                 outlinedRing(kStrikerRadius - 0.12f, kStrikerRadius));
-  arrowMarker(paths::kGuideDirStriker, 1.6f, kCoreTexel);
-  arrowMarker(paths::kGuideDirTarget, 4.0f, kTargetTexel);
+                 mesh(scene, kRingMesh));
+  arrowMarker(paths::kGuideDirStriker, 1.6f, kStrikerArrowMesh);
+  arrowMarker(paths::kGuideDirTarget, 4.0f, kTargetArrowMesh);
   GameObject& full = place(scene, paths::kGuideFullLine, nullptr, spot);
-  addPart(place(scene, paths::kGuideMesh, &full, Vec3(0.0f)), outlinedLine(0.1f));
+  addPart(place(scene, paths::kGuideMesh, &full, Vec3(0.0f)), mesh(scene, kFullLineMesh));
   full.setActive(false);
 }
 

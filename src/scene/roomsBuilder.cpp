@@ -19,6 +19,10 @@ namespace {
 constexpr float kBoardUnderside = sizes::kSurfaceY - sizes::kFrameDepth;  // the frame's lower edge
 constexpr float kFloorY = kBoardUnderside - 26.0f;  // a table's height below it
 constexpr float kCeilingY = kFloorY + 98.0f;
+constexpr float kWallHeight = kCeilingY - kFloorY;
+constexpr float kPlainHalf = 80.0f, kPanelTop = kFloorY + 24.0f;  // the plain room's walls
+constexpr float kFurnishedHalf = 110.0f;
+constexpr float kShadeTop = 58.0f;  // high enough to leave the camera's view clear
 
 Mesh boxAt(const Vec3& half, const Vec3& centre, float uvPerUnit = 0.0f) {
   return meshes::transformed(meshes::box(half, uvPerUnit),
@@ -72,24 +76,23 @@ Mesh turnedLeg(float low, float high, float thickness) {
                        meshes::LatheUv::Wrapped);
 }
 
-engine::MeshRenderer& addPart(engine::Scene& scene, std::string name, GameObject& room, Mesh mesh,
+// A part of a room drawing the room's mesh of the same name ("room1/sofa").
+engine::MeshRenderer& addPart(engine::Scene& scene, const std::string& name, GameObject& room,
                               const engine::Material& material, const Vec3& at = Vec3(0.0f),
                               const Vec3& euler = Vec3(0.0f)) {
-  return addRenderer(place(scene, std::move(name), &room, at, euler),
-                     meshes::share(std::move(mesh)), material);
+  return addRenderer(place(scene, name, &room, at, euler), mesh(scene, room.name() + "/" + name),
+                     material);
 }
 
-// Four walls facing in, `half` from the centre, floor to ceiling.
+// Four walls facing in, `half` from the centre, floor to ceiling, drawing the room's "wall".
 void addWalls(engine::Scene& scene, GameObject& room, float half,
               const engine::Material& material) {
-  const float height = kCeilingY - kFloorY;
-  const meshes::MeshPtr wall =
-      meshes::share(meshes::plane(half, height * 0.5f, material.texture ? 0.02f : 0.0f));
+  const meshes::MeshPtr wall = mesh(scene, room.name() + "/wall");
   for (int side = 0; side < 4; ++side) {
     const float yaw = 90.0f * float(side);
     const Vec3 out = engine::forwardOf(engine::quatFromEuler(Vec3(0, yaw, 0)));
     GameObject& w = place(scene, "wall" + std::to_string(side), &room,
-                          out * half + Vec3(0, kFloorY + height * 0.5f, 0), Vec3(-90, yaw, 0));
+                          out * half + Vec3(0, kFloorY + kWallHeight * 0.5f, 0), Vec3(-90, yaw, 0));
     addRenderer(w, wall, material).castShadows = false;
   }
 }
@@ -109,27 +112,49 @@ Mesh wallBand(float half, float low, float high, float depth) {
 }
 
 // A window in the wall plane (x across, y up, facing -z): a frame with a sill and a cross of
-// glazing bars in `wood`, and daylight in the panes.
+// glazing bars, and daylight in the panes.
+constexpr float kWindowHalfWidth = 18.0f, kWindowHalfHeight = 16.0f;
+
+Mesh windowFrame() {
+  constexpr float kFrame = 1.6f, kBar = 0.6f;
+  const float w = kWindowHalfWidth, h = kWindowHalfHeight, f = kFrame;
+  return meshes::merged(
+      {boxAt(Vec3(w + f, f, 1.2f), Vec3(0, h + f, 0)),
+       boxAt(Vec3(w + f, f, 1.2f), Vec3(0, -h - f, 0)), boxAt(Vec3(f, h, 1.2f), Vec3(-w - f, 0, 0)),
+       boxAt(Vec3(f, h, 1.2f), Vec3(w + f, 0, 0)),
+       boxAt(Vec3(w + 3.5f, 0.7f, 3.0f), Vec3(0, -h - 2.0f * f - 0.7f, -1.8f)),
+       boxAt(Vec3(kBar, h, 0.6f), Vec3(0.0f)), boxAt(Vec3(w, kBar, 0.6f), Vec3(0.0f))});
+}
+
+// The window's frame in `wood`.
 void addWindow(engine::Scene& scene, GameObject& room, const char* name, const Vec3& at, float yaw,
                const engine::Material& wood) {
-  constexpr float kHalfWidth = 18.0f, kHalfHeight = 16.0f, kFrame = 1.6f, kBar = 0.6f;
   GameObject& window = place(scene, name, &room, at, Vec3(0, yaw, 0));
-  const float w = kHalfWidth, h = kHalfHeight, f = kFrame;
-  addPart(
-      scene, "frame", window,
-      meshes::merged(
-          {boxAt(Vec3(w + f, f, 1.2f), Vec3(0, h + f, 0)),
-           boxAt(Vec3(w + f, f, 1.2f), Vec3(0, -h - f, 0)),
-           boxAt(Vec3(f, h, 1.2f), Vec3(-w - f, 0, 0)), boxAt(Vec3(f, h, 1.2f), Vec3(w + f, 0, 0)),
-           boxAt(Vec3(w + 3.5f, 0.7f, 3.0f), Vec3(0, -h - 2.0f * f - 0.7f, -1.8f)),
-           boxAt(Vec3(kBar, h, 0.6f), Vec3(0.0f)), boxAt(Vec3(w, kBar, 0.6f), Vec3(0.0f))}),
-      wood)
+  addRenderer(place(scene, "frame", &window, Vec3(0.0f)), mesh(scene, "window/frame"), wood)
       .castShadows = false;
   engine::Material daylight = plain(Vec4(0.78f, 0.87f, 0.96f, 1), 0.0f);
   daylight.unlit = true;
-  addPart(scene, "daylight", window, meshes::plane(w, h, 0.0f), daylight, Vec3(0, 0, 0.4f),
-          Vec3(-90, 0, 0))
+  addRenderer(place(scene, "daylight", &window, Vec3(0, 0, 0.4f), Vec3(-90, 0, 0)),
+              mesh(scene, "window/daylight"), daylight)
       .castShadows = false;
+}
+
+void plainRoomMeshes(MeshList& out) {
+  add(out, "room0/floor", meshes::plane(kPlainHalf, kPlainHalf, 0.05f));
+  add(out, "room0/rugBorder", meshes::plane(44, 44, 0.0f));
+  add(out, "room0/rug", meshes::plane(40, 40, 0.0f));
+  const float slab = sizes::kOuterHalfSize + 0.5f;
+  add(out, "room0/stand",
+      meshes::merged({boxAt(Vec3(slab, 0.4f, slab), Vec3(0, kBoardUnderside - 0.4f, 0)),
+                      columnAt(4.0f, kFloorY + 1.0f, kBoardUnderside - 0.8f),
+                      columnAt(10.0f, kFloorY, kFloorY + 1.0f)}));
+  add(out, "room0/wall", meshes::plane(kPlainHalf, kWallHeight * 0.5f, 0.0f));
+  add(out, "room0/panelling", wallBand(kPlainHalf, kFloorY, kPanelTop, 0.8f));
+  add(out, "room0/trim",
+      meshes::merged({wallBand(kPlainHalf, kPanelTop, kPanelTop + 1.6f, 1.8f),
+                      wallBand(kPlainHalf, kFloorY, kFloorY + 5.0f, 1.6f)}));
+  add(out, "window/frame", windowFrame());
+  add(out, "window/daylight", meshes::plane(kWindowHalfWidth, kWindowHalfHeight, 0.0f));
 }
 
 void buildPlainRoom(engine::Scene& scene) {
@@ -137,37 +162,24 @@ void buildPlainRoom(engine::Scene& scene) {
   engine::Material carpet =
       textured(scene, content::paths::kRoom0Floor, Vec4(0.3f, 0.29f, 0.28f, 1));
   carpet.specular = 0.0f;
-  constexpr float kHalf = 80.0f, kPanelTop = kFloorY + 24.0f;
-  addPart(scene, "floor", room, meshes::plane(kHalf, kHalf, 0.05f), carpet, Vec3(0, kFloorY, 0));
+  addPart(scene, "floor", room, carpet, Vec3(0, kFloorY, 0));
   // A rug under the stand: a dark gold border round a deep red field, both dimmer than the
   // board so that it stands out.
-  addPart(scene, "rugBorder", room, meshes::plane(44, 44, 0.0f),
-          plain(Vec4(0.4f, 0.33f, 0.22f, 1), 0.0f), Vec3(0, kFloorY + 0.05f, 0))
+  addPart(scene, "rugBorder", room, plain(Vec4(0.4f, 0.33f, 0.22f, 1), 0.0f),
+          Vec3(0, kFloorY + 0.05f, 0))
       .castShadows = false;
-  addPart(scene, "rug", room, meshes::plane(40, 40, 0.0f), plain(Vec4(0.3f, 0.1f, 0.09f, 1), 0.0f),
-          Vec3(0, kFloorY + 0.1f, 0))
+  addPart(scene, "rug", room, plain(Vec4(0.3f, 0.1f, 0.09f, 1), 0.0f), Vec3(0, kFloorY + 0.1f, 0))
       .castShadows = false;
-  const float slab = sizes::kOuterHalfSize + 0.5f;
-  addPart(scene, "stand", room,
-          meshes::merged({boxAt(Vec3(slab, 0.4f, slab), Vec3(0, kBoardUnderside - 0.4f, 0)),
-                          columnAt(4.0f, kFloorY + 1.0f, kBoardUnderside - 0.8f),
-                          columnAt(10.0f, kFloorY, kFloorY + 1.0f)}),
-          plain(Vec4(0.2f, 0.2f, 0.22f, 1), 0.4f))
-      .material.cullBackFaces = true;
+  addPart(scene, "stand", room, plain(Vec4(0.2f, 0.2f, 0.22f, 1), 0.4f)).material.cullBackFaces =
+      true;
   // Painted walls over darker panelling, a rail and skirting, two windows of daylight.
-  addWalls(scene, room, kHalf, plain(Vec4(0.5f, 0.46f, 0.4f, 1), 0.0f));
-  addPart(scene, "panelling", room, wallBand(kHalf, kFloorY, kPanelTop, 0.8f),
-          plain(Vec4(0.3f, 0.25f, 0.2f, 1), 0.1f))
-      .castShadows = false;
+  addWalls(scene, room, kPlainHalf, plain(Vec4(0.5f, 0.46f, 0.4f, 1), 0.0f));
+  addPart(scene, "panelling", room, plain(Vec4(0.3f, 0.25f, 0.2f, 1), 0.1f)).castShadows = false;
   const engine::Material trim = plain(Vec4(0.88f, 0.85f, 0.78f, 1), 0.2f);
-  addPart(scene, "trim", room,
-          meshes::merged({wallBand(kHalf, kPanelTop, kPanelTop + 1.6f, 1.8f),
-                          wallBand(kHalf, kFloorY, kFloorY + 5.0f, 1.6f)}),
-          trim)
-      .castShadows = false;
+  addPart(scene, "trim", room, trim).castShadows = false;
   const float sill = kPanelTop + 20.0f;
-  addWindow(scene, room, "windowLeft", Vec3(-kHalf + 1.2f, sill, 30.0f), 270.0f, trim);
-  addWindow(scene, room, "windowBack", Vec3(-30.0f, sill, kHalf - 1.2f), 0.0f, trim);
+  addWindow(scene, room, "windowLeft", Vec3(-kPlainHalf + 1.2f, sill, 30.0f), 270.0f, trim);
+  addWindow(scene, room, "windowBack", Vec3(-30.0f, sill, kPlainHalf - 1.2f), 0.0f, trim);
 }
 
 Mesh table() {
@@ -242,54 +254,68 @@ Mesh books(int binding) {
   return meshes::merged(parts);
 }
 
+void furnishedRoomMeshes(MeshList& out) {
+  add(out, "room1/floor", meshes::plane(kFurnishedHalf, kFurnishedHalf, 0.04f));
+  add(out, "room1/rug", meshes::plane(46, 36, 0.0f));
+  add(out, "room1/table", table());
+  add(out, "room1/sofa", sofa());
+  add(out, "room1/shelf", shelf());
+  for (int b = 0; b < kBindings; ++b) add(out, "room1/books" + std::to_string(b), books(b));
+  add(out, "room1/lampCord",
+      boxAt(Vec3(0.15f, (kCeilingY - kShadeTop) * 0.5f, 0.15f),
+            Vec3(0, (kCeilingY + kShadeTop) * 0.5f, 0)));
+  add(out, "room1/lampShade", meshes::shade(2.5f, 9.0f, 7.0f));
+  add(out, "room1/lampBulb", meshes::disc(2.2f, 1.2f, 0.5f, 32));
+  add(out, "room1/wall", meshes::plane(kFurnishedHalf, kWallHeight * 0.5f, 0.02f));
+  add(out, "room1/skirting", wallBand(kFurnishedHalf, kFloorY, kFloorY + 5.0f, 1.0f));
+  add(out, "room1/ceiling", meshes::plane(kFurnishedHalf, kFurnishedHalf, 0.0f));
+}
+
 void buildFurnishedRoom(engine::Scene& scene) {
   GameObject& room = place(scene, paths::kRoom1, nullptr, Vec3(0.0f));
   const Vec4 oak(0.5f, 0.32f, 0.17f, 1);
-  addPart(scene, "floor", room, meshes::plane(110, 110, 0.04f),
+  addPart(scene, "floor", room,
           textured(scene, content::paths::kRoom1Floor, Vec4(0.55f, 0.4f, 0.27f, 1)),
           Vec3(0, kFloorY, 0));
-  addPart(scene, "rug", room, meshes::plane(46, 36, 0.0f),
+  addPart(scene, "rug", room,
           textured(scene, content::paths::kRoom1Rug, Vec4(0.45f, 0.15f, 0.12f, 1)),
           Vec3(0, kFloorY + 0.05f, 0));
   // The frame's shadow on the table top would reach past the shadow map's edge, which cuts it
   // into slivers; the table shows none.
-  addPart(scene, "table", room, table(), textured(scene, content::paths::kFrame, oak))
+  addPart(scene, "table", room, textured(scene, content::paths::kFrame, oak))
       .material.receiveShadows = false;
-  addPart(scene, "sofa", room, sofa(), plain(Vec4(0.22f, 0.32f, 0.42f, 1), 0.05f), Vec3(0, 0, 72));
-  addPart(scene, "shelf", room, shelf(), textured(scene, content::paths::kFrame, oak),
-          Vec3(-96, 0, -20), Vec3(0, 90, 0));
+  addPart(scene, "sofa", room, plain(Vec4(0.22f, 0.32f, 0.42f, 1), 0.05f), Vec3(0, 0, 72));
+  addPart(scene, "shelf", room, textured(scene, content::paths::kFrame, oak), Vec3(-96, 0, -20),
+          Vec3(0, 90, 0));
   constexpr Vec4 kBindingColours[kBindings] = {{0.45f, 0.12f, 0.1f, 1},
                                                {0.14f, 0.2f, 0.36f, 1},
                                                {0.16f, 0.3f, 0.2f, 1},
                                                {0.7f, 0.55f, 0.25f, 1}};
   for (int b = 0; b < kBindings; ++b)
-    addPart(scene, "books" + std::to_string(b), room, books(b), plain(kBindingColours[b], 0.15f),
+    addPart(scene, "books" + std::to_string(b), room, plain(kBindingColours[b], 0.15f),
             Vec3(-96, 0, -20), Vec3(0, 90, 0));
-  // Lamp over the table: its shade hangs high enough to leave the camera's view clear.
-  const float shadeTop = 58.0f;
-  addPart(scene, "lampCord", room,
-          boxAt(Vec3(0.15f, (kCeilingY - shadeTop) * 0.5f, 0.15f),
-                Vec3(0, (kCeilingY + shadeTop) * 0.5f, 0)),
-          plain(Vec4(0.1f, 0.1f, 0.1f, 1)));
-  addPart(scene, "lampShade", room, meshes::shade(2.5f, 9.0f, 7.0f),
-          plain(Vec4(0.85f, 0.78f, 0.55f, 1), 0.3f), Vec3(0, shadeTop, 0));
+  // Lamp over the table.
+  addPart(scene, "lampCord", room, plain(Vec4(0.1f, 0.1f, 0.1f, 1)));
+  addPart(scene, "lampShade", room, plain(Vec4(0.85f, 0.78f, 0.55f, 1), 0.3f),
+          Vec3(0, kShadeTop, 0));
   engine::Material glow = plain(Vec4(1.0f, 0.95f, 0.8f, 1), 0.0f);
   glow.unlit = true;
-  addPart(scene, "lampBulb", room, meshes::disc(2.2f, 1.2f, 0.5f, 32), glow,
-          Vec3(0, shadeTop - 5.0f, 0))
-      .castShadows = false;
-  addWalls(scene, room, 110.0f,
+  addPart(scene, "lampBulb", room, glow, Vec3(0, kShadeTop - 5.0f, 0)).castShadows = false;
+  addWalls(scene, room, kFurnishedHalf,
            textured(scene, content::paths::kRoom1Wall, Vec4(0.78f, 0.72f, 0.62f, 1)));
-  addPart(scene, "skirting", room, wallBand(110.0f, kFloorY, kFloorY + 5.0f, 1.0f),
-          plain(Vec4(0.93f, 0.9f, 0.84f, 1), 0.2f))
-      .castShadows = false;
-  addPart(scene, "ceiling", room, meshes::plane(110, 110, 0.0f),
-          plain(Vec4(0.85f, 0.83f, 0.8f, 1), 0.0f), Vec3(0, kCeilingY, 0), Vec3(180, 0, 0))
+  addPart(scene, "skirting", room, plain(Vec4(0.93f, 0.9f, 0.84f, 1), 0.2f)).castShadows = false;
+  addPart(scene, "ceiling", room, plain(Vec4(0.85f, 0.83f, 0.8f, 1), 0.0f), Vec3(0, kCeilingY, 0),
+          Vec3(180, 0, 0))
       .castShadows = false;
   room.setActive(false);
 }
 
 }  // namespace
+
+void building::roomMeshes(MeshList& out) {
+  plainRoomMeshes(out);
+  furnishedRoomMeshes(out);
+}
 
 void buildRooms(engine::Scene& scene) {
   buildPlainRoom(scene);

@@ -29,6 +29,14 @@ engine::MeshRenderer& addRenderer(GameObject& object, meshes::MeshPtr mesh,
   return renderer;
 }
 
+void add(MeshList& out, std::string path, meshes::Mesh mesh) {
+  out.push_back({std::move(path), meshes::share(std::move(mesh))});
+}
+
+meshes::MeshPtr mesh(engine::Scene& scene, const std::string& path) {
+  return scene.meshes().find(path);
+}
+
 engine::Material textured(engine::Scene& scene, const std::string& path, const Vec4& plain) {
   engine::Material m;
   m.texture = scene.textures().find(path);

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers the scene builders share.
 #include <string>
+#include <vector>
 
 #include "platform/graphics.h"
 #include "platform/physics.h"
@@ -22,6 +23,17 @@ GameObject& placeOnLayer(engine::Scene& scene, std::string name, GameObject* par
                          const Vec3& localEuler = Vec3(0.0f));
 engine::MeshRenderer& addRenderer(GameObject& object, meshes::MeshPtr mesh,
                                   const engine::Material& material);
+
+// The meshes the builders draw are made before them, off the game thread (generateMeshes),
+// each builder's beside it; a builder takes them from the scene by path.
+using MeshList = std::vector<engine::NamedMesh>;
+void add(MeshList& out, std::string path, meshes::Mesh mesh);
+void boardMeshes(MeshList& out);
+void pieceMeshes(MeshList& out);
+void rigMeshes(MeshList& out);
+void roomMeshes(MeshList& out);
+// Null while none is installed there: a run that draws nothing needs none.
+meshes::MeshPtr mesh(engine::Scene& scene, const std::string& path);
 
 // Lit surface with the texture at `path`, or the plain colour while that texture is missing.
 engine::Material textured(engine::Scene& scene, const std::string& path, const Vec4& plain);

@@ -16,15 +16,14 @@ namespace startup {
 
 namespace {
 
-// Steps off the game thread: each a picture or a sound, handed to the game thread to install.
+// Steps off the game thread: each the meshes, a picture or a sound, handed to the game thread
+// to install.
 std::vector<std::function<engine::SceneRecipe::Install()>> gameContentSteps(bool drawn) {
   std::vector<std::function<engine::SceneRecipe::Install()>> steps;
   for (content::ContentPart& part : content::contentParts(drawn))
     steps.push_back([part = std::move(part)]() -> engine::SceneRecipe::Install {
       auto generated = std::make_shared<content::GeneratedContent>(part());
-      return [generated](engine::Scene& scene) {
-        content::install(std::move(*generated), scene.textures(), scene.clips());
-      };
+      return [generated](engine::Scene& scene) { content::install(std::move(*generated), scene); };
     });
   return steps;
 }
@@ -34,13 +33,17 @@ std::vector<std::function<engine::SceneRecipe::Install()>> gameContentSteps(bool
 void openLoadingScreen(engine::Scene& scene, bool drawn) {
   if (drawn)
     for (engine::Texture& t : loadingScreenSprites()) scene.textures().add(std::move(t));
-  scene.loader().add(Loading1::kGameScene, {gameContentSteps(drawn), buildGameObjects});
+  scene.loader().add(Loading1::kGameScene, gameSceneRecipe(drawn));
   scene.loader().setActiveScene("Loading");
   buildLoadingScreen(scene);
 }
 
+engine::SceneRecipe gameSceneRecipe(bool drawn) {
+  return {gameContentSteps(drawn), buildGameObjects};
+}
+
 void buildGame(engine::Scene& scene, const content::GeneratedContent& content) {
-  content::install(content, scene.textures(), scene.clips());
+  content::install(content, scene);
   buildGameObjects(scene);
 }
 
@@ -54,7 +57,7 @@ void buildGameObjects(engine::Scene& scene) {
 }
 
 void buildBenchBreak(engine::Scene& scene, const content::GeneratedContent& content) {
-  content::install(content, scene.textures(), scene.clips());
+  content::install(content, scene);
   scene::buildGameScene(scene);
   engine::GameObject& striker = engine::require(scene, scene::paths::kStriker);
   striker.transform().setPosition({0.0f, scene::sizes::kPieceY, -scene::sizes::kBaselineZ});

@@ -7,8 +7,10 @@
 namespace startup {
 
 // Opens the loading scene, which builds the game scene in the background; a session that
-// draws nothing (`drawn` false) gets no pictures.
+// draws nothing (`drawn` false) gets no pictures and no meshes.
 void openLoadingScreen(engine::Scene& scene, bool drawn = true);
+// The game scene's load: its content made in steps off the game thread, then its objects.
+engine::SceneRecipe gameSceneRecipe(bool drawn);
 
 // The game scene at once, with content generated beforehand.
 void buildGame(engine::Scene& scene, const content::GeneratedContent& content);

@@ -125,15 +125,18 @@ void GlRenderer::releaseUploaded(Scene& scene) {
   }
 }
 
-// Textures of a scene about to replace this one, a few a frame: all at once in its first
-// frame would stall it.
+// Textures and meshes of a scene about to replace this one, a few a frame: all at once in its
+// first frame would stall it.
 void GlRenderer::uploadAhead(Scene& scene) {
   constexpr double kBudgetSeconds = 0.012;
   const auto start = std::chrono::steady_clock::now();
   while (secondsSince(start) < kBudgetSeconds) {
-    const Texture* texture = scene.loader().nextUpload();
-    if (!texture) return;
-    textures_.get(*texture);
+    if (const Texture* texture = scene.loader().nextUpload())
+      textures_.get(*texture);
+    else if (const std::shared_ptr<const Mesh> mesh = scene.loader().nextMeshUpload())
+      scene_->upload(mesh);
+    else
+      return;
   }
 }
 

@@ -55,6 +55,8 @@ class SceneRenderer {
   // behind either camera.
   float cameraMotionPixels(const Mat4& drawn) const;
 
+  // Ahead of its first draw.
+  void upload(const std::shared_ptr<const Mesh>& mesh) { meshOf(mesh); }
   size_t meshesUploaded() const { return meshes_.size(); }
   // Objects drawn by the last prepare(), and how many of them cast shadows.
   size_t drawCount() const { return opaque_.size() + transparent_.size(); }

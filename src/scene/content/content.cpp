@@ -9,6 +9,7 @@
 #include "scene/content/roomTextures.h"
 #include "scene/content/sounds.h"
 #include "scene/content/sprites.h"
+#include "scene/gameScene.h"
 
 namespace content {
 
@@ -17,7 +18,7 @@ namespace {
 using Parts = std::vector<ContentPart>;
 
 void addTexture(Parts& out, std::function<engine::Texture()> make) {
-  out.push_back([make = std::move(make)] { return GeneratedContent{{make()}, {}}; });
+  out.push_back([make = std::move(make)] { return GeneratedContent{{make()}, {}, {}}; });
 }
 
 // A part per step, the last one handing over what they made.
@@ -64,7 +65,7 @@ void addSprites(Parts& out) {
 
 void addClips(Parts& out) {
   for (auto& make : soundEffectMakers())
-    out.push_back([make = std::move(make)] { return GeneratedContent{{}, {make()}}; });
+    out.push_back([make = std::move(make)] { return GeneratedContent{{}, {make()}, {}}; });
   addStaged(out, musicLoopSteps());
 }
 
@@ -86,6 +87,7 @@ GeneratedContent joined(const Parts& parts) {
     GeneratedContent c = part();
     for (engine::Texture& t : c.textures) all.textures.push_back(std::move(t));
     for (engine::AudioClip& a : c.clips) all.clips.push_back(std::move(a));
+    for (engine::NamedMesh& m : c.meshes) all.meshes.push_back(std::move(m));
   }
   return all;
 }
@@ -95,6 +97,7 @@ GeneratedContent joined(const Parts& parts) {
 std::vector<ContentPart> contentParts(bool drawn) {
   Parts out;
   if (drawn) {
+    out.push_back([] { return GeneratedContent{{}, {}, scene::generateMeshes()}; });
     addSceneTextures(out);
     addSprites(out);
   } else {
@@ -108,14 +111,14 @@ GeneratedContent generateAll() { return joined(contentParts(true)); }
 
 GeneratedContent generateUndrawn() { return joined(contentParts(false)); }
 
-void install(GeneratedContent&& content, engine::Textures& textures, engine::AudioClips& clips) {
-  for (engine::Texture& t : content.textures) textures.add(std::move(t));
-  for (engine::AudioClip& c : content.clips) clips.add(std::move(c));
+void install(GeneratedContent&& content, engine::Scene& scene) {
+  for (engine::Texture& t : content.textures) scene.textures().add(std::move(t));
+  for (engine::AudioClip& c : content.clips) scene.clips().add(std::move(c));
+  for (engine::NamedMesh& m : content.meshes) scene.meshes().add(std::move(m));
 }
 
-void install(const GeneratedContent& content, engine::Textures& textures,
-             engine::AudioClips& clips) {
-  install(GeneratedContent(content), textures, clips);
+void install(const GeneratedContent& content, engine::Scene& scene) {
+  install(GeneratedContent(content), scene);
 }
 
 }  // namespace content
