@@ -78,6 +78,7 @@ TEST(AutomationParse, EachCommandReadsItsArguments) {
       {"wait 1.5", K::Wait, "", {1.5}},
       {"screenshot out.png", K::Screenshot, "out.png", {}},
       {"state   # the whole state", K::State, "", {}},
+      {"live", K::Live, "", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -192,6 +193,7 @@ TEST(AutomationParse, MalformedLinesNameTheirLineAndTheProblem) {
       {"pocket", "expected: pocket NUMBER..."},
       {"pocket 3 20", "a piece number is a whole number in 1..19"},
       {"pocket 2.5", "a piece number is a whole number in 1..19"},
+      {"live now", "expected: live"},
   };
   for (const auto& [line, message] : cases) {
     SCOPED_TRACE(line);
@@ -202,6 +204,10 @@ TEST(AutomationParse, MalformedLinesNameTheirLineAndTheProblem) {
     EXPECT_TRUE(s.commands.empty()) << "nothing runs";
     EXPECT_EQ(automation::describe(*s.error), "line 3: " + message);
   }
+  const automation::Script afterLive = automation::parseScript("live\n\n# end\nstate\n");
+  ASSERT_TRUE(afterLive.error) << "the game is the player's after `live`";
+  EXPECT_EQ(automation::describe(*afterLive.error),
+            "line 4: nothing may follow 'live': the game is the player's from there");
 }
 
 // ---- The state line ----------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/scriptRunner.h"
 #include "platform/framePace.h"
 #include "platform/frameStats.h"
 #include "platform/headless/headlessBackend.h"
@@ -497,6 +498,29 @@ TEST(FrameLoop, ADrivenFrameCountsAtMostATenthOfASecondALiveOneAsItCame) {
   loop.runFrame();
   EXPECT_FLOAT_EQ(scene.time().unscaledDeltaTime(), float(kLongestDrivenFrame));
   EXPECT_DOUBLE_EQ(scene.time().unscaledTime(), 2.5 + kLongestDrivenFrame);
+}
+
+// A script that ends in `live` leaves a session paced as a player's: a still screen is not
+// drawn again, and the loop goes on until the game quits.
+TEST(FrameLoop, AScriptHandingOverLeavesTheLoopPacedAsForAPlayer) {
+  RecordingAudio audio;
+  HeadlessApp app;
+  Scene scene(Services{&audio, &app});
+  PacedPlatform platform;
+  ChangingRenderer renderer(&platform.log);
+  std::ostringstream out, err;
+  automation::ScriptRunner script(automation::parseScript("wait 0.05\nlive\n").commands, out, err);
+  FrameLoop loop(scene, platform, &renderer);
+  loop.setDriver(&script);
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(loop.runFrame()) << "frame " << i;
+  std::vector<std::string> expected;
+  for (int driven = 0; driven < 3; ++driven)
+    expected.insert(expected.end(), {"draw", "present", "wait for the slow frame"});
+  expected.insert(expected.end(), 2, "wait while still");
+  EXPECT_EQ(platform.log, expected) << "a driven frame is always drawn, a live one if it changed";
+  EXPECT_TRUE(script.handedOver());
+  EXPECT_EQ(script.exitCode(), kExitOk);
+  EXPECT_EQ(err.str(), "");
 }
 
 TEST(FrameStats, CountsTheFramesDrawnInEachPeriod) {

@@ -251,6 +251,7 @@ Command parseLine(const Tokens& t, const std::string& line, size_t afterFirst) {
       {"back", [&] { return bare(t, Kind::Back, "back"); }},
       {"state", [&] { return bare(t, Kind::State, "state"); }},
       {"pocket", [&] { return pocket(t); }},
+      {"live", [&] { return bare(t, Kind::Live, "live"); }},
       {"until", [&] { return condition(t, Kind::Until); }},
       {"expect", [&] { return condition(t, Kind::Expect); }},
       {"screenshot",
@@ -280,6 +281,8 @@ Script parseScript(const std::string& text) {
       size_t afterFirst = 0;
       const Tokens tokens = tokenize(line, afterFirst);
       if (tokens.empty()) continue;
+      if (!script.commands.empty() && script.commands.back().kind == Kind::Live)
+        fail("nothing may follow 'live': the game is the player's from there");
       Command command = parseLine(tokens, line, afterFirst);
       command.line = number;
       script.commands.push_back(std::move(command));

@@ -42,7 +42,8 @@ struct Command {
     Screenshot,
     State,
     Expect,
-    Pocket
+    Pocket,
+    Live  // the last command: the player's pacing from here until the game quits
   };
   Kind kind = Kind::State;
   int line = 0;

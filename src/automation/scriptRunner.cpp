@@ -45,7 +45,7 @@ bool ScriptRunner::feed(engine::Scene& scene, engine::InputQueue& queue) {
     }
     if (p == Progress::Failed) return false;
     if (p != Progress::Busy) active_ = nullptr;
-    if (p != Progress::Done) return true;
+    if (p != Progress::Done || handedOver_) return true;
   }
   return false;
 }
@@ -104,6 +104,9 @@ ScriptRunner::Progress ScriptRunner::start(const Command& c, engine::Scene& scen
       return Progress::Done;
     case Kind::Pocket:
       if (!pocketPieces(scene, c.numbers)) return fail("pocket needs the game scene");
+      return Progress::Done;
+    case Kind::Live:
+      handedOver_ = true;
       return Progress::Done;
     case Kind::Expect: {
       const Check seen = check(c.condition, {scene, lastShot_ ? &*lastShot_ : nullptr});

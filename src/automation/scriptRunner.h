@@ -21,6 +21,7 @@ class ScriptRunner : public engine::FrameDriver {
 
   bool feed(engine::Scene& scene, engine::InputQueue& queue) override;
   void drawn(engine::Scene& scene, const engine::FrameReader& readFrame) override;
+  bool handedOver() const override { return handedOver_; }
 
   bool finished() const { return next_ >= commands_.size() && !active_; }
   // 0 once every command ran, 3 when one failed or the game quit before the end.
@@ -45,6 +46,7 @@ class ScriptRunner : public engine::FrameDriver {
   const Command* pendingShot_ = nullptr;  // saved once its frame is drawn
   std::optional<engine::Texture> lastShot_;
   bool failed_ = false;
+  bool handedOver_ = false;
 };
 
 // Reads and parses a script; null, with the reason on `err`, when it must not run. Without

@@ -34,6 +34,7 @@ bool FrameLoop::done() const {
 bool FrameLoop::nextFrame(InputFrame& frame) {
   platform_.pollEvents(queue_);
   if (driver_ && !driver_->feed(scene_, queue_)) return false;
+  if (driver_ && driver_->handedOver()) driver_ = nullptr;
   const double delta = platform_.frameDelta();
   frame = queue_.takeFrame(driver_ ? std::min(delta, kLongestDrivenFrame) : delta);
   if (!replay_) return true;

@@ -69,6 +69,9 @@ class FrameDriver {
   virtual bool feed(Scene& scene, InputQueue& queue) = 0;
   // After the frame is drawn, before it is shown.
   virtual void drawn(Scene& scene, const FrameReader& readFrame) = 0;
+  // True once the driver gives the session to the player: from then on the loop no longer
+  // asks it, and paces and draws as for a player (a still screen draws nothing).
+  virtual bool handedOver() const { return false; }
 };
 
 // One frame as the design orders it: input, scene frame, drawing, presenting, end of frame.
