@@ -161,6 +161,7 @@ inline constexpr const char* kChallengeGrid = "Canvas/SelectChallenge/BG/Group/C
 inline constexpr const char* kGameOver = "Canvas/GameOver/Bg/Group/";
 inline constexpr const char* kGameOverSolo = "Canvas/GameOverSolo/";
 inline constexpr const char* kMessageBox = "Canvas/MessageBox/BG/";
+inline constexpr const char* kStatsCard = "Canvas/Stats/BG";
 
 std::string screen(const std::string& name);  // "Canvas/Pause"
 std::string skillLevel(int level);            // "Canvas/EnterName/BG/Group/ForSinglePlayer/Ai2"

@@ -89,11 +89,11 @@ void HouseAdvertising::update(engine::Scene& scene) {
   if (!card) return;
   hold(scene);
   const double left = kCountdownSeconds - (now_ - shownAt_);
-  auto* countdown = card->find("Panel/Countdown")->getComponent<ui::Text>();
-  countdown->text = left > 0.0 ? "CLOSE IN " + std::to_string(int(std::ceil(left))) : "";
+  engine::require<ui::Text>(*card, "Panel/Countdown").text =
+      left > 0.0 ? "CLOSE IN " + std::to_string(int(std::ceil(left))) : "";
   if (left <= 0.0 && !closeShown_) {
     closeShown_ = true;
-    card->find("Panel/CloseBtn")->setActive(true);
+    engine::require(*card, "Panel/CloseBtn").setActive(true);
   }
 }
 
@@ -118,7 +118,7 @@ void HouseAdvertising::tryTheMode(engine::Scene& scene) {
 
 void HouseAdvertising::buildCard(engine::Scene& scene) {
   namespace res = content::paths;
-  GameObject& overlay = stretched(*scene.find(ui::Canvas::kObjectName), "HouseAd");
+  GameObject& overlay = stretched(engine::require(scene, ui::Canvas::kObjectName), "HouseAd");
   overlay.addComponent<ui::Image>().colour = Colour(0.0f, 0.0f, 0.0f, 0.8f);  // takes every press
   ui::Image& panel = card(overlay, "Panel", at(0, 0, 560, 380), palette::kPanel);
   GameObject& p = panel.gameObject();

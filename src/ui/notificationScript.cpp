@@ -7,7 +7,7 @@ void notificationScript::awake() {
   rectTransform = engine::ui::RectTransform::of(gameObject());
   targetPosY = rectTransform->anchoredPosition.y;
   placeAt(1.0f);
-  engine::GameObject& text = *gameObject().find("Text");
+  engine::GameObject& text = engine::require(gameObject(), "Text");
   notifTextComp = text.getComponent<engine::ui::Text>();
   notifTextLayoutElementComp = text.getComponent<engine::ui::LayoutElement>();
   avatarObjs = {gameObject().find("Avatar1"), gameObject().find("Avatar2")};

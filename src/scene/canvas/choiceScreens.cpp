@@ -39,8 +39,8 @@ void selectChallenge(GameObject& canvas) {
   // behind a large one.
   image(level.gameObject(), "Lock", at(0, 0, 120, 80), res::kPanel, Colour(0.1f, 0.1f, 0.1f, 0.6f))
       .raycastTarget = false;
-  image(*level.gameObject().find("Lock"), "Icon", at(40, -20, 30, 30), res::kLock).raycastTarget =
-      false;
+  image(engine::require(level.gameObject(), "Lock"), "Icon", at(40, -20, 30, 30), res::kLock)
+      .raycastTarget = false;
 }
 
 void selectAvatar(GameObject& canvas) {
@@ -77,7 +77,8 @@ void selectStriker(GameObject& canvas) {
     animate(slot.gameObject(), kPop);
   }
   // A round glow, so the chosen design keeps its round slot.
-  image(*strikers.find("0"), "Selected", at(0, 0, 132, 132), res::kRing, palette::kAccent)
+  image(engine::require(strikers, "0"), "Selected", at(0, 0, 132, 132), res::kRing,
+        palette::kAccent)
       .raycastTarget = false;
 }
 

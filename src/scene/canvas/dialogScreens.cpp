@@ -61,8 +61,8 @@ void buildRules(GameObject& canvas) {
   }
   // The marker under the chosen tab; it widens from nothing each time it moves.
   ui::Image& marker =
-      image(*tabs.find("TabBtn0"), "SelectedArrow", anchored({0.5f, 0.0f}, 0, -8, 140, 6),
-            content::paths::kSliderTrack, palette::kAccent);
+      image(engine::require(tabs, "TabBtn0"), "SelectedArrow",
+            anchored({0.5f, 0.0f}, 0, -8, 140, 6), content::paths::kSliderTrack, palette::kAccent);
   marker.raycastTarget = false;
   marker.gameObject().addComponent<uiTabAnimate>();
 }

@@ -17,7 +17,6 @@ namespace {
 // Home of the power meter's left edge from the right screen edge; away it sits past the edge.
 // The hand layout moves it to the other edge.
 constexpr float kPowerMeterHomeX = -130.0f;
-constexpr const char* kFlickPath = "Canvas/InGame/PowerMeters/Parent/PowerFlick";
 
 // The banner rises from the bottom edge over the near frame, below the playing area and clear
 // of the scoreboard and the time-trial read-outs at the top. It is drawn at three quarters of
@@ -117,7 +116,7 @@ void setPowerGroup(GameObject& parent) {
   GameObject& group = stretched(parent, "SetPower");
   ui::Slider& power = uprightSlider(group, "Slider", at(0, 38, 220, 34));
   power.fillPath.clear();
-  ui::Image& fill = *power.gameObject().find("Fill")->getComponent<ui::Image>();
+  ui::Image& fill = engine::require<ui::Image>(power.gameObject(), "Fill");
   fill.fillMethod = ui::FillMethod::Horizontal;
   power.onValueChanged.add([&scene](float v) { controller(scene).setStrikePowerVal_SetPower(v); });
   power.onPointerDown.add([&scene] { controller(scene).setPowerOnPointerDown(); });
@@ -135,8 +134,8 @@ void powerFlick(GameObject& parent) {
   flick.onPointerDown.add([&scene] { controller(scene).powerFlickOnPointerDown(); });
   flick.onPointerUp.add([&scene] {
     controller(scene).powerFlickOnPointerUp();
-    ui::Slider& self = *scene.find(kFlickPath)->getComponent<ui::Slider>();
-    self.setValueWithoutNotify(0.0f);
+    engine::require<ui::Slider>(scene, scene::paths::canvas::kPowerFlick)
+        .setValueWithoutNotify(0.0f);
   });
   label(flick.gameObject(), "Hint", at(0, 0, 160, 48), "FLICK", 22.0f, TextAnchor::MiddleCenter,
         palette::kDarkText);
@@ -204,11 +203,11 @@ class tableButtons : public engine::Behaviour<tableButtons> {
                             std::pair{"ReplayBtn", replay}, std::pair{"SlowReplayBtn", replay}}) {
       showPart(gameObject(), name, on);
       if (!on) continue;
-      ui::RectTransform::of(*gameObject().find(name))->anchoredPosition.y = y;
+      engine::require<ui::RectTransform>(gameObject(), name).anchoredPosition.y = y;
       y -= kStep;
     }
-    if (auto* place = gameObject().find("PlaceBtn")->getComponent<ui::Image>())
-      place->colour = game->placeModeOn ? palette::kButton : palette::kSecondary;
+    engine::require<ui::Image>(gameObject(), "PlaceBtn").colour =
+        game->placeModeOn ? palette::kButton : palette::kSecondary;
   }
 };
 

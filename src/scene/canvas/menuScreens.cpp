@@ -139,7 +139,9 @@ void historyList(GameObject& bg) {
                                TextAnchor::MiddleLeft));
   const auto scrollBy = [](int rows) {
     return [rows](G& g) {
-      g.scene().find("Canvas/Stats/BG/History")->getComponent<historyPage>()->scroll(rows);
+      engine::require<historyPage>(g.scene(),
+                                   std::string(scene::paths::canvas::kStatsCard) + "/History")
+          .scroll(rows);
     };
   };
   button(page, "UpBtn", at(285, 60, 40, 40), "\u25B2", scrollBy(-kRows), palette::kSecondary);
@@ -149,12 +151,12 @@ void historyList(GameObject& bg) {
 
 // Swaps the totals and the history, captioned with the page it leads to.
 void flipStatsPage(G& g) {
-  engine::GameObject& bg = *g.scene().find("Canvas/Stats/BG");
-  engine::GameObject& history = *bg.find("History");
+  engine::GameObject& bg = engine::require(g.scene(), scene::paths::canvas::kStatsCard);
+  engine::GameObject& history = engine::require(bg, "History");
   const bool showHistory = !history.activeSelf();
   history.setActive(showHistory);
-  bg.find("Text")->setActive(!showHistory);
-  bg.find("HistoryBtn/Text")->getComponent<ui::Text>()->text = showHistory ? "TOTALS" : "HISTORY";
+  engine::require(bg, "Text").setActive(!showHistory);
+  engine::require<ui::Text>(bg, "HistoryBtn/Text").text = showHistory ? "TOTALS" : "HISTORY";
 }
 
 void stats(GameObject& canvas) {

@@ -68,8 +68,8 @@ void twoPlayers(GameObject& canvas) {
         skill.gameObject(), "Ai" + std::to_string(v), at((float(v) - 1.5f) * 125.0f, -12, 112, 44),
         levels[v], [v](G& g) { g.onAiLevelSelected(v); }, palette::kSecondary);
   // A bar under the chosen level; it draws over its button, so it stays clear of the caption.
-  image(*skill.gameObject().find("Ai0"), "AiSelected", at(0, -26, 96, 6), res::kSliderTrack,
-        palette::kAccent)
+  image(engine::require(skill.gameObject(), "Ai0"), "AiSelected", at(0, -26, 96, 6),
+        res::kSliderTrack, palette::kAccent)
       .raycastTarget = false;
   button(
       group, "ChooseControlBtn", at(270, 0, 50, 50), "",
@@ -78,7 +78,7 @@ void twoPlayers(GameObject& canvas) {
   ui::Button& rules = button(
       s, "RulesBtn", anchored({1.0f, 0.0f}, -20, 14, 230, 50), "",
       [](G& g) { g.toggleOfficialRules(); }, palette::kSecondary);
-  rules.gameObject().find("Text")->addComponent<liveText>().source = [](const G& g) {
+  engine::require(rules.gameObject(), "Text").addComponent<liveText>().source = [](const G& g) {
     return g.officialRules ? "RULES: OFFICIAL" : "RULES: CLASSIC";
   };
 }

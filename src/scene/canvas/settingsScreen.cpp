@@ -32,13 +32,13 @@ void playerControls(GameObject& group, int player, float y) {
   ui::Button& scheme = button(
       group, "ControlBtn" + std::to_string(player), at(0, y, 190, 40), "",
       [player](G& g) { g.onClickControlSelection(player); }, palette::kSecondary);
-  scheme.gameObject().find("Text")->addComponent<liveText>().source = [p](const G& g) {
+  engine::require(scheme.gameObject(), "Text").addComponent<liveText>().source = [p](const G& g) {
     return std::string(g.controlNames[size_t(g.controlMode[p])]);
   };
   ui::Button& hand = button(
       group, "HandBtn" + std::to_string(player), at(190, y, 170, 40), "",
       [player](G& g) { g.onClickHandModeSelect(player); }, palette::kSecondary);
-  hand.gameObject().find("Text")->addComponent<liveText>().source = [p](const G& g) {
+  engine::require(hand.gameObject(), "Text").addComponent<liveText>().source = [p](const G& g) {
     return std::string(g.handMode[p] == Right ? "RIGHT HAND" : "LEFT HAND");
   };
 }
@@ -47,11 +47,11 @@ void playerControls(GameObject& group, int player, float y) {
 // looking like the toggles beside it, on or off.
 void keepBoxUnderTick(ui::Toggle& toggle) {
   GameObject& object = toggle.gameObject();
-  const float side = ui::RectTransform::of(*object.find("Background"))->sizeDelta.y;
+  const float side = engine::require<ui::RectTransform>(object, "Background").sizeDelta.y;
   ui::Image& box = image(object, "Box", anchored({0.0f, 0.5f}, 0, 0, side, side), res::kToggleBox,
                          palette::kInset);
   box.raycastTarget = false;
-  object.find("Checkmark")->transform().setParent(&box.gameObject().transform(), false);
+  engine::require(object, "Checkmark").transform().setParent(&box.gameObject().transform(), false);
   toggle.checkmarkPath = "Box/Checkmark";
 }
 
@@ -69,8 +69,8 @@ void buildSettings(GameObject& canvas) {
       group, "GuideBtn", at(215, 110, 160, 140), "", [](G& g) { g.onClickGuideSelection(); },
       palette::kInset);
   GameObject& guideObj = guide.gameObject();
-  guideObj.find("Text")->getComponent<ui::Text>()->fontSize = 18.0f;
-  ui::RectTransform& guideCaption = *ui::RectTransform::of(*guideObj.find("Text"));
+  engine::require<ui::Text>(guideObj, "Text").fontSize = 18.0f;
+  ui::RectTransform& guideCaption = engine::require<ui::RectTransform>(guideObj, "Text");
   guideCaption.anchorMin = {0.0f, 0.0f};
   guideCaption.anchorMax = {1.0f, 0.0f};
   guideCaption.pivot = {0.5f, 0.0f};

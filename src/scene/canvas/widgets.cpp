@@ -12,7 +12,7 @@ namespace ui = engine::ui;
 namespace res = content::paths;
 
 mainScript& controller(const engine::Scene& scene) {
-  return *scene.find("gola")->getComponent<mainScript>();
+  return engine::require<mainScript>(scene, scene::paths::kStriker);
 }
 
 GameObject& element(GameObject& parent, const std::string& name, const Box& box) {
@@ -99,8 +99,8 @@ ui::Button& button(GameObject& parent, const std::string& name, const Box& box,
 void addIcon(ui::Button& button, const std::string& icon) {
   GameObject& face = button.gameObject();
   const float side = ui::RectTransform::of(face)->sizeDelta.y * 0.56f;
-  const ui::Text* text = face.find("Text")->getComponent<ui::Text>();
-  image(face, "Icon", anchored({0.0f, 0.5f}, side * 0.55f, 0, side, side), icon, text->colour)
+  const ui::Text& text = engine::require<ui::Text>(face, "Text");
+  image(face, "Icon", anchored({0.0f, 0.5f}, side * 0.55f, 0, side, side), icon, text.colour)
       .raycastTarget = false;
 }
 
@@ -145,7 +145,7 @@ ui::InputField& nameField(GameObject& parent, const std::string& name, const Box
       .raycastTarget = false;
   image(text.gameObject(), "Caret", {Vec2(0.5f), {0, 0}, {2.5f, 28}}, "", palette::kDarkText)
       .raycastTarget = false;
-  ui::RectTransform::of(*text.gameObject().find("Caret"))->pivot = {0.0f, 0.5f};
+  engine::require<ui::RectTransform>(text.gameObject(), "Caret").pivot = {0.0f, 0.5f};
   ui::InputField& field = face.gameObject().addComponent<ui::InputField>();
   field.characterLimit = saved::kNameLength;
   field.textPath = "Text";
