@@ -13,9 +13,6 @@
 
 namespace {
 
-// The tests stop at the first unknown name, as a debug build does.
-const bool kUnknownCallsFatal = (engine::Component::setUnknownCallsFatal(true), true);
-
 struct Named : engine::Behaviour<Named> {
   void awake() override {
     registerCall("known", [] {});
@@ -59,7 +56,6 @@ void collectRegistered(const engine::GameObject& object, const std::set<std::str
 }
 
 TEST(RegisteredCalls, EveryNameTheCodePassesByNameIsRegistered) {
-  ASSERT_TRUE(kUnknownCallsFatal);
   const std::set<std::string> names = namesPassedInTheSources();
   // The scan sees the computer's chain and the message-box answers.
   for (const char* sample : {"aiSetAngle", "aiAnimateCue", "callbackQuit", "pauseUnpauseGame"})
@@ -78,20 +74,25 @@ TEST(RegisteredCallsDeathTest, AnUnknownNameStopsWithTheName) {
   EXPECT_DEATH(named.invoke("missing", 0.5f), "'missing'");
 }
 
-TEST(RegisteredCalls, WhereUnknownNamesAreNotFatalEachIsLoggedOnce) {
-  testing_support::HeadlessWorld world;
-  Named& named = world.scene.createObject("named").addComponent<Named>();
-  engine::Component::setUnknownCallsFatal(false);
+// The policy and the names already logged belong to one world.
+TEST(RegisteredCallsDeathTest, WhereUnknownNamesAreNotFatalEachIsLoggedOncePerWorld) {
+  testing_support::HeadlessWorld lenient, strict, other;
+  Named& named = lenient.scene.createObject("named").addComponent<Named>();
+  engine::setUnknownCallsFatal(lenient.scene, false);
+  engine::setUnknownCallsFatal(other.scene, false);
   testing::internal::CaptureStderr();
   named.callByName("nowhere");
   named.invoke("nowhere", 0.1f);
   named.callByName("elsewhere");
-  world.frames(10);
+  lenient.frames(10);
+  other.scene.createObject("named").addComponent<Named>().callByName("nowhere");
   const std::string log = testing::internal::GetCapturedStderr();
-  engine::Component::setUnknownCallsFatal(true);
   EXPECT_EQ(log,
             "carrom: nothing is registered under the name 'nowhere'\n"
-            "carrom: nothing is registered under the name 'elsewhere'\n");
+            "carrom: nothing is registered under the name 'elsewhere'\n"
+            "carrom: nothing is registered under the name 'nowhere'\n");
+  Named& inStrict = strict.scene.createObject("named").addComponent<Named>();
+  EXPECT_DEATH(inStrict.callByName("nowhere"), "'nowhere'");
 }
 
 }  // namespace

@@ -10,21 +10,29 @@
 namespace engine {
 
 namespace {
+
+// How one world answers a name nothing registered.
+struct UnknownCalls {
 #ifdef NDEBUG
-bool unknownCallsFatal = false;
+  bool fatal = false;
 #else
-bool unknownCallsFatal = true;
+  bool fatal = true;
 #endif
+  std::set<std::string> reported;
+};
+
 }  // namespace
 
-void Component::setUnknownCallsFatal(bool fatal) { unknownCallsFatal = fatal; }
+void setUnknownCallsFatal(const Scene& world, bool fatal) {
+  world.worldState<UnknownCalls>().fatal = fatal;
+}
 
 void Component::requireCall(const std::string& name) const {
   if (hasCall(name)) return;
-  static std::set<std::string> reported;
-  if (!unknownCallsFatal && !reported.insert(name).second) return;
+  UnknownCalls& unknown = scene().worldState<UnknownCalls>();
+  if (!unknown.fatal && !unknown.reported.insert(name).second) return;
   std::fprintf(stderr, "carrom: nothing is registered under the name '%s'\n", name.c_str());
-  if (unknownCallsFatal) std::abort();
+  if (unknown.fatal) std::abort();
 }
 
 // A copy belongs to no object yet and registers its own calls when it wakes.

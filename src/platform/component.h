@@ -61,8 +61,8 @@ class Component {
 
   // Delayed calls by name. An operation must be registered under its name first: a name
   // nothing registered is a programming error, which stops the program with the name where
-  // unknown calls are fatal (debug builds, tests) and is logged once per name otherwise.
-  static void setUnknownCallsFatal(bool fatal);
+  // its world makes unknown calls fatal (debug builds, tests; see setUnknownCallsFatal) and is
+  // logged once per name and world otherwise.
   void registerCall(const std::string& name, std::function<void()> operation);
   bool hasCall(const std::string& name) const { return calls_.count(name) != 0; }
   void callByName(const std::string& name);
@@ -88,6 +88,10 @@ class Component {
   bool wasActive_ = false;  // last state reported through onEnable/onDisable
   std::map<std::string, std::function<void()>> calls_;
 };
+
+// Whether a name nothing registered stops the program (the default of debug builds) or is
+// logged once, for the components of one world only.
+void setUnknownCallsFatal(const Scene& world, bool fatal);
 
 // Adds clone() to a component type with a usable copy constructor.
 template <class Derived, class Base = Component>

@@ -17,6 +17,7 @@ struct HeadlessWorld {
   engine::Scene scene{engine::Services{&audio, &app, &settings, &ads}};
 
   HeadlessWorld() {
+    engine::setUnknownCallsFatal(scene, true);  // the tests stop at the first unknown name
     audio.setClock(&scene.time());
     ads.setClock(&scene.time());
   }
