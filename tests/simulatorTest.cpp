@@ -71,6 +71,30 @@ TEST(Simulator, TheComputerPlaysItsTurnsAgainstTheReferenceShooterAndItself) {
   }
 }
 
+// Each side plans at its own level, also on the first shot of a turn: player 2's turn starts
+// by itself while player 1's last shot rolls.
+TEST(Simulator, EachSideOfTheComputerPlansAtItsOwnLevel) {
+  sim::Options options;
+  options.mode = mainScript::CLASSIC;
+  options.computer = mainScript::aiExpertLevel;
+  options.computerAsPlayer1 = 2;
+  options.seed = 4;
+  sim::Simulator simulator(options);
+  simulator.startMatch();
+  int turnsTaken = 0;
+  sim::ShotReport last;
+  for (int shot = 0; shot < 16 && !simulator.matchFinished(); ++shot) {
+    const sim::ShotReport report = simulator.playShot();
+    if (report.turn == 0) EXPECT_FALSE(report.planned) << "shot " << shot;
+    if (shot > 0 && report.turn == 1 && last.turn == 0) {
+      EXPECT_TRUE(report.planned) << "shot " << shot;
+      ++turnsTaken;
+    }
+    last = report;
+  }
+  EXPECT_GT(turnsTaken, 0);
+}
+
 struct Played {
   std::vector<std::vector<int>> pocketed;
   std::vector<int> steps;

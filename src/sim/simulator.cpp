@@ -174,16 +174,17 @@ void Simulator::letComputerStrike(ShotReport& shot) {
     if (previousTurn_ != PLAYER_1 || g.strikeCount == 0) g.aiBallsPottedInThisTurn = 0;
     g.aiDifficulty = options_.computerAsPlayer1;
     g.aiStart();
-  } else {
-    g.aiDifficulty = options_.computer;
   }
+  const int level = g.aiLevel();
   if (options_.beforeComputerPlans &&
       waitUntil(&Simulator::computerAboutToPlan, options_.restTimeout) && !g.bGameOver)
     options_.beforeComputerPlans(g);
   if (!waitUntil(&Simulator::computerHasStruck, options_.restTimeout))
     shot.problem = "the computer did not strike";
+  // Player 2's turn starts by itself once this shot rests: it must find player 2's level set.
+  g.aiDifficulty = options_.computer;
   // A decision with nothing to play (the break, every line blocked) falls to the level-2 plan.
-  if (g.aiLevel() == mainScript::aiExpertLevel && g.aiExpert && !g.aiExpert->candidates().empty()) {
+  if (level == mainScript::aiExpertLevel && g.aiExpert && !g.aiExpert->candidates().empty()) {
     shot.planned = true;
     shot.planSeconds = g.aiExpert->seconds();
     shot.planCpuSeconds = g.aiExpert->cpuSeconds();
