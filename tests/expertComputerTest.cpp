@@ -1,7 +1,8 @@
 // The EXPERT level on fixed boards: its choice repeats for the same board and seed whatever the
 // number of threads and whatever its copies played before, it finds a pot only a rebound makes,
-// it avoids the shots the striker would follow into the pocket, and it thinks on workers or in
-// slices of a frame while "Thinking..." shows, then strikes.
+// it avoids the shots the striker would follow into the pocket, a shot judged early ends as its
+// whole roll, and it thinks on workers or in slices of a frame while "Thinking..." shows, then
+// strikes.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -98,6 +99,47 @@ TEST_F(Expert, TheSameBoardAndSeedGiveTheSameChoiceWhateverTheThreadsAndWhatThey
       EXPECT_EQ(s, steps);
     }
   }
+}
+
+// A candidate's judgement ends early once nothing can meet anything any more: it must pocket
+// what the whole roll pockets and leave every body where the whole roll leaves it.
+TEST_F(Expert, AShotJudgedWhereNothingCanMeetAnythingEndsAsTheWholeRoll) {
+  const std::vector<Piece> cluster = [] {
+    std::vector<Piece> pieces;
+    for (int i = 0; i < 7; ++i)
+      pieces.push_back({kFirstBlack - 3 + i, at(-1.5f + float(i % 3) * 1.1f, float(i / 3) * 1.1f)});
+    return pieces;
+  }();
+  ai::ShotLab judged, rolled;
+  rolled.setRollToRest(true);
+  int glided = 0;
+  for (const std::vector<Piece>* pieces : {&kMidGame, &kRebound, &cluster}) {
+    board(*pieces);
+    ai::ExpertPlanner planner(0);
+    decide(planner, game);
+    const ai::Board position = ai::boardOf(game);
+    for (const ai::Candidate& c : planner.candidates()) {
+      judged.begin(position, c.shot);
+      rolled.begin(position, c.shot);
+      while (!judged.advance(64) || !rolled.advance(64)) {
+      }
+      const ai::Outcome &early = judged.outcome(), &whole = rolled.outcome();
+      EXPECT_EQ(early.pocketed, whole.pocketed);
+      EXPECT_EQ(early.strikerPocketed, whole.strikerPocketed);
+      if (!early.glided) continue;
+      glided += early.steps < whole.steps ? 1 : 0;
+      EXPECT_LT(glm::distance(early.end.striker.position, whole.end.striker.position), 0.01f);
+      for (size_t i = 0; i < early.end.pieces.size(); ++i) {
+        ASSERT_EQ(early.end.pieces[i].active, whole.end.pieces[i].active);
+        if (early.end.pieces[i].active) {
+          EXPECT_LT(glm::distance(early.end.pieces[i].position, whole.end.pieces[i].position),
+                    0.01f)
+              << "piece " << i;
+        }
+      }
+    }
+  }
+  EXPECT_GT(glided, 5);
 }
 
 TEST_F(Expert, ANewDecisionCallsOffTheOneUnderWay) {

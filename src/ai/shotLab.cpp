@@ -15,7 +15,9 @@ namespace ai {
 namespace {
 
 using G = mainScript;
+using engine::Vec2;
 using engine::Vec3;
+namespace sizes = scene::sizes;
 
 constexpr double kFrame = engine::GameTime::kFixedStep;  // one physics step per frame
 constexpr double kReadyTimeout = 30.0;
@@ -23,6 +25,7 @@ constexpr double kReadyTimeout = 30.0;
 // judged there, most of a second of rolling earlier than the rules' rest.
 constexpr float kSettledSpeed = 1.5f;
 constexpr int kLongestShotSteps = 500;
+constexpr float kQuietMargin = 0.1f;  // room kept between bodies that glide on
 constexpr const char* kUnseen[] = {"Canvas",
                                    scene::paths::kRoom0,
                                    scene::paths::kRoom1,
@@ -33,6 +36,69 @@ constexpr const char* kUnseen[] = {"Canvas",
                                    scene::paths::kCameraAi,
                                    scene::paths::kCameraFreeView,
                                    scene::paths::kLight};
+
+// A body on the board, as far as its glide goes.
+struct Glider {
+  Vec3 at, velocity;
+  float radius = 0.0f;
+  bool free = false;  // off the pieces' plane: dropping into a pocket or lifted out of one
+  float reach = 0.0f;
+};
+
+float glideOf(const Vec3& velocity, float powder) {
+  const float speed = glm::length(velocity);
+  return speed > 0.0f ? boardRules::glideDistance(speed, powder, float(kFrame)) : 0.0f;
+}
+
+float flatDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+
+// Nothing can meet anything any more: every gliding body, whichever way it turns, stays clear
+// of the rails, the pockets and every other body with the room that one may still glide.
+bool nothingCanMeet(const G& g) {
+  if (g.thisRigidbody->isKinematic() || (g.checkFixedUpdateBallTouch && !g.firstBallTouched))
+    return false;  // the strike's own steps are still to come
+  const float powder = gameState(g.scene()).powderAmountVal;
+  std::vector<Glider> gliders;
+  const auto add = [&](const engine::Rigidbody& body, float radius) {
+    gliders.push_back({body.transform().position(), body.velocity(), radius,
+                       (body.constraints() & engine::kFreezePositionY) == 0u});
+  };
+  add(*g.thisRigidbody, sizes::kStrikerRadius);
+  for (size_t i = 0; i < g.ballsArray.size(); ++i)
+    if (g.ballsArray[i]->activeSelf()) add(*g.ballsRigidbodyArray[i], sizes::kCoinRadius);
+  // The rails and pockets first: they rule out most steps before any pair is looked at.
+  for (Glider& a : gliders) {
+    a.reach = glideOf(a.velocity, powder);
+    if (a.reach == 0.0f) continue;
+    const float room = a.reach + a.radius + kQuietMargin;
+    if (a.free || std::abs(a.at.x) + room > sizes::kBoardHalfSize ||
+        std::abs(a.at.z) + room > sizes::kBoardHalfSize)
+      return false;
+    for (int h = 0; h < G::TOTAL_HOLES_COUNT; ++h)
+      if (flatDistance(a.at, scene::pocketCentre(h)) < room + sizes::kPocketRadius) return false;
+  }
+  for (size_t i = 0; i < gliders.size(); ++i)
+    for (size_t j = i + 1; j < gliders.size(); ++j) {
+      const Glider &a = gliders[i], &b = gliders[j];
+      if ((a.reach > 0.0f || b.reach > 0.0f) &&
+          flatDistance(a.at, b.at) < a.reach + b.reach + a.radius + b.radius + kQuietMargin)
+        return false;
+    }
+  return true;
+}
+
+// Where every gliding body comes to rest, straight on along its way.
+void glideToRest(const G& g, BoardPose& pose) {
+  const float powder = gameState(g.scene()).powderAmountVal;
+  const auto glide = [&](const engine::Rigidbody& body, BodyPose& at) {
+    const Vec3 v = body.velocity();
+    if (const float reach = glideOf(v, powder); reach > 0.0f)
+      at.position += glm::normalize(v) * reach;
+  };
+  glide(*g.thisRigidbody, pose.striker);
+  for (size_t i = 0; i < g.ballsArray.size(); ++i)
+    if (pose.pieces[i].active) glide(*g.ballsRigidbodyArray[i], pose.pieces[i]);
+}
 
 float fastestSpeed(const G& g) {
   float fastest = glm::length(g.thisRigidbody->velocity());
@@ -121,7 +187,11 @@ void ShotLab::begin(const Board& board, const Shot& shot) {
   done_ = false;
 }
 
-bool ShotLab::settled() const { return fastestSpeed(*game_) < kSettledSpeed; }
+bool ShotLab::finished() {
+  if (rollToRest_) return fastestSpeed(*game_) == 0.0f;
+  outcome_.glided = nothingCanMeet(*game_);
+  return outcome_.glided || fastestSpeed(*game_) < kSettledSpeed;
+}
 
 bool ShotLab::advance(int steps) {
   if (done_) return true;
@@ -135,10 +205,12 @@ bool ShotLab::advance(int steps) {
       onBoard_[i] = g.ballsArray[i]->activeSelf();
     }
     outcome_.strikerPocketed = outcome_.strikerPocketed || g.cueBallPotted;
-    done_ = settled() || outcome_.steps >= kLongestShotSteps;
+    done_ = finished() || outcome_.steps >= kLongestShotSteps;
   }
-  if (done_) outcome_.end = g.boardPose();
-  return done_;
+  if (!done_) return false;
+  outcome_.end = g.boardPose();
+  if (outcome_.glided) glideToRest(g, outcome_.end);
+  return true;
 }
 
 }  // namespace ai

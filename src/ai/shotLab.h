@@ -17,12 +17,13 @@ struct Shot {
   float force = 0.0f;
 };
 
-// What a shot did, by the time everything had nearly stopped.
+// What a shot did, by the time everything had nearly stopped or could only glide on.
 struct Outcome {
   std::vector<int> pocketed;  // piece indices in the order they dropped
   bool strikerPocketed = false;
   BoardPose end;
-  int steps = 0;  // physics steps simulated
+  bool glided = false;  // ended where nothing could meet anything: `end` is where glides stop
+  int steps = 0;        // physics steps simulated
 };
 
 // The board of the game at the moment of planning.
@@ -44,8 +45,11 @@ class ShotLab {
 
   // Sets the board, places the striker and strikes.
   void begin(const Board& board, const Shot& shot);
-  // Runs at most `steps` physics steps; true once the shot has (nearly) come to rest.
+  // Runs at most `steps` physics steps; true once the shot has (nearly) come to rest, or once
+  // nothing can meet anything any more: then each body's end is where its glide takes it.
   bool advance(int steps);
+  // Plays every shot on until everything stands still instead (to compare with).
+  void setRollToRest(bool on) { rollToRest_ = on; }
   const Outcome& outcome() const { return outcome_; }
   // Casts in the private copy, e.g. on a shot's end position.
   const engine::PhysicsWorld& physics() const;
@@ -54,7 +58,7 @@ class ShotLab {
 
  private:
   struct World;
-  bool settled() const;
+  bool finished();
   void frame();
 
   std::unique_ptr<World> world_;
@@ -62,6 +66,7 @@ class ShotLab {
   Outcome outcome_;
   std::vector<bool> onBoard_;
   bool done_ = true;
+  bool rollToRest_ = false;
   long long totalSteps_ = 0;
 };
 

@@ -16,19 +16,36 @@ namespace {
 constexpr float kRailSoundMaxAngle = 80.0f;
 constexpr float kRailVolumeSpeed = 45.0f, kRailMinVolume = 0.06f;
 constexpr float kCoinVolumeSpeed = 30.0f, kCoinMinVolume = 0.04f;
+constexpr int kLongestGlideSteps = 100000;
+
+float dampingFactor(float speed, float powder) {
+  return speed > kFastSpeed ? powder + kFastFactor : powder + kSlowFactor;
+}
+
+// Only the slow branch stops a body, so the rest detection sees it still.
+bool stops(float speed, float damped) { return speed <= kFastSpeed && damped < kStopSpeed; }
+
 }  // namespace
 
 float applyDamping(engine::Rigidbody& body) {
   const engine::Vec3 v = body.velocity();
   const float speed = glm::length(v);
   if (speed == 0.0f) return 1.0f;
-  const float p = gameState(body.scene()).powderAmountVal;
-  const float factor = speed > kFastSpeed ? p + kFastFactor : p + kSlowFactor;
+  const float factor = dampingFactor(speed, gameState(body.scene()).powderAmountVal);
   const engine::Vec3 damped = v * factor;
-  // Only the slow branch stops a body, so the rest detection sees it still.
-  const bool stops = speed <= kFastSpeed && glm::length(damped) < kStopSpeed;
-  body.setVelocity(stops ? engine::Vec3(0.0f) : damped);
+  body.setVelocity(stops(speed, glm::length(damped)) ? engine::Vec3(0.0f) : damped);
   return factor;
+}
+
+float glideDistance(float speed, float powder, float step) {
+  float distance = 0.0f;
+  // The damping comes first in a step, then the body moves at the damped speed.
+  for (int n = 0; n < kLongestGlideSteps && speed > 0.0f; ++n) {
+    const float damped = speed * dampingFactor(speed, powder);
+    speed = stops(speed, damped) ? 0.0f : damped;
+    distance += speed * step;
+  }
+  return distance;
 }
 
 float coinHitVolume(float speed) {

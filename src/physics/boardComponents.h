@@ -18,6 +18,9 @@ inline constexpr float kSoundSpeed = 0.05f;  // slower contacts make no sound
 // The board's friction for one physics step, with the powder setting added to both factors.
 // Returns the factor the velocity was multiplied by (1 for a body at rest).
 float applyDamping(engine::Rigidbody& body);
+// How far a body sliding freely at `speed` still goes under that damping, one physics step of
+// `step` seconds after another, until it stops.
+float glideDistance(float speed, float powder, float step);
 
 // Volume of a coin contact, by the speed of the body that sounds.
 float coinHitVolume(float speed);
