@@ -28,7 +28,7 @@ constexpr float kBounceCornerRoom = 2.0f;
 // The same force rules the other levels use for a cut and a rebound.
 constexpr float kCutForceDivisor = 50.0f, kReboundForceDivisor = 30.0f;
 constexpr int kStraightKept = 6, kReboundsKept = 3;
-constexpr std::array<float, 3> kForceFactors{1.0f, 0.7f, 1.4f};
+constexpr std::array<float, 2> kForceFactors{1.0f, 1.4f};
 constexpr std::array<float, 2> kReboundForceFactors{0.55f, 0.85f};
 
 // Scores.
