@@ -13,6 +13,7 @@
 #include "scene/content/roomTextures.h"
 #include "scene/content/sounds.h"
 #include "scene/content/sprites.h"
+#include "scene/gameScene.h"
 
 namespace {
 
@@ -39,6 +40,12 @@ void BM_LongestPart(benchmark::State& state) {
   state.counters["longest_part"] = double(which);
 }
 BENCHMARK(BM_LongestPart)->Unit(benchmark::kMillisecond);
+
+// The meshes of the game scene: one part on the worker.
+void BM_SceneMeshes(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(scene::generateMeshes());
+}
+BENCHMARK(BM_SceneMeshes)->Unit(benchmark::kMillisecond);
 
 void BM_BoardSurface(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(content::painted(content::boardSurfacePicture()));

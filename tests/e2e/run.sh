@@ -19,7 +19,7 @@ for script in "$@"; do
   echo "== $mode: $script"
   case "$mode" in
     offscreen) (cd "$work" && "$carrom" --offscreen ${CARROM_E2E_FLAGS:-} --data-dir "$work/data" --script "$script") ;;
-    headless) (cd "$work" && "$carrom" --headless --data-dir "$work/data" --script "$script") ;;
+    headless) (cd "$work" && "$carrom" --headless ${CARROM_E2E_FLAGS:-} --data-dir "$work/data" --script "$script") ;;
     xvfb)
       (cd "$work" && xvfb-run -a -s "-screen 0 1280x720x24" \
         "$carrom" ${CARROM_E2E_FLAGS:-} --data-dir "$work/data" --script "$script") ;;
