@@ -473,6 +473,30 @@ TEST(PhysicsTriggers, CoinCrossingASmallVolumeEntersAndLeavesOnceAtAnySpeed) {
   }
 }
 
+TEST(PhysicsTriggers, CoinGrazingASphereVolumeIsSeenInTheStepItDoesSo) {
+  // The coin's path touches the tiny volume only for 0.04 around the point it reaches a quarter
+  // of the way into the third step: between the ends of the step's substeps (one or three).
+  for (float speed : {10.0f, 30.0f}) {
+    PhysicsScene w;
+    const float x0 = -1.0f, at = x0 + speed * kStep * 2.25f;
+    const float reach = 0.5f + 0.05f, halfChord = 0.02f;
+    GameObject& volume =
+        w.place("volume", {at, 0, std::sqrt(reach * reach - halfChord * halfChord)});
+    volume.addComponent<Collider>().setSphere(0.05f);
+    colliderOf(volume).setTrigger(true);
+    w.probe(volume);
+    w.probe(w.ball("coin", {x0, 0, 0}, {speed, 0, 0}));
+    const auto step = [&] { w.physics().step(kStep); };
+    step();
+    step();
+    EXPECT_TRUE(w.log.empty()) << speed;
+    step();
+    EXPECT_EQ(w.log, (std::vector<std::string>{"volume enter coin", "coin enter volume"})) << speed;
+    step();
+    EXPECT_EQ(w.log.size(), 4u) << speed;
+  }
+}
+
 TEST(PhysicsTriggers, CoinPassingBesideTheCornerReportsNothing) {
   // Diagonal paths x + z = c past the volume's corner (0.3, 0.3): 0.005 clear of it, or cutting
   // it. Both pass through the volume's bounding box.

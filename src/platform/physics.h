@@ -36,7 +36,9 @@ struct PhysicsMaterial {
 // the Rigidbody's own object is the body; other colliders on it or below it ride along as
 // kinematic parts (they push others and report events to the Rigidbody's object too).
 // Triggers report enter and leave from real shape overlap; no leave is sent when either side
-// is disabled or destroyed, and no event ever names a collider that left the world.
+// is disabled or destroyed, and no event ever names a collider that left the world. Two spheres
+// overlap in a step when they do at one of its evenly spaced instants (at least four, and one
+// before the fastest body has moved a quarter unit), however the step is divided inside.
 class Collider : public Behaviour<Collider> {
  public:
   Collider();

@@ -10,8 +10,19 @@ namespace engine {
 
 namespace {
 
-constexpr int kMinSubsteps = 4;
+// A body free to move along every axis (one falling into a pocket) meets edges and several
+// faces at once, which the solver resolves alike only in substeps of the same length: it gets
+// at least four. Bodies held to a plane need substeps only by speed.
+constexpr int kFreeBodySubsteps = 4;
+// Sphere pairs with a trigger are looked at by speed too, and at least four times a step.
+constexpr int kMinOverlapLooks = 4;
 constexpr int kMaxSubsteps = 32;
+constexpr btScalar kStill2 = 1e-4f;  // a hundredth of a unit a second, squared
+
+bool freeAlongEveryAxis(const btRigidBody& body) {
+  const btVector3& f = body.getLinearFactor();
+  return f.x() != 0 && f.y() != 0 && f.z() != 0;
+}
 
 bool isIdentityChain(const GameObject* o) {
   for (; o; o = o->parent()) {
@@ -80,6 +91,20 @@ btVector3 meetingPoint(const btManifoldPoint& p, const btVector3& v0, const btVe
   const btScalar closing = (v1 - v0).dot(p.m_normalWorldOnB);
   const btScalar t = apart > 0 && closing > 0 ? std::min(apart / closing, h) : 0;
   return (a + b + (v0 + v1) * t) * btScalar(0.5);
+}
+
+const btSphereShape* sphereOf(const BodyState& s) {
+  const btCollisionShape* shape = s.body->getCollisionShape();
+  return shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE ? static_cast<const btSphereShape*>(shape)
+                                                         : nullptr;
+}
+
+btVector3 substepStartOf(const BodyState& s) {
+  return s.kind == BodyKind::Static ? s.body->getWorldTransform().getOrigin() : s.substepStart;
+}
+
+btVector3 centreWithin(const BodyState& s, btScalar along) {
+  return substepStartOf(s).lerp(s.body->getWorldTransform().getOrigin(), along);
 }
 
 btTransform interpolate(const btTransform& a, const btTransform& b, btScalar t) {
@@ -387,22 +412,27 @@ const std::vector<BodyState*>& PhysicsWorld::Impl::movingBodies() {
   return moving;
 }
 
-int PhysicsWorld::Impl::substepCount(float dt) {
+void PhysicsWorld::Impl::planStep(float dt) {
   btScalar fastest2 = 0;
+  bool freeBodyAwake = false;
   for (const BodyState* s : movingBodies()) {
     fastest2 = std::max(fastest2, s->body->getLinearVelocity().length2());
+    if (s->kind == BodyKind::Dynamic && s->body->isActive() && freeAlongEveryAxis(*s->body))
+      freeBodyAwake = true;
     if (s->kind == BodyKind::Kinematic)
       fastest2 = std::max(fastest2,
                           (s->target.getOrigin() - s->stepStart.getOrigin()).length2() / (dt * dt));
   }
   // Two bodies may close in at twice the fastest speed; within one substep they must stay
-  // inside the speculative reach (and a fast coin overlaps a pocket's volume in some substep).
-  const int wanted = int(std::ceil(2 * std::sqrt(fastest2) * dt / kSpeculativeReach));
-  return std::clamp(wanted, kMinSubsteps, kMaxSubsteps);
+  // inside the speculative reach.
+  const int bySpeed = int(std::ceil(2 * std::sqrt(fastest2) * dt / kSpeculativeReach));
+  substeps = std::clamp(bySpeed, freeBodyAwake ? kFreeBodySubsteps : 1, kMaxSubsteps);
+  overlapLooks = std::clamp(bySpeed, kMinOverlapLooks, kMaxSubsteps);
 }
 
 void PhysicsWorld::Impl::simulate(float dt) {
-  const int n = substepCount(dt);  // brings `moving` up to date
+  planStep(dt);  // brings `moving` up to date
+  const int n = substeps;
   for (BodyState* s : moving) {
     if (s->kind != BodyKind::Kinematic) continue;
     btVector3 angular;
@@ -411,9 +441,11 @@ void PhysicsWorld::Impl::simulate(float dt) {
     s->body->setAngularVelocity(angular);
   }
   world.runSubsteps(n, dt / btScalar(n), [&](int i) {
+    substep = i;
     lastSubstep = i == n - 1;
     const btScalar t = btScalar(i + 1) / btScalar(n);
     for (BodyState* s : moving) {
+      s->substepStart = s->body->getWorldTransform().getOrigin();
       if (s->kind == BodyKind::Dynamic) s->preVelocity = s->body->getLinearVelocity();
       if (s->kind != BodyKind::Kinematic) continue;
       const btTransform pose = interpolate(s->stepStart, s->target, t);
@@ -437,20 +469,41 @@ void PhysicsWorld::Impl::pullPoses() {
   }
 }
 
+// Two spheres overlap when their centres, followed along their paths, are near enough at one of
+// the step's evenly spaced looks that fall within this substep: whether a body crosses a volume
+// then does not depend on how the step is divided. Other shapes: their contact points as of the
+// substep's start.
+bool PhysicsWorld::Impl::overlapsInSubstep(const BodyState& a, const BodyState& b,
+                                           btScalar nearest) const {
+  const btSphereShape* sa = sphereOf(a);
+  const btSphereShape* sb = sphereOf(b);
+  if (!sa || !sb) return nearest <= 0;
+  const btScalar reach = sa->getRadius() + sb->getRadius();
+  // Look k of L lies in substep j of n when k / L is in [j / n, (j + 1) / n).
+  const int first = (substep * overlapLooks + substeps - 1) / substeps;
+  const int end = ((substep + 1) * overlapLooks + substeps - 1) / substeps;
+  for (int k = first; k < end; ++k) {
+    const btScalar along = btScalar(k * substeps - substep * overlapLooks) / btScalar(overlapLooks);
+    if ((centreWithin(a, along) - centreWithin(b, along)).length2() <= reach * reach) return true;
+  }
+  return false;
+}
+
 void PhysicsWorld::Impl::gatherSubstep(btScalar h) {
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     BodyState* sa = stateOf(m->getBody0());
     BodyState* sb = stateOf(m->getBody1());
-    if (!sa || !sb || m->getNumContacts() == 0) continue;
+    if (!sa || !sb) continue;
     btScalar nearest = BT_LARGE_FLOAT;
     for (int k = 0; k < m->getNumContacts(); ++k)
       nearest = std::min(nearest, m->getContactPoint(k).getDistance());
     const PairKey key = pairOf(*sa, *sb);
     if (sa->collider->isTrigger() || sb->collider->isTrigger()) {
-      if (nearest <= 0) stepOverlaps.push_back(key);
+      if (overlapsInSubstep(*sa, *sb, nearest)) stepOverlaps.push_back(key);
       continue;
     }
+    if (m->getNumContacts() == 0) continue;
     if (sa->kind != BodyKind::Dynamic && sb->kind != BodyKind::Dynamic) continue;
     if (nearest > kTouchingSlack) continue;
     bool known =
@@ -577,7 +630,6 @@ void PhysicsWorld::step(float dt) {
 Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
 
 bool PhysicsWorld::anyBodyMoving() const {
-  constexpr btScalar kStill2 = 1e-4f;  // a hundredth of a unit a second, squared
   const std::vector<BodyState*>& moving = impl_->movingBodies();
   return std::any_of(moving.begin(), moving.end(), [](const BodyState* s) {
     if (s->kind == BodyKind::Kinematic) return s->stepVelocity.length2() > kStill2;

@@ -50,6 +50,7 @@ struct BodyState {
   btTransform stepStart, target;    // kinematic motion over the next step
   btVector3 stepVelocity{0, 0, 0};  // kinematic velocity over the current step
   btVector3 preVelocity{0, 0, 0};   // before the current substep, for contact reports
+  btVector3 substepStart{0, 0, 0};  // centre before the current substep, for trigger sweeps
   bool jumped = false;              // put where its transform said this step, not simulated there
 };
 
@@ -163,10 +164,12 @@ struct PhysicsWorld::Impl {
   // Transforms moved, rescaled or re-layered by the game since the last sync; before every step
   // and query.
   void pushGameChanges();
-  int substepCount(float dt);
+  // Substeps and trigger looks of the next step, by the fastest body.
+  void planStep(float dt);
   void simulate(float dt);
   void pullPoses();
   void gatherSubstep(btScalar h);
+  bool overlapsInSubstep(const BodyState& a, const BodyState& b, btScalar nearest) const;
   void finishStep();
   void dispatchEvents();
 
@@ -194,6 +197,7 @@ struct PhysicsWorld::Impl {
   // As of the end of the last step, sorted.
   std::vector<PairKey> overlaps, touching;
   // Scratch of the current step.
+  int substep = 0, substeps = 1, overlapLooks = 4;  // of the step being simulated
   bool lastSubstep = false;
   std::vector<PairKey> stepOverlaps, stepTouching;
   std::vector<ContactBegin> begins;
