@@ -25,12 +25,6 @@ struct ControlSelection : ::testing::Test, testing_support::GameWorld {
     settle();
   }
   void settle() { EXPECT_TRUE(screenSettled()); }
-  void open(Screen screen) {
-    g.switchScreen(screen);
-    settle();
-    ASSERT_EQ(gameState(scene).curScreen, screen);
-  }
-  void tap(const std::string& path) { ASSERT_TRUE(tapAt(path, kFrame)) << path; }
   void back() {
     frame(kFrame, {{T::BackDown, 0, {}, 0.0f, ""}});
     frame(kFrame, {{T::BackUp, 0, {}, 0.0f, ""}});
@@ -44,7 +38,7 @@ struct ControlSelection : ::testing::Test, testing_support::GameWorld {
 };
 
 TEST_F(ControlSelection, EachPlayersSchemeButtonCyclesThroughTheThreeAndStoresIt) {
-  open(Screen::Settings);
+  openScreen(Screen::Settings);
   const std::string button = "Canvas/Settings/BG/Group0/ControlBtn1";
   const struct {
     C scheme;
@@ -64,7 +58,7 @@ TEST_F(ControlSelection, EachPlayersSchemeButtonCyclesThroughTheThreeAndStoresIt
 }
 
 TEST_F(ControlSelection, TheHandButtonFlipsThatPlayersHandAndStoresIt) {
-  open(Screen::Settings);
+  openScreen(Screen::Settings);
   tap("Canvas/Settings/BG/Group0/HandBtn0");
   EXPECT_EQ(g.handMode[0], Left);
   EXPECT_EQ(stored("handMode0"), Left);
@@ -77,7 +71,7 @@ TEST_F(ControlSelection, TheHandButtonFlipsThatPlayersHandAndStoresIt) {
 }
 
 TEST_F(ControlSelection, TheChoiceScreenSetsBothPlayersAndStoresOnlyOnContinue) {
-  open(Screen::SelectControl);
+  openScreen(Screen::SelectControl);
   const int storedBefore = stored("controlMode0");
   tap("Canvas/SelectControl/Controls/Control2");
   EXPECT_EQ(g.controlMode[0], C::DRAG_CUE);
@@ -93,15 +87,15 @@ TEST_F(ControlSelection, TheChoiceScreenSetsBothPlayersAndStoresOnlyOnContinue) 
 }
 
 TEST_F(ControlSelection, SettingsOpenedFromTheNameEntryGoBackThere) {
-  open(Screen::EnterName);
+  openScreen(Screen::EnterName);
   g.goToIndivisualControlSelection();
   settle();
   EXPECT_EQ(gameState(scene).curScreen, Screen::Settings);
   back();
   EXPECT_EQ(gameState(scene).curScreen, Screen::EnterName);
   // Opened from the main menu, they go back to it.
-  open(Screen::MainMenu);
-  open(Screen::Settings);
+  openScreen(Screen::MainMenu);
+  openScreen(Screen::Settings);
   back();
   EXPECT_EQ(gameState(scene).curScreen, Screen::MainMenu);
 }
@@ -109,7 +103,7 @@ TEST_F(ControlSelection, SettingsOpenedFromTheNameEntryGoBackThere) {
 // A fresh installation's first match: the control choice, how to play, then the toss.
 TEST_F(ControlSelection, TheFirstMatchChoosesAControlAndShowsHowToPlayBeforeTheToss) {
   g.setModeType(mainScript::TWO_PLAYER);
-  open(Screen::EnterName);
+  openScreen(Screen::EnterName);
   tap("Canvas/EnterName/PlayBtn");
   settle();
   ASSERT_EQ(gameState(scene).curScreen, Screen::SelectControl);
@@ -134,7 +128,7 @@ TEST_F(ControlSelection, TheFirstMatchChoosesAControlAndShowsHowToPlayBeforeTheT
   // The next match goes straight in.
   g.quitToMainMenu();
   settle();
-  open(Screen::EnterName);
+  openScreen(Screen::EnterName);
   tap("Canvas/EnterName/PlayBtn");
   settle();
   EXPECT_EQ(gameState(scene).curScreen, Screen::InGame);

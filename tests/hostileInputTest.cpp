@@ -37,23 +37,7 @@ struct TempDir {
 };
 
 // The whole game headless.
-struct HostileWorld : testing_support::GameWorld {
-  bool atRest(Screen screen) {
-    return runUntil(
-        [&] {
-          return gameState(scene).curScreen == screen &&
-                 game->screenToGoAfterMenuAnim == Screen::None &&
-                 gameState(scene).btnAnimValue == game->btnAnimTarget;
-        },
-        5.0);
-  }
-  void tap(const std::string& path) {
-    const auto at = engine::ui::screenCentreOf(scene, path);
-    ASSERT_TRUE(at.has_value()) << path;
-    frame(kFrame, {{T::PointerDown, 0, *at, 0.0f, ""}, {T::PointerUp, 0, *at, 0.0f, ""}});
-    frame(kFrame);
-  }
-};
+struct HostileWorld : testing_support::GameWorld {};
 
 }  // namespace
 
@@ -127,21 +111,21 @@ TEST(HostileInput, GameCommandsBeforeTheGameIsThereFail) {
 // paused under the pause screen, and RESUME then plays on.
 TEST(HostileInput, ResumeThenRestartThenCancelStaysPaused) {
   HostileWorld w;
-  ASSERT_TRUE(w.atRest(Screen::MainMenu));
+  ASSERT_TRUE(w.showsScreen(Screen::MainMenu));
   w.game->startNewGame();
-  ASSERT_TRUE(w.atRest(Screen::InGame));
+  ASSERT_TRUE(w.showsScreen(Screen::InGame));
   w.tap("Canvas/InGame/LeftSideBtnsParent/PauseBtn");
-  ASSERT_TRUE(w.atRest(Screen::Pause));
+  ASSERT_TRUE(w.showsScreen(Screen::Pause));
   ASSERT_TRUE(w.game->bGamePaused);
   w.tap("Canvas/Pause/BG/ResumeBtn");
   w.tap("Canvas/Pause/BG/RestartBtn");
-  ASSERT_TRUE(w.atRest(Screen::MessageBox));
+  ASSERT_TRUE(w.showsScreen(Screen::MessageBox));
   w.tap("Canvas/MessageBox/BG/Buttons/Btn1");
-  ASSERT_TRUE(w.atRest(Screen::Pause));
+  ASSERT_TRUE(w.showsScreen(Screen::Pause));
   EXPECT_TRUE(w.game->bGamePaused);
   EXPECT_EQ(w.scene.time().timeScale(), 0.0f);
   w.tap("Canvas/Pause/BG/ResumeBtn");
-  ASSERT_TRUE(w.atRest(Screen::InGame));
+  ASSERT_TRUE(w.showsScreen(Screen::InGame));
   EXPECT_TRUE(w.runUntil([&] { return !w.game->bGamePaused; }, 1.0));
   EXPECT_EQ(w.scene.time().timeScale(), 1.0f);
 }
@@ -152,9 +136,9 @@ TEST(HostileInput, PausingTwiceQuicklyStaysPaused) {
   for (const bool secondIsBack : {false, true}) {
     SCOPED_TRACE(secondIsBack ? "pause, then back" : "pause twice");
     HostileWorld w;
-    ASSERT_TRUE(w.atRest(Screen::MainMenu));
+    ASSERT_TRUE(w.showsScreen(Screen::MainMenu));
     w.game->startNewGame();
-    ASSERT_TRUE(w.atRest(Screen::InGame));
+    ASSERT_TRUE(w.showsScreen(Screen::InGame));
     w.tap("Canvas/InGame/LeftSideBtnsParent/PauseBtn");
     if (secondIsBack) {
       w.frame(kFrame, {{T::BackDown, 0, {}, 0.0f, ""}});
@@ -162,7 +146,7 @@ TEST(HostileInput, PausingTwiceQuicklyStaysPaused) {
     } else {
       w.tap("Canvas/InGame/LeftSideBtnsParent/PauseBtn");
     }
-    ASSERT_TRUE(w.atRest(Screen::Pause));
+    ASSERT_TRUE(w.showsScreen(Screen::Pause));
     EXPECT_TRUE(w.game->bGamePaused);
     EXPECT_EQ(w.scene.time().timeScale(), 0.0f);
   }
@@ -180,7 +164,7 @@ TEST(HostileInput, AHostileStoreStartsTheGameWithUsableValues) {
     for (int i = 0; i < 250'000; ++i) name += "é✓";
     w.settings.setString("playerNames0", name);
     w.settings.setFloat("sensitivityValue", sensitivity);
-    ASSERT_TRUE(w.atRest(Screen::MainMenu));
+    ASSERT_TRUE(w.showsScreen(Screen::MainMenu));
     EXPECT_GT(gameState(w.scene).startupCounter, 0);
     EXPECT_EQ(w.game->playerNames[0], "é✓é✓é✓é✓é✓é✓é✓");
     EXPECT_EQ(w.game->enterNamePlayerTexts[0]->text(), w.game->playerNames[0]);

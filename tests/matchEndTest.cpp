@@ -41,14 +41,7 @@ struct Match {
     world.frame(kDt);
   }
 
-  bool reachScreen(Screen name, double seconds = 3.0) {
-    return world.runUntil(
-        [&] {
-          return gameState(world.scene).curScreen == name &&
-                 gameState(world.scene).btnAnimValue == game.btnAnimTarget;
-        },
-        seconds, kDt);
-  }
+  bool reachScreen(Screen screen) { return world.showsScreen(screen, 3.0, kDt); }
   // Started and past the toss: play is open.
   void start(G::GAME_MODE mode, G::MODE_TYPE type) {
     game.gameMode = mode;
@@ -86,13 +79,7 @@ struct Match {
   }
   bool shown(const engine::GameObject* object) const { return object->activeSelf(); }
   int stored(const std::string& key) const { return world.settings.getInt(key, -1); }
-  void tap(const std::string& path) {
-    const auto at = engine::ui::screenCentreOf(world.scene, path);
-    ASSERT_TRUE(at.has_value()) << path;
-    using T = engine::InputEvent::Type;
-    world.frame(kDt, {{T::PointerDown, 0, *at, 0.0f, ""}, {T::PointerUp, 0, *at, 0.0f, ""}});
-    world.frame(kDt);
-  }
+  void tap(const std::string& path) { world.tap(path, kDt); }
 };
 
 // Matches under the tournament rules count in statistics of their own.

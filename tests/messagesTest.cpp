@@ -34,10 +34,6 @@ struct MenuWorld : GameWorld {
   void settle() {
     runUntil([this] { return !gameState(scene).bAnimateGui && scene.time().time() > 1.0; }, 10.0);
   }
-  bool showsScreen(Screen name) {
-    return runUntil(
-        [&] { return gameState(scene).curScreen == name && !gameState(scene).bAnimateGui; }, 10.0);
-  }
   GameObject& object(const std::string& path) {
     GameObject* o = scene.find(path);
     EXPECT_NE(o, nullptr) << path;

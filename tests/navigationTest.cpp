@@ -39,13 +39,6 @@ struct MenuWorld : testing_support::GameWorld {
   GameObject& panel(Screen screen) {
     return engine::require(scene, scene::paths::canvas::screen(screenName(screen)));
   }
-  void tap(const std::string& path) {
-    const auto at = ui::screenCentreOf(scene, path);
-    ASSERT_TRUE(at.has_value()) << path;
-    InputEvent down{T::PointerDown, 0, *at, 0.0f, ""}, up{T::PointerUp, 0, *at, 0.0f, ""};
-    frame(kFrame, {down, up});
-    frame(kFrame);
-  }
 };
 
 }  // namespace

@@ -32,12 +32,6 @@ struct SelectionWorld : testing_support::GameWorld {
     settle();
   }
   void settle() { EXPECT_TRUE(screenSettled()); }
-  void open(Screen screen) {
-    g.switchScreen(screen);
-    settle();
-    ASSERT_EQ(gameState(scene).curScreen, screen);
-  }
-  void tap(const std::string& path) { ASSERT_TRUE(tapAt(path, kFrame)) << path; }
   void type(const std::string& text) {
     InputEvent typed;
     typed.type = T::Text;
@@ -113,7 +107,7 @@ TEST_F(Selection, TheGridUnlocksAndScrollsToTheReachedLevel) {
     for (int i = 1; i < mainScript::TOTAL_CHALLENGE_LEVELS; ++i)
       EXPECT_EQ(locked(i), i > c.reached) << i;
     EXPECT_EQ(gridX(), c.x);
-    open(Screen::MainMenu);
+    openScreen(Screen::MainMenu);
   }
 }
 
@@ -189,7 +183,7 @@ TEST_F(Selection, AnOpenLevelTappedOnTheGridStartsWithItsLayout) {
 // Typing into a name field replaces the name it showed; the edit ends trimmed.
 TEST_F(Selection, ANameTypedOnTheNameScreenReplacesTheDefaultOne) {
   g.setModeType(mainScript::TWO_PLAYER);
-  open(Screen::EnterName);
+  openScreen(Screen::EnterName);
   const std::string field = "Canvas/EnterName/NamePlayer2";
   ASSERT_FALSE(fieldText(field).empty());
   tap(field);
@@ -209,7 +203,7 @@ TEST_F(Selection, ThePortraitChosenReplacesTheDefaultNameButNotATypedOne) {
   g.playerNames = {"Zed", "Kali"};
   g.enterNamePlayerTexts[0]->setText("Zed");
   g.enterNamePlayerTexts[1]->setText("Kali");
-  open(Screen::EnterName);
+  openScreen(Screen::EnterName);
   for (int p = 1; p >= 0; --p) {
     SCOPED_TRACE(p);
     tap("Canvas/EnterName/AvatarPlayer" + std::to_string(p + 1));
@@ -245,7 +239,7 @@ TEST_F(Selection, ASoloPlayerMayTakeThePortraitOfTheSecondPlayer) {
   g.setModeType(mainScript::SOLO);
   gameState(scene).chosenAvatar = {0, 1};
   g.enterSoloNamePlayerText->setText("Adam");
-  open(Screen::EnterNameSolo);
+  openScreen(Screen::EnterNameSolo);
   tap("Canvas/EnterNameSolo/BG/Group/AvatarPlayer1");
   settle();
   tap("Canvas/SelectAvatar/Avatars/1");
@@ -281,7 +275,7 @@ TEST(SelectionRestart, AStrikerChosenIsStoredAndPlaysInTheNextMatch) {
   {
     SelectionWorld first(file.path());
     first.g.setModeType(mainScript::TWO_PLAYER);
-    first.open(Screen::EnterName);
+    first.openScreen(Screen::EnterName);
     first.tap("Canvas/EnterName/SelectStrikerBtn");
     first.settle();
     ASSERT_EQ(gameState(first.scene).curScreen, Screen::SelectStriker);

@@ -40,11 +40,6 @@ struct SettingsWorld : testing_support::GameWorld {
     return runUntil([this] { return gameState(scene).btnAnimValue == game->btnAnimTarget; },
                     seconds);
   }
-  void openScreen(Screen name) {
-    game->switchScreen(name);
-    ASSERT_TRUE(settle());
-    ASSERT_EQ(gameState(scene).curScreen, name);
-  }
   Vec2 centreOf(const std::string& path) {
     const auto at = ui::screenCentreOf(scene, path);
     EXPECT_TRUE(at.has_value()) << path;
@@ -53,10 +48,6 @@ struct SettingsWorld : testing_support::GameWorld {
   void pointer(std::vector<InputEvent> events) {
     frame(kFrame, std::move(events));
     frame(kFrame);
-  }
-  void tap(const std::string& path) {
-    const Vec2 at = centreOf(path);
-    pointer({InputEvent::pointer(T::PointerDown, 0, at), InputEvent::pointer(T::PointerUp, 0, at)});
   }
   // A finger put on the slider's middle and moved to the place of the value.
   void drag(const std::string& sliderPath, float value) {

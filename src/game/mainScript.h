@@ -5,7 +5,6 @@
 // audio/), next to the rules they carry out.
 #include <array>
 #include <deque>
-#include <map>
 #include <memory>
 #include <span>
 #include <string>

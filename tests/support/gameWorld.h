@@ -1,6 +1,8 @@
 #pragma once
 // The whole game on the headless backends: generated content (made once per test run), the
 // authored scene and interface, and the controller.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -61,6 +63,21 @@ struct GameWorld : HeadlessWorld {
   bool screenSettled(double seconds = 3.0) {
     return runUntil([&] { return gameState(scene).btnAnimValue == game->btnAnimTarget; }, seconds);
   }
+  // The screen on display with its switch come to rest, within `seconds` of frames.
+  bool showsScreen(Screen screen, double seconds = 5.0, double dt = 1.0 / 60.0) {
+    return runUntil(
+        [&] {
+          return gameState(scene).curScreen == screen &&
+                 game->screenToGoAfterMenuAnim == Screen::None &&
+                 gameState(scene).btnAnimValue == game->btnAnimTarget;
+        },
+        seconds, dt);
+  }
+  // Switches to the screen as a control of the interface would, and waits until it shows.
+  void openScreen(Screen screen) {
+    game->switchScreen(screen);
+    ASSERT_TRUE(showsScreen(screen)) << screen;
+  }
   // A press and release on the middle of the element at `path`, then one more frame.
   bool tapAt(const std::string& path, double dt = 1.0 / 60.0) {
     const auto at = engine::ui::screenCentreOf(scene, path);
@@ -70,6 +87,10 @@ struct GameWorld : HeadlessWorld {
                engine::InputEvent::pointer(T::PointerUp, 0, *at)});
     frame(dt);
     return true;
+  }
+  // The same, failing the test when nothing is there to tap.
+  void tap(const std::string& path, double dt = 1.0 / 60.0) {
+    ASSERT_TRUE(tapAt(path, dt)) << "nothing to tap at " << path;
   }
 };
 
