@@ -501,9 +501,21 @@ TEST(ContentFiles, WavHoldsTheSamplesAfterAHeader) {
             c.samples[mid]);
 }
 
-TEST(ContentUndrawn, EverySoundButNoPixelsAndThePicturesTheRulesNameByPath) {
+// Undrawn means unheard too: silence as long as each sound, whose length times the rules.
+TEST(ContentUndrawn, EverySoundAsSilenceOfItsLengthNoPixelsAndThePicturesTheRulesNameByPath) {
   const content::GeneratedContent undrawn = content::generateUndrawn();
-  EXPECT_EQ(undrawn.clips.size(), generated().clips.size());
+  ASSERT_EQ(undrawn.clips.size(), generated().clips.size());
+  for (const AudioClip& heard : generated().clips) {
+    SCOPED_TRACE(heard.path);
+    const auto silent = std::find_if(undrawn.clips.begin(), undrawn.clips.end(),
+                                     [&](const AudioClip& c) { return c.path == heard.path; });
+    ASSERT_NE(silent, undrawn.clips.end());
+    EXPECT_EQ(silent->sampleRate, heard.sampleRate);
+    EXPECT_EQ(silent->channels, heard.channels);
+    EXPECT_EQ(silent->samples.size(), heard.samples.size());
+    EXPECT_TRUE(std::all_of(silent->samples.begin(), silent->samples.end(),
+                            [](int16_t v) { return v == 0; }));
+  }
   EXPECT_TRUE(undrawn.meshes.empty());
   std::set<std::string> names;
   for (const Texture& t : undrawn.textures) {

@@ -63,7 +63,11 @@ void addSprites(Parts& out) {
   for (auto& make : uiShapeSpriteMakers()) addTexture(out, std::move(make));
 }
 
-void addClips(Parts& out) {
+void addClips(Parts& out, bool audible) {
+  if (!audible) {
+    out.push_back([] { return GeneratedContent{{}, silentSounds(), {}}; });
+    return;
+  }
   for (auto& make : soundEffectMakers())
     out.push_back([make = std::move(make)] { return GeneratedContent{{}, {make()}, {}}; });
   addStaged(out, musicLoopSteps());
@@ -103,7 +107,7 @@ std::vector<ContentPart> contentParts(bool drawn) {
   } else {
     out.push_back(namedPictures);
   }
-  addClips(out);
+  addClips(out, drawn);
   return out;
 }
 

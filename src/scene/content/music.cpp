@@ -21,6 +21,7 @@ constexpr float kBeat = 60.0f / 96.0f;
 constexpr float kBar = 4.0f * kBeat;
 constexpr float kEighth = kBeat / 2.0f;
 constexpr int kBars = 24;
+constexpr float kLoopSeconds = float(kBars) * kBar;
 
 struct Chord {
   float bass;                  // MIDI note
@@ -82,14 +83,14 @@ std::vector<float> render(Voice voice, float key) {
 }
 
 struct Song {
-  Signal mix{kRate, kBars* kBar};
+  Signal mix{kRate, kLoopSeconds};
   Rng rng{208};
   std::map<std::pair<Voice, float>, std::vector<float>> rendered;  // each note synthesised once
 
   // A little variation in loudness keeps repeats from sounding mechanical.
   void add(const std::vector<float>& sound, float at, float gain) {
-    const float loop = float(kBars) * kBar;
-    mixIn(mix, sound, at < 0.0f ? at + loop : at, gain * (0.85f + 0.3f * rng.uniform()), true);
+    mixIn(mix, sound, at < 0.0f ? at + kLoopSeconds : at, gain * (0.85f + 0.3f * rng.uniform()),
+          true);
   }
   void play(Voice voice, float key, float at, float gain) {
     auto [it, fresh] = rendered.try_emplace({voice, key});
@@ -201,5 +202,7 @@ Staged<engine::AudioClip> musicLoopSteps() {
   };
   return out;
 }
+
+engine::AudioClip silentMusicLoop() { return silentClip(kRate, kLoopSeconds, paths::kMusic); }
 
 }  // namespace content

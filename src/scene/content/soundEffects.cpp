@@ -1,6 +1,8 @@
 // Contact, pocket, interface and fanfare sounds, all modal: wood and plastic ring in
 // inharmonic modes that die within tens of milliseconds, started by a short noise burst.
 #include <array>
+#include <functional>
+#include <string>
 
 #include "scene/content/instruments.h"
 #include "scene/content/resourcePaths.h"
@@ -13,17 +15,24 @@ namespace {
 
 constexpr int kRate = kEffectRate;
 
-engine::AudioClip finished(Signal s, float peak, const std::string& path) {
+// A sound of `seconds`, mixed by `play` into silence of that length, then finished.
+struct Effect {
+  std::string path;
+  float seconds, peak;
+  std::function<void(Signal&)> play;
+};
+
+engine::AudioClip made(const Effect& e) {
+  Signal s(kRate, e.seconds);
+  e.play(s);
   removeDc(s);
   fadeEdges(s, 0.0005f, 0.02f);
-  normalise(s, peak);
-  return toClip(s, path);
+  normalise(s, e.peak);
+  return toClip(s, e.path);
 }
 
-Signal oneKnock(const Knock& k, float length) {
-  Signal s(kRate, length);
-  mixIn(s, knock(kRate, k), 0.0f, 1.0f);
-  return s;
+std::function<void(Signal&)> oneKnock(const Knock& k) {
+  return [k](Signal& s) { mixIn(s, knock(kRate, k), 0.0f, 1.0f); };
 }
 
 // Cords of the net rubbing and snapping tight around the piece: noise in grains of about
@@ -44,9 +53,7 @@ void addNetRustle(Signal& s, Rng& rng, float start) {
   }
 }
 
-}  // namespace
-
-engine::AudioClip strikeSound(int variant) {
+Effect strikeSound(int variant) {
   const std::array<float, 3> pitch = {640.0f, 720.0f, 575.0f};
   const Knock k{.fundamental = pitch.at(size_t(variant)),
                 .ratios = {1.0f, 1.58f, 2.24f, 2.92f, 3.6f},
@@ -58,18 +65,18 @@ engine::AudioClip strikeSound(int variant) {
                 .thumpGain = 0.45f,
                 .thumpDecay = 0.07f,
                 .seed = uint64_t(100 + variant)};
-  return finished(oneKnock(k, 0.4f), 0.85f, paths::strikeSound(variant));
+  return {paths::strikeSound(variant), 0.4f, 0.85f, oneKnock(k)};
 }
 
-engine::AudioClip ballHitSound(int variant) {
+Effect ballHitSound(int variant) {
   const Knock first{1900.0f, {1.0f, 1.47f, 2.09f, 2.83f}, 0.022f, 0.55f, 5200.0f, 0.6f};
   Knock second{2450.0f, {1.0f, 1.62f, 2.31f, 3.4f}, 0.016f, 0.5f, 4200.0f, 0.8f};
   second.seed = 7;  // a different grain of click noise too
-  return finished(oneKnock(variant == 1 ? first : second, 0.15f), 0.8f,
-                  variant == 1 ? paths::kBallHit1 : paths::kBallHit2);
+  return {variant == 1 ? paths::kBallHit1 : paths::kBallHit2, 0.15f, 0.8f,
+          oneKnock(variant == 1 ? first : second)};
 }
 
-engine::AudioClip railHitSound() {
+Effect railHitSound() {
   const Knock k{.fundamental = 190.0f,
                 .ratios = {1.0f, 1.7f, 2.6f, 3.9f},
                 .decay = 0.07f,
@@ -80,56 +87,72 @@ engine::AudioClip railHitSound() {
                 .thumpGain = 0.8f,
                 .thumpDecay = 0.1f,
                 .seed = 3};
-  return finished(oneKnock(k, 0.45f), 0.8f, paths::kRailHit);
+  return {paths::kRailHit, 0.45f, 0.8f, oneKnock(k)};
 }
 
-engine::AudioClip pocketSound(int variant) {
-  Rng rng(uint64_t(200 + variant));
-  Signal s(kRate, 0.8f);
-  const float v = float(variant);
-  // The rim of the hole, the net taking the piece, the piece settling at the bottom.
-  mixIn(s, knock(kRate, {900.0f + 110.0f * v, {1.0f, 1.5f, 2.2f}, 0.02f, 0.5f, 3500.0f, 0.4f}),
-        0.0f, 0.6f);
-  addNetRustle(s, rng, 0.03f);
-  const Knock settle{180.0f + 20.0f * v, {1.0f, 1.9f}, 0.05f, 0.4f, 1200.0f, 0.2f};
-  mixIn(s, knock(kRate, settle), 0.18f + 0.04f * v, 0.7f);
-  mixIn(s, knock(kRate, settle), 0.27f + 0.05f * v, 0.25f);
-  return finished(s, 0.75f, paths::pocketSound(variant));
+Effect pocketSound(int variant) {
+  return {paths::pocketSound(variant), 0.8f, 0.75f, [variant](Signal& s) {
+            Rng rng(uint64_t(200 + variant));
+            const float v = float(variant);
+            // The rim of the hole, the net taking the piece, the piece settling at the bottom.
+            mixIn(
+                s,
+                knock(kRate, {900.0f + 110.0f * v, {1.0f, 1.5f, 2.2f}, 0.02f, 0.5f, 3500.0f, 0.4f}),
+                0.0f, 0.6f);
+            addNetRustle(s, rng, 0.03f);
+            const Knock settle{180.0f + 20.0f * v, {1.0f, 1.9f}, 0.05f, 0.4f, 1200.0f, 0.2f};
+            mixIn(s, knock(kRate, settle), 0.18f + 0.04f * v, 0.7f);
+            mixIn(s, knock(kRate, settle), 0.27f + 0.05f * v, 0.25f);
+          }};
 }
 
-engine::AudioClip buttonClickSound() {
+Effect buttonClickSound() {
   const Knock k{1600.0f, {1.0f, 2.1f, 3.3f}, 0.012f, 0.45f, 6000.0f, 0.5f};
-  return finished(oneKnock(k, 0.08f), 0.6f, paths::kButtonClick);
+  return {paths::kButtonClick, 0.08f, 0.6f, oneKnock(k)};
 }
 
-engine::AudioClip winSound() {
-  Signal s(kRate, 2.4f);
-  const float rising[] = {72, 76, 79, 84};  // C E G C, then the chord rings
-  for (int i = 0; i < 4; ++i) mixIn(s, bell(kRate, midiToHz(rising[i])), 0.12f * float(i), 0.5f);
-  for (float note : {60.0f, 67.0f, 72.0f, 76.0f, 79.0f, 84.0f}) {
-    mixIn(s, marimba(kRate, midiToHz(note), 1.4f), 0.55f, 0.35f);
-  }
-  for (float note : {88.0f, 91.0f, 96.0f}) mixIn(s, bell(kRate, midiToHz(note)), 0.62f, 0.12f);
-  return finished(s, 0.8f, paths::kWin);
+Effect winSound() {
+  return {paths::kWin, 2.4f, 0.8f, [](Signal& s) {
+            const float rising[] = {72, 76, 79, 84};  // C E G C, then the chord rings
+            for (int i = 0; i < 4; ++i)
+              mixIn(s, bell(kRate, midiToHz(rising[i])), 0.12f * float(i), 0.5f);
+            for (float note : {60.0f, 67.0f, 72.0f, 76.0f, 79.0f, 84.0f})
+              mixIn(s, marimba(kRate, midiToHz(note), 1.4f), 0.55f, 0.35f);
+            for (float note : {88.0f, 91.0f, 96.0f})
+              mixIn(s, bell(kRate, midiToHz(note)), 0.62f, 0.12f);
+          }};
 }
+
+std::vector<Effect> effects() {
+  std::vector<Effect> all;
+  for (int i = 0; i < paths::kStrikeSoundCount; ++i) all.push_back(strikeSound(i));
+  all.push_back(ballHitSound(1));
+  all.push_back(ballHitSound(2));
+  all.push_back(railHitSound());
+  for (int i = 0; i < paths::kPocketSoundCount; ++i) all.push_back(pocketSound(i));
+  all.push_back(buttonClickSound());
+  all.push_back(winSound());
+  return all;
+}
+
+}  // namespace
 
 std::vector<std::function<engine::AudioClip()>> soundEffectMakers() {
   std::vector<std::function<engine::AudioClip()>> makers;
-  for (int i = 0; i < paths::kStrikeSoundCount; ++i)
-    makers.push_back([i] { return strikeSound(i); });
-  makers.push_back([] { return ballHitSound(1); });
-  makers.push_back([] { return ballHitSound(2); });
-  makers.push_back(railHitSound);
-  for (int i = 0; i < paths::kPocketSoundCount; ++i)
-    makers.push_back([i] { return pocketSound(i); });
-  makers.push_back(buttonClickSound);
-  makers.push_back(winSound);
+  for (Effect& e : effects()) makers.push_back([e = std::move(e)] { return made(e); });
   return makers;
 }
 
 std::vector<engine::AudioClip> soundEffects() {
   std::vector<engine::AudioClip> clips;
-  for (const auto& make : soundEffectMakers()) clips.push_back(make());
+  for (const Effect& e : effects()) clips.push_back(made(e));
+  return clips;
+}
+
+std::vector<engine::AudioClip> silentSounds() {
+  std::vector<engine::AudioClip> clips;
+  for (const Effect& e : effects()) clips.push_back(silentClip(kRate, e.seconds, e.path));
+  clips.push_back(silentMusicLoop());
   return clips;
 }
 

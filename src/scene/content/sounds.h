@@ -11,16 +11,15 @@ namespace content {
 inline constexpr int kEffectRate = 44100;
 inline constexpr int kMusicRate = 22050;
 
-engine::AudioClip strikeSound(int variant);   // 0..2: the striker's wooden knock
-engine::AudioClip ballHitSound(int variant);  // 1 or 2: piece on piece
-engine::AudioClip railHitSound();
-engine::AudioClip pocketSound(int variant);  // 0..2: a piece dropping into the net
-engine::AudioClip buttonClickSound();
-engine::AudioClip winSound();
 // One minute, its end joining its start; made a bar or a reverb line per step.
 Staged<engine::AudioClip> musicLoopSteps();
+engine::AudioClip silentMusicLoop();  // as long as the loop, all silence
 
-std::vector<engine::AudioClip> soundEffects();                        // every effect above
+// The contact, pocket, interface and fanfare sounds (paths in resourcePaths.h).
+std::vector<engine::AudioClip> soundEffects();
 std::vector<std::function<engine::AudioClip()>> soundEffectMakers();  // each making one of them
+// Every sound and the music loop as long as they are, all silence: for a game that plays
+// none, whose rules are timed by their lengths.
+std::vector<engine::AudioClip> silentSounds();
 
 }  // namespace content

@@ -140,6 +140,14 @@ engine::AudioClip toClip(const Signal& s, std::string path) {
   return clip;
 }
 
+engine::AudioClip silentClip(int rate, float seconds, std::string path) {
+  engine::AudioClip clip;
+  clip.path = std::move(path);
+  clip.sampleRate = rate;
+  clip.samples.assign(Signal::length(rate, seconds), 0);
+  return clip;
+}
+
 float midiToHz(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
 
 }  // namespace content

@@ -24,8 +24,9 @@ class Rng {
 struct Signal {
   int sampleRate;
   std::vector<float> samples;
-  Signal(int rate, float seconds) : sampleRate(rate), samples(size_t(seconds * float(rate))) {}
+  Signal(int rate, float seconds) : sampleRate(rate), samples(length(rate, seconds)) {}
   size_t index(float seconds) const { return size_t(seconds * float(sampleRate) + 0.5f); }
+  static size_t length(int rate, float seconds) { return size_t(seconds * float(rate)); }
 };
 
 // One mode of a struck body: amplitude * exp(-t / decay) * sin(2 pi f t).
@@ -63,6 +64,8 @@ void fadeEdges(Signal& s, float fadeIn, float fadeOut);
 void removeDc(Signal& s);
 void normalise(Signal& s, float peak);
 engine::AudioClip toClip(const Signal& s, std::string path);
+// As long as a Signal(rate, seconds) made into a clip, all silence.
+engine::AudioClip silentClip(int rate, float seconds, std::string path);
 
 float midiToHz(float note);
 
