@@ -142,6 +142,38 @@ TEST_F(Expert, AShotJudgedWhereNothingCanMeetAnythingEndsAsTheWholeRoll) {
   EXPECT_GT(glided, 5);
 }
 
+// Five own coins each near a pocket: a straight pot that leaves three chances open is good
+// enough, and the rebounds are left out; with three coins no straight shot is, and they play.
+// Either way the judgement is the same for any number of workers.
+TEST_F(Expert, TheReboundsArePlayedOnlyWhenNoStraightShotIsGoodEnough) {
+  const std::vector<Piece> easy{{kFirstBlack, at(-8.0f, -6.0f)},
+                                {kFirstBlack + 1, at(8.0f, -6.0f)},
+                                {kFirstBlack + 2, at(-4.0f, -7.5f)},
+                                {kFirstBlack + 3, at(4.0f, -7.5f)},
+                                {kFirstBlack + 4, at(-11.0f, -9.5f)}};
+  for (const auto& [pieces, leftOut] :
+       std::vector<std::pair<std::vector<Piece>, bool>>{{easy, true}, {kMidGame, false}}) {
+    SCOPED_TRACE(leftOut);
+    board(pieces);
+    ai::ExpertPlanner alone(0), workers(3);
+    decide(alone, game);
+    decide(workers, game);
+    EXPECT_EQ(workers.scores(), alone.scores());
+    size_t rebounds = 0, unplayed = 0;
+    for (size_t i = 0; i < alone.candidates().size(); ++i) {
+      const bool rebound = alone.candidates()[i].rebound;
+      const bool out = alone.scores()[i] == ai::ShotJudge::kLeftOut;
+      rebounds += rebound ? 1 : 0;
+      unplayed += out ? 1 : 0;
+      EXPECT_EQ(out, rebound && leftOut) << "candidate " << i;
+      if (out) EXPECT_EQ(alone.outcomes()[i].steps, 0);
+    }
+    ASSERT_GT(rebounds, 0u);
+    EXPECT_EQ(alone.played(), alone.candidates().size() - unplayed);
+    EXPECT_FALSE(alone.best().rebound && leftOut);
+  }
+}
+
 TEST_F(Expert, ANewDecisionCallsOffTheOneUnderWay) {
   ai::ExpertPlanner expected(0), planner(2);
   board(kRebound);

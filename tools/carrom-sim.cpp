@@ -119,7 +119,7 @@ struct Totals {
   double rollSeconds = 0;
   std::vector<double> planSeconds;  // per EXPERT decision
   double planCpuSeconds = 0;
-  long long candidates = 0, plannedSteps = 0;
+  long long candidates = 0, candidatesPlayed = 0, plannedSteps = 0;
   std::array<Side, 2> sides;
   int lastTurn = -1;
 };
@@ -157,6 +157,7 @@ void count(const sim::ShotReport& shot, Totals& totals) {
     totals.planSeconds.push_back(shot.planSeconds);
     totals.planCpuSeconds += shot.planCpuSeconds;
     totals.candidates += shot.candidates;
+    totals.candidatesPlayed += shot.candidatesPlayed;
     totals.plannedSteps += shot.plannedSteps;
   }
 }
@@ -170,10 +171,12 @@ void printPlanning(const Totals& totals, int workers) {
   const double n = double(t.size());
   std::printf(
       "expert decisions: %zu on %d worker threads, planning %.2f ms median, %.2f ms worst, "
-      "%.1f ms thread time, %.1f candidates and %.0f simulated steps per decision, %.0f "
+      "%.1f ms thread time, %.1f candidates (%.1f played to the end) and %.0f simulated steps "
+      "per decision, %.0f "
       "simulated steps per thread second\n",
       t.size(), workers, 1e3 * t[t.size() / 2], 1e3 * t.back(), 1e3 * totals.planCpuSeconds / n,
-      double(totals.candidates) / n, double(totals.plannedSteps) / n,
+      double(totals.candidates) / n, double(totals.candidatesPlayed) / n,
+      double(totals.plannedSteps) / n,
       double(totals.plannedSteps) / std::max(totals.planCpuSeconds, 1e-9));
 }
 

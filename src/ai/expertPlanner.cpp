@@ -39,6 +39,9 @@ constexpr float kKeptTurn = 4.0f;
 constexpr float kOwnChance = 2.0f, kOpponentChance = -3.0f;
 constexpr int kChancesCounted = 3;
 constexpr float kGoodChanceCut = 45.0f;
+// A straight shot that pockets an own coin, keeps the turn and leaves the most chances open:
+// the rebounds, which roll longest, are played only when no straight shot is as good.
+constexpr float kGoodEnough = kOwnCoin + kKeptTurn + kOwnChance * float(kChancesCounted);
 constexpr float kPocketDanger = -6.0f, kPocketDangerDistance = 2.5f;
 constexpr std::array<float, 5> kChanceSpots{-8.4f, -4.2f, 0.0f, 4.2f, 8.4f};
 
@@ -187,13 +190,16 @@ void ExpertPlanner::start(const mainScript& game) {
         addCandidates(g, s, t, board_.pose.pieces[size_t(t)].position, h);
   }
   keepBest(g.straight, kStraightKept, kForceFactors, candidates_);
+  const ShotJudge::Cutoff cutoff{candidates_.size(), kGoodEnough};
   keepBest(g.rebounds, kReboundsKept, kReboundForceFactors, candidates_);
   std::vector<Shot> shots;
   for (const Candidate& c : candidates_) shots.push_back(c.shot);
-  judge_.start(board_, std::move(shots),
-               [stakes = stakes_](const Outcome& outcome, const engine::PhysicsWorld& physics) {
-                 return score(stakes, outcome, physics);
-               });
+  judge_.start(
+      board_, std::move(shots),
+      [stakes = stakes_](const Outcome& outcome, const engine::PhysicsWorld& physics) {
+        return score(stakes, outcome, physics);
+      },
+      cutoff);
 }
 
 bool ExpertPlanner::think(double budgetSeconds) {

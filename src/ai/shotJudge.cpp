@@ -54,7 +54,7 @@ void ShotJudge::prepare() {
     if (!t.joinable()) t = std::thread([this] { work(); });
 }
 
-void ShotJudge::start(const Board& board, std::vector<Shot> shots, Scorer scorer) {
+void ShotJudge::start(const Board& board, std::vector<Shot> shots, Scorer scorer, Cutoff cutoff) {
   prepare();
   std::unique_lock lock(mutex_);
   // The shots under way are called off and nobody takes another before the new ones are set.
@@ -64,10 +64,18 @@ void ShotJudge::start(const Board& board, std::vector<Shot> shots, Scorer scorer
   board_ = board;
   shots_ = std::move(shots);
   scorer_ = std::move(scorer);
+  required_ = std::min(cutoff.from, shots_.size());
+  enough_ = cutoff.enough;
+  requiredJudged_ = 0;
+  bestRequired_ = kLeftOut;
+  cut_ = false;
+  // The hardest shots first: they roll longest.
   order_.resize(shots_.size());
   for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
-  std::stable_sort(order_.begin(), order_.end(),
-                   [&](size_t a, size_t b) { return shots_[a].force > shots_[b].force; });
+  std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
+    if ((a < required_) != (b < required_)) return a < required_;
+    return shots_[a].force > shots_[b].force;
+  });
   next_ = judged_ = 0;
   playing_ = false;
   outcomes_.assign(shots_.size(), Outcome{});
@@ -79,17 +87,36 @@ void ShotJudge::start(const Board& board, std::vector<Shot> shots, Scorer scorer
   wake_.notify_all();
 }
 
-void ShotJudge::record(size_t i, const ShotLab& lab, double cpu) {
-  outcomes_[i] = lab.outcome();
-  steps_ += lab.outcome().steps;
-  cpuSeconds_ += cpu;
-  if (++judged_ == shots_.size() && !threads_.empty()) seconds_ = wallSeconds() - startedAt_;
+void ShotJudge::record(size_t i, const Outcome& outcome, float score) {
+  if (cut_ && i >= required_) return;  // finished by a worker before the cut was known
+  outcomes_[i] = outcome;
+  scores_[i] = score;
+  ++judged_;
+  if (i < required_) {
+    bestRequired_ = std::max(bestRequired_, score);
+    if (++requiredJudged_ == required_ && bestRequired_ >= enough_ && required_ < shots_.size())
+      cut();
+  }
+  if (finished() && !threads_.empty()) seconds_ = wallSeconds() - startedAt_;
+}
+
+// Whatever of the rest was judged already is left out too: the judgement must not depend on
+// how far the workers had come.
+void ShotJudge::cut() {
+  cut_ = true;
+  next_ = shots_.size();
+  for (size_t k = required_; k < shots_.size(); ++k) {
+    outcomes_[k] = Outcome{};
+    scores_[k] = kLeftOut;
+  }
 }
 
 bool ShotJudge::play(ShotLab& lab, size_t i, int job) {
   lab.begin(board_, shots_[i]);
-  while (!lab.advance(kStepsBetweenLooks))
+  while (!lab.advance(kStepsBetweenLooks)) {
     if (job_.load(std::memory_order_relaxed) != job) return false;
+    if (i >= required_ && cut_.load(std::memory_order_relaxed)) return false;
+  }
   return true;
 }
 
@@ -104,14 +131,15 @@ void ShotJudge::work() {
     ++busy_;
     lock.unlock();
     const double began = threadSeconds();
-    const bool finished = play(lab, i, job);
-    const float score = finished ? scorer_(lab.outcome(), lab.physics()) : 0.0f;
+    const bool done = play(lab, i, job);
+    const float score = done ? scorer_(lab.outcome(), lab.physics()) : 0.0f;
     const double cpu = threadSeconds() - began;
     lock.lock();
     --busy_;
-    if (finished && job == job_) {
-      scores_[i] = score;
-      record(i, lab, cpu);
+    if (job == job_) {
+      steps_ += lab.outcome().steps;
+      cpuSeconds_ += cpu;
+      if (done) record(i, lab.outcome(), score);
     }
     idle_.notify_all();
   }
@@ -124,34 +152,35 @@ void ShotJudge::wait() {
     return;
   }
   std::unique_lock lock(mutex_);
-  idle_.wait(lock, [&] { return judged_ == shots_.size(); });
+  idle_.wait(lock, [&] { return finished(); });
 }
 
 bool ShotJudge::poll(double budgetSeconds) {
   if (!threads_.empty()) {
     std::lock_guard lock(mutex_);
-    return judged_ == shots_.size();
+    return finished();
   }
   const double began = threadSeconds();
   prepare();
   // The clock is read every few steps: a slice overruns its budget by a few steps at most.
-  while (next_ < shots_.size()) {
+  while (!finished()) {
+    const size_t i = order_[next_];
     if (!playing_) {
-      lab_->begin(board_, shots_[next_]);
+      lab_->begin(board_, shots_[i]);
       playing_ = true;
     }
     if (lab_->advance(kStepsBetweenLooks)) {
-      scores_[next_] = scorer_(lab_->outcome(), lab_->physics());
-      record(next_, *lab_, 0.0);
+      steps_ += lab_->outcome().steps;
       ++next_;
       playing_ = false;
+      record(i, lab_->outcome(), scorer_(lab_->outcome(), lab_->physics()));
     }
     if (threadSeconds() - began >= budgetSeconds) break;
   }
   const double spent = threadSeconds() - began;
   seconds_ += spent;
   cpuSeconds_ += spent;
-  return next_ >= shots_.size();
+  return finished();
 }
 
 }  // namespace ai

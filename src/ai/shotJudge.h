@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -19,6 +20,14 @@ class ShotJudge {
  public:
   // A shot's worth; the end position may be judged by casts in the copy's physics.
   using Scorer = std::function<float(const Outcome&, const engine::PhysicsWorld&)>;
+  // Shots from `from` on are played only when none before them scores `enough`; else they are
+  // left out, with an empty outcome and kLeftOut as their score. The shots before `from` are
+  // played first.
+  struct Cutoff {
+    size_t from = std::numeric_limits<size_t>::max();
+    float enough = 0.0f;
+  };
+  static constexpr float kLeftOut = -std::numeric_limits<float>::infinity();
 
   explicit ShotJudge(int workers);
   ~ShotJudge();
@@ -32,7 +41,7 @@ class ShotJudge {
   // Builds the copies: on the workers' own threads, or here with none.
   void prepare();
   // Forgets any judgement under way and begins this one.
-  void start(const Board& board, std::vector<Shot> shots, Scorer scorer);
+  void start(const Board& board, std::vector<Shot> shots, Scorer scorer, Cutoff cutoff);
   // True once every shot is judged. With no workers it plays shots itself until `budgetSeconds`
   // of this thread's time have passed; with workers it only looks.
   bool poll(double budgetSeconds);
@@ -42,17 +51,22 @@ class ShotJudge {
   // Valid once poll() returned true.
   const std::vector<Outcome>& outcomes() const { return outcomes_; }
   const std::vector<float>& scores() const { return scores_; }
+  // Shots judged, those the cutoff left out not counted.
+  size_t played() const { return cut_ ? required_ : judged_; }
   // From start() to the last shot judged: the wall time with workers, the thread time of the
-  // slices without; and the thread time over every thread that played.
+  // slices without; and the thread time and steps over every thread that played, with the
+  // shots the cutoff stopped halfway.
   double seconds() const { return seconds_; }
   double cpuSeconds() const { return cpuSeconds_; }
   long long steps() const { return steps_; }
 
  private:
   void work();
-  // Plays shot `i` in `lab`; false when a newer start() called it off.
+  // Plays shot `i` in `lab`; false when a newer start() or the cutoff called it off.
   bool play(ShotLab& lab, size_t i, int job);
-  void record(size_t i, const ShotLab& lab, double cpu);
+  void record(size_t i, const Outcome& outcome, float score);
+  void cut();
+  bool finished() const { return cut_ || judged_ == shots_.size(); }
 
   std::unique_ptr<ShotLab> lab_;  // without workers
   std::vector<std::thread> threads_;
@@ -64,7 +78,10 @@ class ShotJudge {
 
   Board board_;
   std::vector<Shot> shots_;
-  std::vector<size_t> order_;  // the workers take the hardest shots first: they roll longest
+  std::vector<size_t> order_;  // the shots before the cutoff first, each part hardest first
+  size_t required_ = 0, requiredJudged_ = 0;  // the shots before the cutoff
+  float enough_ = 0.0f, bestRequired_ = kLeftOut;
+  std::atomic<bool> cut_{false};
   Scorer scorer_;
   size_t next_ = 0, judged_ = 0;
   bool playing_ = false;  // without workers: shot `next_` is under way

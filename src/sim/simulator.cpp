@@ -189,6 +189,7 @@ void Simulator::letComputerStrike(ShotReport& shot) {
     shot.planSeconds = g.aiExpert->seconds();
     shot.planCpuSeconds = g.aiExpert->cpuSeconds();
     shot.candidates = int(g.aiExpert->candidates().size());
+    shot.candidatesPlayed = int(g.aiExpert->played());
     shot.plannedSteps = g.aiExpert->steps();
   }
   shot.strikerX = g.cueBallPosOnHit.x;

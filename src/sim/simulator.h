@@ -42,7 +42,7 @@ struct ShotReport {
   // that played, candidates played, steps they took.
   bool planned = false;
   double planSeconds = 0, planCpuSeconds = 0;
-  int candidates = 0;
+  int candidates = 0, candidatesPlayed = 0;  // listed, and played to the end
   long long plannedSteps = 0;
   std::string problem;  // empty when the shot was sound
 };
