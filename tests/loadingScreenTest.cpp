@@ -216,6 +216,8 @@ TEST(LoadingScreen, TheGameSceneDrawsOnlyMeshesMadeOnTheWorkerBeforeItActivates)
   };
   LoadingWorld w(std::move(recipe), true);
   w.loading->delayStart = w.loading->duration = w.loading->delay = 0.0f;
+  // The whole content takes seconds in a sanitizer build: the allowed change waits for it.
+  w.scene.loader().setWaitForWorker(true);
   ASSERT_TRUE(w.runUntilActive());
   EXPECT_EQ(stepsOnTheGameThread, 0);
   std::vector<engine::MeshRenderer*> renderers;
