@@ -54,8 +54,11 @@ struct LoadingWorld : HeadlessWorld {
     return scene.find("Canvas/Loading/FillPercent")->getComponent<engine::ui::Text>()->text;
   }
   // Frames until the game scene is active, giving the worker real time; false if it never is.
+  // Bounded by the wall clock, not a frame count: the whole game's content on the worker takes
+  // seconds under the sanitizers on a loaded two-core machine.
   bool runUntilActive(double dt = 1.0 / 60.0) {
-    for (int i = 0; i < 2000 && !gameActive(); ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!gameActive() && std::chrono::steady_clock::now() < deadline) {
       frame(dt);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
