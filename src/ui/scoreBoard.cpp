@@ -22,8 +22,9 @@ void setActive(engine::GameObject* object, bool on) {
 }  // namespace
 
 void scoreBoard::update() {
-  const engine::GameObject* striker = scene().find("gola");
-  const mainScript* game = striker ? striker->getComponent<mainScript>() : nullptr;
+  // Looked up until found, not every frame: it lives as long as the scene.
+  if (!game_) game_ = engine::lookUp<mainScript>(scene(), "gola");
+  const mainScript* game = game_;
   const bool classic = game && game->gameMode == mainScript::CLASSIC;
   engine::GameObject* official = gameObject().find("Official");
   // Each plate set once a frame: a plate switched off and on again would make the scene

@@ -17,4 +17,5 @@ class scoreBoard : public engine::Behaviour<scoreBoard> {
  private:
   void showPlate(const mainScript& game, size_t player);
   void placeCoinDisplay(size_t player);
+  const mainScript* game_ = nullptr;
 };

@@ -82,6 +82,13 @@ void scoreboard(GameObject& s) {
   board.addComponent<scoreBoard>();
 }
 
+// The controller, looked up until it is found: it lives as long as the scene, and a look-up
+// every frame casts through all of its object's components.
+const mainScript* knownController(const engine::Scene& scene, const mainScript*& known) {
+  if (!known) known = engine::lookUp<mainScript>(scene, scene::paths::kStriker);
+  return known;
+}
+
 void showPart(GameObject& parent, const char* path, bool on) {
   if (GameObject* part = parent.find(path); part && part->activeSelf() != on) part->setActive(on);
 }
@@ -91,8 +98,7 @@ void showPart(GameObject& parent, const char* path, bool on) {
 class schemeControls : public engine::Behaviour<schemeControls> {
  public:
   void update() override {
-    const GameObject* striker = scene().find("gola");
-    const auto* game = striker ? striker->getComponent<mainScript>() : nullptr;
+    const mainScript* game = knownController(scene(), game_);
     if (!game) return;  // an interface shown without the game keeps its authored parts
     const mainScript::CONTROLS scheme = game->controlMode[size_t(gameState(scene()).currentTurn)];
     show("PowerFlick", scheme == mainScript::POWER_FLICK);
@@ -100,6 +106,7 @@ class schemeControls : public engine::Behaviour<schemeControls> {
   }
 
  private:
+  const mainScript* game_ = nullptr;
   void show(const char* path, bool on) const { showPart(gameObject(), path, on); }
 };
 
@@ -193,8 +200,7 @@ class tableButtons : public engine::Behaviour<tableButtons> {
  public:
   static constexpr float kTop = -62.0f, kStep = 42.0f;
   void update() override {
-    const GameObject* striker = scene().find("gola");
-    const auto* game = striker ? striker->getComponent<mainScript>() : nullptr;
+    const mainScript* game = knownController(scene(), game_);
     if (!game) return;
     const bool practice = game->gameMode == mainScript::PRACTICE && !game->replayingShot;
     const bool replay = game->replayAvailable();
@@ -209,6 +215,9 @@ class tableButtons : public engine::Behaviour<tableButtons> {
     engine::require<ui::Image>(gameObject(), "PlaceBtn").colour =
         game->placeModeOn ? palette::kButton : palette::kSecondary;
   }
+
+ private:
+  const mainScript* game_ = nullptr;
 };
 
 void tableControls(GameObject& side) {
