@@ -63,7 +63,8 @@ std::vector<std::string> expectedTexturePaths() {
       paths::kPanel,        paths::kButton,    paths::kCircle,    paths::kSliderTrack,
       paths::kSliderHandle, paths::kToggleBox, paths::kCheck,     paths::kBackArrow,
       paths::kPause,        paths::kGear,      paths::kStar,      paths::kRing,
-      paths::kPlayIcon,     paths::kRulesIcon, paths::kStatsIcon, paths::kLogoPlaque};
+      paths::kPlayIcon,     paths::kRulesIcon, paths::kStatsIcon, paths::kLogoPlaque,
+      paths::kGuidePalette};
   using Name = std::string (*)(int);
   for (auto [name, count] : {std::pair<Name, int>{paths::striker, paths::kStrikerCount},
                              {paths::strikerSprite, paths::kStrikerCount},
@@ -205,8 +206,10 @@ TEST(ContentTextures, EveryExpectedPathOnceWithSaneSize) {
   std::map<std::string, int> seen;
   for (const Texture& t : generated().textures) {
     ++seen[t.path];
-    EXPECT_TRUE(isPowerOfTwo(t.width) && isPowerOfTwo(t.height)) << t.path;
-    EXPECT_GE(std::min(t.width, t.height), 16) << t.path;
+    if (t.smooth) {  // one read texel by texel (the guide's palette) has no smaller levels
+      EXPECT_TRUE(isPowerOfTwo(t.width) && isPowerOfTwo(t.height)) << t.path;
+      EXPECT_GE(std::min(t.width, t.height), 16) << t.path;
+    }
     EXPECT_LE(std::max(t.width, t.height), 1024) << t.path;
     EXPECT_EQ(t.rgba.size(), size_t(t.width) * t.height * 4) << t.path;
   }

@@ -202,11 +202,11 @@ TEST(LoadingScreen, EverySpriteItShowsIsMadeBeforeItsFirstFrame) {
 }
 
 // The game's meshes are made with its pictures, on the worker: as the game scene activates,
-// building its objects makes none, and every renderer draws one installed before.
-TEST(LoadingScreen, TheGameSceneDrawsOnlyMeshesMadeOnTheWorkerBeforeItActivates) {
+// building its objects makes neither, and every renderer draws what was installed before.
+TEST(LoadingScreen, TheGameSceneDrawsOnlyMeshesAndPicturesMadeOnTheWorkerBeforeItActivates) {
   const std::thread::id gameThread = std::this_thread::get_id();
   std::atomic<int> stepsOnTheGameThread{0};
-  std::set<const engine::Mesh*> madeBefore;
+  std::set<const void*> madeBefore;
   engine::SceneRecipe recipe = startup::gameSceneRecipe(true);
   for (auto& step : recipe.prepare)
     step = [step, gameThread, &stepsOnTheGameThread] {
@@ -215,6 +215,8 @@ TEST(LoadingScreen, TheGameSceneDrawsOnlyMeshesMadeOnTheWorkerBeforeItActivates)
     };
   recipe.build = [build = recipe.build, &madeBefore](engine::Scene& s) {
     for (const auto& mesh : s.meshes().all()) madeBefore.insert(mesh.get());
+    // Pictures by their pixels: one made again keeps its address.
+    for (const engine::Texture* t : s.textures().all()) madeBefore.insert(t->rgba.data());
     build(s);
   };
   LoadingWorld w(std::move(recipe), true);
@@ -230,6 +232,8 @@ TEST(LoadingScreen, TheGameSceneDrawsOnlyMeshesMadeOnTheWorkerBeforeItActivates)
     const std::string path = r->gameObject().name();
     EXPECT_TRUE(madeBefore.count(r->mesh.get())) << path;
     if (r->shadowMesh) EXPECT_TRUE(madeBefore.count(r->shadowMesh.get())) << path;
+    if (r->material.texture)
+      EXPECT_TRUE(madeBefore.count(r->material.texture->rgba.data())) << path;
   }
 }
 

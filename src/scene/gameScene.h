@@ -12,6 +12,8 @@ namespace scene {
 // Every mesh the builders below draw, under its path. Pure: made with the pictures, off the
 // game thread (content::contentParts), so that building the scene makes none.
 std::vector<engine::NamedMesh> generateMeshes();
+// The guide's colours, a texel each, made with the meshes.
+engine::Texture guidePalette();
 
 // Everything below, after the layer collisions are set.
 void buildGameScene(engine::Scene& scene);

@@ -105,17 +105,17 @@ void buildCue(engine::Scene& scene) {
   indicator.setActive(false);
 }
 
-namespace {
-
-const engine::Texture& guidePalette(engine::Scene& scene) {
+engine::Texture guidePalette() {
   engine::Texture t;
-  t.path = "guide/palette";
+  t.path = content::paths::kGuidePalette;
   t.width = kGuideTexels;
   t.height = 1;
   t.smooth = false;  // each texel exactly
   for (const auto& texel : kGuidePalette) t.rgba.insert(t.rgba.end(), texel.begin(), texel.end());
-  return scene.textures().add(std::move(t));
+  return t;
 }
+
+namespace {
 
 meshes::Mesh painted(meshes::Mesh mesh, GuideTexel texel) {
   const float u = (float(texel) + 0.5f) / float(kGuideTexels);
@@ -161,10 +161,10 @@ void building::rigMeshes(MeshList& out) {
 // the pieces' plane by the prediction, so the ring's mesh hangs down to the surface. The arrows
 // run across other pieces, so theirs hover just over the pieces' tops.
 void buildGuide(engine::Scene& scene) {
-  const engine::Texture& palette = guidePalette(scene);
+  const engine::Texture* palette = scene.textures().find(content::paths::kGuidePalette);
   const auto addPart = [&](GameObject& object, meshes::MeshPtr mesh) -> engine::MeshRenderer& {
     engine::MeshRenderer& renderer = addOverlay(object, std::move(mesh), Vec4(1.0f));
-    renderer.material.texture = &palette;
+    renderer.material.texture = palette;
     return renderer;
   };
   const Vec3 down(0, kGuideHeight - kPieceY, 0);

@@ -101,7 +101,9 @@ GeneratedContent joined(const Parts& parts) {
 std::vector<ContentPart> contentParts(bool drawn) {
   Parts out;
   if (drawn) {
-    out.push_back([] { return GeneratedContent{{}, {}, scene::generateMeshes()}; });
+    out.push_back([] {
+      return GeneratedContent{{scene::guidePalette()}, {}, scene::generateMeshes()};
+    });
     addSceneTextures(out);
     addSprites(out);
   } else {

@@ -19,6 +19,7 @@ inline constexpr int kStrikerCount = 10;
 inline std::string striker(int i) { return numbered("Textures/striker-", i); }
 inline constexpr int kCueCount = 6;
 inline std::string cue(int i) { return numbered("Textures/cue-", i); }  // u: butt 0 .. tip 1
+inline constexpr const char* kGuidePalette = "Textures/guide-palette";  // a texel per colour
 inline constexpr const char* kShadow = "Textures/shadow";               // black, soft round alpha
 
 // Rooms: "room0" plain, "room1" furnished.
