@@ -97,7 +97,6 @@ void ShotJudge::record(size_t i, const Outcome& outcome, float score) {
     if (++requiredJudged_ == required_ && bestRequired_ >= enough_ && required_ < shots_.size())
       cut();
   }
-  if (finished() && !threads_.empty()) seconds_ = wallSeconds() - startedAt_;
 }
 
 // Whatever of the rest was judged already is left out too: the judgement must not depend on
@@ -140,6 +139,7 @@ void ShotJudge::work() {
       steps_ += lab.outcome().steps;
       cpuSeconds_ += cpu;
       if (done) record(i, lab.outcome(), score);
+      if (finished()) seconds_ = wallSeconds() - startedAt_;
     }
     idle_.notify_all();
   }

@@ -66,7 +66,8 @@ class ShotJudge {
   bool play(ShotLab& lab, size_t i, int job);
   void record(size_t i, const Outcome& outcome, float score);
   void cut();
-  bool finished() const { return cut_ || judged_ == shots_.size(); }
+  // Every shot judged or left out, and no worker still at one (so the counts are complete).
+  bool finished() const { return (cut_ || judged_ == shots_.size()) && busy_ == 0; }
 
   std::unique_ptr<ShotLab> lab_;  // without workers
   std::vector<std::thread> threads_;
