@@ -142,10 +142,10 @@ TEST_F(Expert, AShotJudgedWhereNothingCanMeetAnythingEndsAsTheWholeRoll) {
   EXPECT_GT(glided, 5);
 }
 
-// Five own coins each near a pocket: a straight pot that leaves three chances open is good
-// enough, and the rebounds are left out; with three coins no straight shot is, and they play.
-// Either way the judgement is the same for any number of workers.
-TEST_F(Expert, TheReboundsArePlayedOnlyWhenNoStraightShotIsGoodEnough) {
+// Five own coins with open cuts: a straight pot that leaves three chances open is good enough,
+// and what comes after it (the rebounds at least) is left out; with three coins no shot is,
+// and every candidate plays. Either way the judgement is the same for any number of workers.
+TEST_F(Expert, LaterStagesArePlayedOnlyWhenNoShotBeforeIsGoodEnough) {
   const std::vector<Piece> easy{{kFirstBlack, at(-8.0f, -6.0f)},
                                 {kFirstBlack + 1, at(8.0f, -6.0f)},
                                 {kFirstBlack + 2, at(-4.0f, -7.5f)},
@@ -165,7 +165,9 @@ TEST_F(Expert, TheReboundsArePlayedOnlyWhenNoStraightShotIsGoodEnough) {
       const bool out = alone.scores()[i] == ai::ShotJudge::kLeftOut;
       rebounds += rebound ? 1 : 0;
       unplayed += out ? 1 : 0;
-      EXPECT_EQ(out, rebound && leftOut) << "candidate " << i;
+      if (rebound || !leftOut) EXPECT_EQ(out, leftOut) << "candidate " << i;
+      if (i > 0 && alone.scores()[i - 1] == ai::ShotJudge::kLeftOut)
+        EXPECT_TRUE(out) << "candidate " << i << ": only whole stages after the cut are left out";
       if (out) EXPECT_EQ(alone.outcomes()[i].steps, 0);
     }
     ASSERT_GT(rebounds, 0u);

@@ -40,8 +40,10 @@ constexpr float kOwnChance = 2.0f, kOpponentChance = -3.0f;
 constexpr int kChancesCounted = 3;
 constexpr float kGoodChanceCut = 45.0f;
 // A straight shot that pockets an own coin, keeps the turn and leaves the most chances open:
-// the rebounds, which roll longest, are played only when no straight shot is as good.
+// the straight shots ranked lower, then the rebounds (which roll longest), are played only
+// when none before them is as good.
 constexpr float kGoodEnough = kOwnCoin + kKeptTurn + kOwnChance * float(kChancesCounted);
+constexpr size_t kFirstStageRanks = 3;
 constexpr float kPocketDanger = -6.0f, kPocketDangerDistance = 2.5f;
 constexpr std::array<float, 5> kChanceSpots{-8.4f, -4.2f, 0.0f, 4.2f, 8.4f};
 
@@ -190,7 +192,9 @@ void ExpertPlanner::start(const mainScript& game) {
         addCandidates(g, s, t, board_.pose.pieces[size_t(t)].position, h);
   }
   keepBest(g.straight, kStraightKept, kForceFactors, candidates_);
-  const ShotJudge::Cutoff cutoff{candidates_.size(), kGoodEnough};
+  const size_t straight = candidates_.size();
+  const ShotJudge::Cutoff cutoff{
+      {std::min(straight, kFirstStageRanks * kForceFactors.size()), straight}, kGoodEnough};
   keepBest(g.rebounds, kReboundsKept, kReboundForceFactors, candidates_);
   std::vector<Shot> shots;
   for (const Candidate& c : candidates_) shots.push_back(c.shot);

@@ -1,8 +1,8 @@
 #pragma once
 // The EXPERT level's planning: candidate shots from the geometry of the board (every own coin
 // into every pocket from the free baseline spots, straight and off a rail, with power and cut
-// variations), each played in the private copy and scored by what it did; the rebounds only
-// when no straight shot is good enough.
+// variations), each played in the private copy and scored by what it did; the straight shots
+// ranked lower and the rebounds only when no shot before them is good enough.
 #include <array>
 #include <vector>
 
@@ -53,7 +53,7 @@ class ExpertPlanner {
   // Once judged: what each candidate did in a private copy, and its score.
   const std::vector<Outcome>& outcomes() const { return judge_.outcomes(); }
   const std::vector<float>& scores() const { return judge_.scores(); }
-  // Candidates played to the end: the rebounds are left out when a straight shot is good enough.
+  // Candidates played to the end: later stages are left out once a shot is good enough.
   size_t played() const { return judge_.played(); }
   // This decision's time (as ShotJudge counts it), thread time and simulated steps.
   double seconds() const { return judge_.seconds(); }

@@ -64,16 +64,21 @@ void ShotJudge::start(const Board& board, std::vector<Shot> shots, Scorer scorer
   board_ = board;
   shots_ = std::move(shots);
   scorer_ = std::move(scorer);
-  required_ = std::min(cutoff.from, shots_.size());
+  stageEnds_.clear();
+  for (size_t from : cutoff.stages) stageEnds_.push_back(std::min(from, shots_.size()));
+  stageEnds_.push_back(shots_.size());
+  stage_ = 0;
   enough_ = cutoff.enough;
-  requiredJudged_ = 0;
-  bestRequired_ = kLeftOut;
-  cut_ = false;
-  // The hardest shots first: they roll longest.
+  judgedShot_.assign(shots_.size(), false);
+  cutAt_ = std::numeric_limits<size_t>::max();
+  const auto stageOf = [&](size_t i) {
+    return std::upper_bound(stageEnds_.begin(), stageEnds_.end(), i) - stageEnds_.begin();
+  };
+  // Within a stage the hardest shots first: they roll longest.
   order_.resize(shots_.size());
   for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
   std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
-    if ((a < required_) != (b < required_)) return a < required_;
+    if (stageOf(a) != stageOf(b)) return stageOf(a) < stageOf(b);
     return shots_[a].force > shots_[b].force;
   });
   next_ = judged_ = 0;
@@ -88,33 +93,51 @@ void ShotJudge::start(const Board& board, std::vector<Shot> shots, Scorer scorer
 }
 
 void ShotJudge::record(size_t i, const Outcome& outcome, float score) {
-  if (cut_ && i >= required_) return;  // finished by a worker before the cut was known
+  if (i >= cutAt_) return;  // finished by a worker before the cut was known
   outcomes_[i] = outcome;
   scores_[i] = score;
+  judgedShot_[i] = true;
   ++judged_;
-  if (i < required_) {
-    bestRequired_ = std::max(bestRequired_, score);
-    if (++requiredJudged_ == required_ && bestRequired_ >= enough_ && required_ < shots_.size())
-      cut();
+  settleStages();
+}
+
+void ShotJudge::settleStages() {
+  for (; stage_ + 1 < stageEnds_.size(); ++stage_) {
+    const size_t end = stageEnds_[stage_];
+    float best = kLeftOut;
+    for (size_t k = 0; k < end; ++k) {
+      if (!judgedShot_[k]) return;
+      best = std::max(best, scores_[k]);
+    }
+    if (best >= enough_) {
+      cut(end);
+      return;
+    }
   }
 }
 
 // Whatever of the rest was judged already is left out too: the judgement must not depend on
 // how far the workers had come.
-void ShotJudge::cut() {
-  cut_ = true;
+void ShotJudge::cut(size_t at) {
+  cutAt_ = at;
   next_ = shots_.size();
-  for (size_t k = required_; k < shots_.size(); ++k) {
+  for (size_t k = at; k < shots_.size(); ++k) {
     outcomes_[k] = Outcome{};
     scores_[k] = kLeftOut;
   }
+}
+
+size_t ShotJudge::played() const {
+  size_t n = 0;
+  for (size_t k = 0; k < judgedShot_.size(); ++k) n += judgedShot_[k] && k < cutAt_ ? 1 : 0;
+  return n;
 }
 
 bool ShotJudge::play(ShotLab& lab, size_t i, int job) {
   lab.begin(board_, shots_[i]);
   while (!lab.advance(kStepsBetweenLooks)) {
     if (job_.load(std::memory_order_relaxed) != job) return false;
-    if (i >= required_ && cut_.load(std::memory_order_relaxed)) return false;
+    if (i >= cutAt_.load(std::memory_order_relaxed)) return false;
   }
   return true;
 }

@@ -20,11 +20,11 @@ class ShotJudge {
  public:
   // A shot's worth; the end position may be judged by casts in the copy's physics.
   using Scorer = std::function<float(const Outcome&, const engine::PhysicsWorld&)>;
-  // Shots from `from` on are played only when none before them scores `enough`; else they are
-  // left out, with an empty outcome and kLeftOut as their score. The shots before `from` are
-  // played first.
+  // The shots are played stage by stage, each stage the indices from one of `stages` (in
+  // ascending order) to the next: a stage only when no shot of the stages before scores
+  // `enough`; else it and the rest are left out, with an empty outcome and kLeftOut as score.
   struct Cutoff {
-    size_t from = std::numeric_limits<size_t>::max();
+    std::vector<size_t> stages;
     float enough = 0.0f;
   };
   static constexpr float kLeftOut = -std::numeric_limits<float>::infinity();
@@ -52,7 +52,7 @@ class ShotJudge {
   const std::vector<Outcome>& outcomes() const { return outcomes_; }
   const std::vector<float>& scores() const { return scores_; }
   // Shots judged, those the cutoff left out not counted.
-  size_t played() const { return cut_ ? required_ : judged_; }
+  size_t played() const;
   // From start() to the last shot judged: the wall time with workers, the thread time of the
   // slices without; and the thread time and steps over every thread that played, with the
   // shots the cutoff stopped halfway.
@@ -65,9 +65,12 @@ class ShotJudge {
   // Plays shot `i` in `lab`; false when a newer start() or the cutoff called it off.
   bool play(ShotLab& lab, size_t i, int job);
   void record(size_t i, const Outcome& outcome, float score);
-  void cut();
+  // Moves on past each stage whose shots are all judged, or cuts off the rest there.
+  void settleStages();
+  void cut(size_t at);
+  bool isCut() const { return cutAt_.load(std::memory_order_relaxed) < shots_.size(); }
   // Every shot judged or left out, and no worker still at one (so the counts are complete).
-  bool finished() const { return (cut_ || judged_ == shots_.size()) && busy_ == 0; }
+  bool finished() const { return (isCut() || judged_ == shots_.size()) && busy_ == 0; }
 
   std::unique_ptr<ShotLab> lab_;  // without workers
   std::vector<std::thread> threads_;
@@ -79,10 +82,12 @@ class ShotJudge {
 
   Board board_;
   std::vector<Shot> shots_;
-  std::vector<size_t> order_;  // the shots before the cutoff first, each part hardest first
-  size_t required_ = 0, requiredJudged_ = 0;  // the shots before the cutoff
-  float enough_ = 0.0f, bestRequired_ = kLeftOut;
-  std::atomic<bool> cut_{false};
+  std::vector<size_t> order_;  // stage by stage, each stage hardest first
+  std::vector<size_t> stageEnds_;
+  size_t stage_ = 0;  // the stage whose end is awaited
+  float enough_ = 0.0f;
+  std::vector<bool> judgedShot_;
+  std::atomic<size_t> cutAt_{0};  // the shots from here on are left out; none when past the end
   Scorer scorer_;
   size_t next_ = 0, judged_ = 0;
   bool playing_ = false;  // without workers: shot `next_` is under way
