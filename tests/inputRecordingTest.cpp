@@ -434,20 +434,25 @@ struct ChangingRenderer : Renderer {
   }
 };
 
+// A scene in a live window's loop, the loop's waits and draws in `platform.log`.
+struct PacedLoop {
+  RecordingAudio audio;
+  HeadlessApp app;
+  Scene scene{Services{&audio, &app}};
+  PacedPlatform platform;
+  ChangingRenderer renderer{&platform.log};
+  FrameLoop loop{scene, platform, &renderer};
+};
+
 }  // namespace
 
 TEST(FrameLoop, ALiveSessionDrawsOnlyNewPicturesAtTheRateOfWhatMoves) {
-  RecordingAudio audio;
-  HeadlessApp app;
-  Scene scene(Services{&audio, &app});
-  PacedPlatform platform;
-  platform.inputFrames = {3};
-  ChangingRenderer renderer(&platform.log);
-  renderer.pending = {1};
-  renderer.changes = {2};
-  FrameLoop loop(scene, platform, &renderer);
-  for (int i = 0; i < 5; ++i) loop.runFrame();
-  EXPECT_EQ(platform.log,
+  PacedLoop w;
+  w.platform.inputFrames = {3};
+  w.renderer.pending = {1};
+  w.renderer.changes = {2};
+  for (int i = 0; i < 5; ++i) w.loop.runFrame();
+  EXPECT_EQ(w.platform.log,
             (std::vector<std::string>{"wait while still",         // 0: unchanged
                                       "wait for the slow frame",  // 1: changed too little
                                       "draw", "present", "wait for the slow frame",  // 2: changed
@@ -457,16 +462,12 @@ TEST(FrameLoop, ALiveSessionDrawsOnlyNewPicturesAtTheRateOfWhatMoves) {
 }
 
 TEST(FrameLoop, CountedRunsDrawEveryFrame) {
-  RecordingAudio audio;
-  HeadlessApp app;
-  Scene scene(Services{&audio, &app});
-  PacedPlatform platform;
-  ChangingRenderer renderer(&platform.log);
-  FrameLoop loop(scene, platform, &renderer);
-  loop.setFrameLimit(2);
-  loop.run();
-  EXPECT_EQ(platform.log, (std::vector<std::string>{"draw", "present", "wait for the slow frame",
-                                                    "draw", "present", "wait for the slow frame"}));
+  PacedLoop w;
+  w.loop.setFrameLimit(2);
+  w.loop.run();
+  EXPECT_EQ(w.platform.log,
+            (std::vector<std::string>{"draw", "present", "wait for the slow frame", "draw",
+                                      "present", "wait for the slow frame"}));
 }
 
 namespace {
@@ -503,21 +504,16 @@ TEST(FrameLoop, ADrivenFrameCountsAtMostATenthOfASecondALiveOneAsItCame) {
 // A script that ends in `live` leaves a session paced as a player's: a still screen is not
 // drawn again, and the loop goes on until the game quits.
 TEST(FrameLoop, AScriptHandingOverLeavesTheLoopPacedAsForAPlayer) {
-  RecordingAudio audio;
-  HeadlessApp app;
-  Scene scene(Services{&audio, &app});
-  PacedPlatform platform;
-  ChangingRenderer renderer(&platform.log);
+  PacedLoop w;
   std::ostringstream out, err;
   automation::ScriptRunner script(automation::parseScript("wait 0.05\nlive\n").commands, out, err);
-  FrameLoop loop(scene, platform, &renderer);
-  loop.setDriver(&script);
-  for (int i = 0; i < 5; ++i) ASSERT_TRUE(loop.runFrame()) << "frame " << i;
+  w.loop.setDriver(&script);
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(w.loop.runFrame()) << "frame " << i;
   std::vector<std::string> expected;
   for (int driven = 0; driven < 3; ++driven)
     expected.insert(expected.end(), {"draw", "present", "wait for the slow frame"});
   expected.insert(expected.end(), 2, "wait while still");
-  EXPECT_EQ(platform.log, expected) << "a driven frame is always drawn, a live one if it changed";
+  EXPECT_EQ(w.platform.log, expected) << "a driven frame is always drawn, a live one if it changed";
   EXPECT_TRUE(script.handedOver());
   EXPECT_EQ(script.exitCode(), kExitOk);
   EXPECT_EQ(err.str(), "");
