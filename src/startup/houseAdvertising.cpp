@@ -117,7 +117,6 @@ void HouseAdvertising::tryTheMode(engine::Scene& scene) {
 }
 
 void HouseAdvertising::buildCard(engine::Scene& scene) {
-  namespace res = content::paths;
   GameObject& overlay = stretched(engine::require(scene, ui::Canvas::kObjectName), "HouseAd");
   overlay.addComponent<ui::Image>().colour = Colour(0.0f, 0.0f, 0.0f, 0.8f);  // takes every press
   ui::Image& panel = card(overlay, "Panel", at(0, 0, 560, 380), palette::kPanel);
@@ -126,25 +125,25 @@ void HouseAdvertising::buildCard(engine::Scene& scene) {
   label(p, "Tag", at(0, 150, 300, 24), "FROM THE MAKERS OF CARROM", 14.0f, TextAnchor::MiddleCenter,
         palette::kAccent);
   label(p, "Title", at(0, 100, 500, 60), offer.title, 48.0f, TextAnchor::MiddleCenter,
-        palette::kAccent);
+        palette::kAccent)
+      .display = true;
   label(p, "Pitch", at(0, 5, 500, 110), offer.pitch, 20.0f);
   label(p, "Countdown", anchored({1.0f, 1.0f}, -16, -16, 150, 30), "", 16.0f,
         TextAnchor::MiddleRight);
-  const auto makeButton = [&](const std::string& name, const Box& box, const std::string& text,
-                              const Colour& colour, std::function<void()> onClick) {
-    ui::Image& face = image(p, name, box, res::kButton, colour);
-    ui::Text& t = label(face.gameObject(), "Text", {}, text, 22.0f, TextAnchor::MiddleCenter,
-                        colour == palette::kButton ? palette::kDarkText : palette::kText);
-    ui::RectTransform::of(t.gameObject())->stretch();
-    face.gameObject().addComponent<ui::Button>().onClick.add(std::move(onClick));
-    return &face.gameObject();
-  };
+  // Clicked without the controller, which the scene beneath the card need not have.
   engine::Scene* s = &scene;
-  makeButton("TryBtn", at(0, -110, 260, 56), "PLAY " + std::string(offer.title), palette::kButton,
-             [this, s] { tryTheMode(*s); });
-  makeButton("CloseBtn", anchored({1.0f, 1.0f}, -12, -12, 56, 56), "X", palette::kDanger,
-             [this, s] { close(*s); })
-      ->setActive(closeShown_);
+  GameObject& tryButton =
+      buttonFace(p, "TryBtn", at(0, -110, 260, 56), "PLAY " + std::string(offer.title))
+          .gameObject();
+  tryButton.addComponent<ui::Button>().onClick.add([this, s] { tryTheMode(*s); });
+  GameObject& closeButton = image(p, "CloseBtn", anchored({1.0f, 1.0f}, -12, -12, 56, 56),
+                                  content::paths::kCircle, palette::kDanger)
+                                .gameObject();
+  ui::Text& cross = label(closeButton, "Text", {}, "X", type::kButton);
+  cross.display = true;
+  ui::RectTransform::of(cross.gameObject())->stretch();
+  closeButton.addComponent<ui::Button>().onClick.add([this, s] { close(*s); });
+  closeButton.setActive(closeShown_);
 }
 
 }  // namespace startup

@@ -85,15 +85,20 @@ ui::Button& clickable(GameObject& object, Action action) {
   return b;
 }
 
-ui::Button& button(GameObject& parent, const std::string& name, const Box& box,
-                   const std::string& text, Action action, const Colour& colour) {
+ui::Image& buttonFace(GameObject& parent, const std::string& name, const Box& box,
+                      const std::string& text, const Colour& colour) {
   ui::Image& face = image(parent, name, box, res::kButton, colour);
   face.sliceBorder = engine::Vec4(float(res::kButtonBorderPx));
   const bool light = colour == palette::kButton;
   caption(face.gameObject(), text, std::min(type::kButton, box.size.y * 0.42f),
           light ? palette::kDarkText : palette::kText)
       .display = true;
-  return clickable(face.gameObject(), std::move(action));
+  return face;
+}
+
+ui::Button& button(GameObject& parent, const std::string& name, const Box& box,
+                   const std::string& text, Action action, const Colour& colour) {
+  return clickable(buttonFace(parent, name, box, text, colour).gameObject(), std::move(action));
 }
 
 void addIcon(ui::Button& button, const std::string& icon) {

@@ -65,6 +65,9 @@ engine::ui::Text& label(GameObject& parent, const std::string& name, const Box& 
                         const Colour& colour = palette::kText);
 // Makes the object a button; clicks play the click sound, then the action.
 engine::ui::Button& clickable(GameObject& object, Action action);
+// A rounded button's look, its caption in the child "Text", not yet clickable.
+engine::ui::Image& buttonFace(GameObject& parent, const std::string& name, const Box& box,
+                              const std::string& caption, const Colour& colour = palette::kButton);
 // A rounded button with its caption in the child "Text"; clicks play the click sound first.
 // Without an action the button waits for its listener (the challenge grid adds its own).
 engine::ui::Button& button(GameObject& parent, const std::string& name, const Box& box,
