@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,45 @@ TEST(SceneGraph, AWorldPoseReadFollowsEveryLaterChangeAboveIt) {
   check("itself moves");
   b.transform().setParent(nullptr, false);
   check("parent goes to the root");
+}
+
+// Backends skip a body whose stamp is as they last saw it: every change of the chain above it
+// must give a new one, also when the change above meets a chain whose kept values a change
+// between (not read since) has already dropped, and nothing else may.
+TEST(SceneGraph, TheWorldStampIsNewAfterEveryChangeAboveAndOnlyThen) {
+  HeadlessWorld w;
+  GameObject& a = w.scene.createObject("a");
+  GameObject& b = w.scene.createObject("b", &a);
+  GameObject& c = w.scene.createObject("c", &b);
+  GameObject& d = w.scene.createObject("d");
+  GameObject& sibling = w.scene.createObject("sibling", &a);
+  std::set<std::uint64_t> seen{c.transform().worldStamp()};
+  const auto changed = [&](const char* what) {
+    SCOPED_TRACE(what);
+    EXPECT_TRUE(seen.insert(c.transform().worldStamp()).second);
+  };
+  const auto unchanged = [&](const char* what) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(c.transform().worldStamp(), *seen.rbegin());
+  };
+  unchanged("read again");
+  sibling.transform().setLocalPosition({1, 0, 0});
+  d.transform().setLocalEulerAngles({0, 30, 0});
+  (void)c.transform().position();
+  unchanged("a sibling and another tree move, its pose is read");
+  a.transform().setLocalPosition({3, 1, -2});
+  changed("grandparent moves");
+  b.transform().setLocalScale({2, 2, 2});
+  a.transform().setLocalEulerAngles({0, 90, 0});
+  changed("parent scales, then grandparent turns, unread between");
+  c.transform().setLocalRotation(quatFromEuler({0, 0, 10}));
+  changed("itself turns");
+  b.transform().setParent(&d.transform(), false);
+  changed("parent moves to another");
+  d.transform().setLocalPosition({0, 1, 0});
+  changed("new grandparent moves");
+  c.transform().setParent(&sibling.transform(), true);
+  changed("itself moves to another parent");
 }
 
 TEST(SceneGraph, InactiveObjectsOrParentsGetNoTicksAndActivationIsReported) {

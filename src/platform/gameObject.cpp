@@ -9,6 +9,9 @@ namespace engine {
 
 // ---- Transform -------------------------------------------------------------
 
+Transform::Transform(GameObject& owner)
+    : owner_(owner), localStamp_(owner.scene().nextPoseStamp()) {}
+
 Transform* Transform::parent() const {
   return owner_.parent_ ? &owner_.parent_->transform_ : nullptr;
 }
@@ -39,31 +42,40 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
   }
   const bool isActive = owner_.activeInHierarchy();
   if (wasActive != isActive) owner_.propagateActivation(isActive);
-  ++poseVersion_;
 }
 
 void Transform::setLocalPosition(const Vec3& p) {
   localPosition_ = p;
-  ++poseVersion_;
-  invalidateWorld();
+  changed();
 }
 
 void Transform::setLocalRotation(const Quat& q) {
   localRotation_ = glm::normalize(q);
-  ++poseVersion_;
-  invalidateWorld();
+  changed();
 }
 
 void Transform::setLocalScale(const Vec3& s) {
   localScale_ = s;
-  ++poseVersion_;
+  changed();
+}
+
+void Transform::changed() {
+  localStamp_ = owner_.scene().nextPoseStamp();
   invalidateWorld();
 }
 
 void Transform::invalidateWorld() {
-  if (!worldKept_ && !rotationKept_) return;  // nothing below keeps one either
-  worldKept_ = rotationKept_ = false;
+  if (!worldKept_ && !rotationKept_ && !stampKept_) return;  // nothing below keeps one either
+  worldKept_ = rotationKept_ = stampKept_ = false;
   for (GameObject* child : owner_.childPtrs_) child->transform_.invalidateWorld();
+}
+
+// Stamps only grow, so the chain's newest change tells whether any part of it changed.
+std::uint64_t Transform::takeWorldStamp() const {
+  const Transform* p = parent();
+  worldStamp_ = p ? std::max(localStamp_, p->worldStamp()) : localStamp_;
+  stampKept_ = true;
+  return worldStamp_;
 }
 
 Mat4 Transform::localToWorld() const {
@@ -217,7 +229,7 @@ std::unique_ptr<GameObject> GameObject::releaseChild(GameObject* child) {
   children_.erase(it);
   std::erase(childPtrs_, child);
   owned->parent_ = nullptr;
-  owned->transform_.invalidateWorld();  // its world pose follows whoever adopts it
+  owned->transform_.changed();  // its world pose follows whoever adopts it
   scene_.structureChanged();
   return owned;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Scene graph: objects with a transform, components and children.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,7 +17,7 @@ class GameObject;
 // Pose of an object relative to its parent. World values are derived through the parent chain.
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : owner_(owner) {}
+  explicit Transform(GameObject& owner);
 
   GameObject& gameObject() const { return owner_; }
   Transform* parent() const;
@@ -55,23 +56,29 @@ class Transform {
   Vec3 inverseTransformPoint(const Vec3& world) const;
   Vec3 transformDirection(const Vec3& local) const { return rotation() * local; }
 
-  // Bumped on every change of this transform's own local pose; lets backends notice edits.
-  unsigned poseVersion() const { return poseVersion_; }
+  // Changes whenever the world pose may have: a change of this transform's or an ancestor's
+  // local pose or parent gives a value never seen before in the scene. Lets backends skip
+  // unchanged objects without walking their chains.
+  std::uint64_t worldStamp() const { return stampKept_ ? worldStamp_ : takeWorldStamp(); }
 
  private:
   friend class GameObject;
   // Forgets the world pose kept here and below, after a change of pose or parent.
   void invalidateWorld();
+  // A local change: a new stamp here and the kept world values forgotten below.
+  void changed();
+  std::uint64_t takeWorldStamp() const;
 
   GameObject& owner_;
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1.0f};
-  unsigned poseVersion_ = 0;
-  // The world pose as last computed; a kept one implies a kept one on the parent.
+  std::uint64_t localStamp_ = 0;  // of the last local change
+  // The world pose and stamp as last computed; a kept one implies a kept one on the parent.
   mutable Mat4 world_{1.0f};
   mutable Quat worldRotation_{1, 0, 0, 0};
-  mutable bool worldKept_ = false, rotationKept_ = false;
+  mutable std::uint64_t worldStamp_ = 0;
+  mutable bool worldKept_ = false, rotationKept_ = false, stampKept_ = false;
 };
 
 class GameObject {

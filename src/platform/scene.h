@@ -84,6 +84,9 @@ class Scene {
   void requestFullRate() { fullRate_ = true; }
   bool fullRateRequested() const { return fullRate_; }
 
+  // Ever growing, for Transform::worldStamp(): one scene's objects are changed by one thread.
+  std::uint64_t nextPoseStamp() { return ++poseStamps_; }
+
   // What a game keeps for this world apart from its objects: one T per scene, made on first
   // use, kept across scene changes and destroyed with the scene, so two worlds share nothing.
   template <class T>
@@ -104,6 +107,7 @@ class Scene {
   void changeScene();
 
   Services services_;
+  std::uint64_t poseStamps_ = 0;
   mutable std::vector<std::pair<const void*, std::shared_ptr<void>>> worldStates_;
   GameTime time_;
   Scheduler scheduler_{time_};

@@ -163,7 +163,7 @@ void PhysicsWorld::Impl::insertBody(BodyState& s) {
   world.addRigidBody(s.body.get(), int(1u << (unsigned(s.layer) & 31u)), int(maskOf(s.layer)));
   s.world = this;
   if (s.rigidbody) bindDrivenBody(*s.rigidbody, &s);
-  s.poseSignature = poseSignature(object);
+  s.poseStamp = object.transform().worldStamp();
   s.written = s.stepStart = s.target = pose;
   s.stepVelocity.setZero();
 }
@@ -224,7 +224,7 @@ void PhysicsWorld::Impl::refresh(Collider& c) {
 void PhysicsWorld::Impl::syncFromTransform(BodyState& s, bool jump) {
   const GameObject& object = s.collider->gameObject();
   const btTransform pose = worldPoseOf(object);
-  s.poseSignature = poseSignature(object);
+  s.poseStamp = object.transform().worldStamp();
   s.target = s.written = pose;
   s.jumped = true;
   // Queries see the new pose at once; a kinematic body still moves there over the next step.

@@ -152,17 +152,6 @@ btTransform worldPoseOf(const GameObject& object) {
   return btTransform(toBt(t.rotation()), toBt(t.position()));
 }
 
-std::uint64_t poseSignature(const GameObject& object) {
-  // FNV-1a over the chain's identities and pose versions; only compared for equality.
-  std::uint64_t h = 14695981039346656037ull;
-  const auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
-  for (const GameObject* o = &object; o; o = o->parent()) {
-    mix(reinterpret_cast<std::uintptr_t>(o));
-    mix(o->transform().poseVersion());
-  }
-  return h;
-}
-
 namespace {
 
 // A sphere that cannot move along the normal of the static box face it lies over keeps the same
@@ -389,10 +378,10 @@ BodyState* PhysicsWorld::Impl::live(std::uint64_t serial) const {
 void PhysicsWorld::Impl::pushGameChanges() {
   for (BodyState* s : bodies) {
     const GameObject& object = s->collider->gameObject();
-    // A rescale changes the signature too, so the scale is only compared after a change.
+    // A rescale changes the stamp too, so the scale is only compared after a change.
     if (object.layer() != s->layer) {
       refresh(*s->collider);
-    } else if (poseSignature(object) != s->poseSignature) {
+    } else if (object.transform().worldStamp() != s->poseStamp) {
       if (object.transform().lossyScale() != s->builtScale) {
         refresh(*s->collider);
       } else {
@@ -465,7 +454,7 @@ void PhysicsWorld::Impl::pullPoses() {
     GameObject& object = s->collider->gameObject();
     writeWorldPose(object, pose);
     s->written = pose;
-    s->poseSignature = poseSignature(object);
+    s->poseStamp = object.transform().worldStamp();
   }
 }
 

@@ -21,9 +21,8 @@ inline btQuaternion toBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline Quat toQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 
-// World pose of an object's transform, and a value that changes whenever it may have.
+// World pose of an object's transform.
 btTransform worldPoseOf(const GameObject& object);
-std::uint64_t poseSignature(const GameObject& object);
 
 // Contacts are reported while bodies are this far apart: the most two bodies close in on each
 // other within one substep below the substep cap, so no contact is found only once they overlap.
@@ -45,7 +44,7 @@ struct BodyState {
   std::unique_ptr<btRigidBody> body;
   Vec3 builtScale{1.0f};
   int layer = 0;
-  std::uint64_t poseSignature = 0;  // of the transform chain when last synced
+  std::uint64_t poseStamp = 0;      // the transform's world stamp when last synced
   btTransform written;              // pose last written to the transform
   btTransform stepStart, target;    // kinematic motion over the next step
   btVector3 stepVelocity{0, 0, 0};  // kinematic velocity over the current step
