@@ -293,12 +293,32 @@ void CarromDynamicsWorld::prepareContacts(btPersistentManifold& m,
   if (wb > 0) shifts_.push_back({b, toward * wb});
 }
 
+btScalar CarromDynamicsWorld::DampingFactor::of(btScalar damping, btScalar h) {
+  if (damping != damping_ || h != h_) {
+    damping_ = damping;
+    h_ = h;
+    factor_ = std::pow(btScalar(1) - damping, h);
+  }
+  return factor_;
+}
+
+// Bullet's damping, with its power worked out once per substep length, and where the body will
+// be for its bounds: a sphere's do not depend on how it turns, so only its centre is moved on.
 void CarromDynamicsWorld::predictUnconstraintMotion(btScalar h) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
     if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
-    body->applyDamping(h);
-    body->predictIntegratedTransform(h, body->getInterpolationWorldTransform());
+    body->setLinearVelocity(body->getLinearVelocity() *
+                            linearDamping_.of(body->getLinearDamping(), h));
+    body->setAngularVelocity(body->getAngularVelocity() *
+                             angularDamping_.of(body->getAngularDamping(), h));
+    btTransform& predicted = body->getInterpolationWorldTransform();
+    if (body->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+      predicted = body->getWorldTransform();
+      predicted.setOrigin(predicted.getOrigin() + body->getLinearVelocity() * h);
+    } else {
+      body->predictIntegratedTransform(h, predicted);
+    }
   }
 }
 

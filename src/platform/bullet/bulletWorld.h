@@ -109,6 +109,15 @@ class CarromDynamicsWorld : public btDiscreteDynamicsWorld {
     btRigidBody* body;
     btVector3 by;
   };
+  // (1 - damping)^h of the last damping and substep length asked for.
+  class DampingFactor {
+   public:
+    btScalar of(btScalar damping, btScalar h);
+
+   private:
+    btScalar damping_ = -1, h_ = -1, factor_ = 1;
+  };
+  DampingFactor linearDamping_, angularDamping_;
   void prepareContacts(btPersistentManifold& m, const btContactSolverInfo& info);
   std::vector<std::pair<btManifoldPoint*, btScalar>> savedRestitution_;
   std::vector<std::pair<btPersistentManifold*, int>> hidden_;
