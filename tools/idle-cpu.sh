@@ -1,11 +1,13 @@
 #!/bin/sh
-# CPU seconds per second of real time the game spends on a screen it idles on, offscreen or in
-# a window of its own Xvfb, read from /proc after a warm-up, and the frames it drew per second
-# meanwhile (from --timings). The screen is the main menu after its intro, or the one a script
-# reaches: the script prints a `state` line there and ends in `live`, and the warm-up starts
-# once that line is out (see tools/idle-pause.txt). Several programs given are run side by side,
-# so a loaded machine weighs on each alike.
-# usage: tools/idle-cpu.sh offscreen|xvfb WARM_SECONDS MEASURE_SECONDS [--script FILE]
+# CPU seconds per second of real time the game spends on a screen it idles on, offscreen,
+# headless or in a window of its own Xvfb, read from /proc after a warm-up, and the frames it drew per second
+# meanwhile (from --timings), then its peak resident memory so far and what it holds at the
+# end (anonymous: heap, driver buffers; file: mapped libraries, the driver's code). The screen
+# is the main menu after its intro, or the one a script reaches: the script prints a `state`
+# line there and ends in `live`, and the warm-up starts once that line is out (see
+# tools/idle-pause.txt). Several programs given are run side by side, so a loaded machine
+# weighs on each alike.
+# usage: tools/idle-cpu.sh offscreen|xvfb|headless WARM_SECONDS MEASURE_SECONDS [--script FILE]
 #          build/carrom [other/carrom...]
 set -u
 mode=$1 warm=$2 measure=$3
@@ -20,6 +22,11 @@ trap 'rm -rf "$work"' EXIT
 ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 stat_lines() { grep -c 'frames drawn in' "$1"; }
+memory() {  # game pid
+  awk '/^(VmHWM|RssAnon|RssFile):/ { kb[$1] = $2 }
+    END { printf "peak %.0f MB, now %.0f anonymous + %.0f file", kb["VmHWM:"] / 1024,
+          kb["RssAnon:"] / 1024, kb["RssFile:"] / 1024 }' "/proc/$1/status"
+}
 # Waits up to two minutes for the script's state line; false if the game ended first.
 reached() {  # game pid, output file
   for _ in $(seq 240); do
@@ -39,7 +46,7 @@ run_one() {  # program index
     sleep 1
     DISPLAY=$display SDL_AUDIODRIVER=dummy "$1" $flags >"$out" 2>&1 &
   else
-    SDL_AUDIODRIVER=dummy "$1" --offscreen $flags >"$out" 2>&1 &
+    SDL_AUDIODRIVER=dummy "$1" --$mode $flags >"$out" 2>&1 &
   fi
   game=$!
   if [ -n "$script" ] && ! reached $game "$out"; then
@@ -49,12 +56,13 @@ run_one() {  # program index
     sleep "$warm"
     before=$(cpu_ticks $game) seen=$(stat_lines "$out")
     sleep "$measure"
-    after=$(cpu_ticks $game)
+    after=$(cpu_ticks $game) held=$(memory $game)
     # The --timings periods (5 s each) that ended within the measurement.
     frames=$(grep 'frames drawn in' "$out" | sed -n "$((seen + 1)),\$p" |
       awk '{ n += $1; t += $5 } END { if (t > 0) printf "%.1f", n / t; else print "-" }')
     awk -v b="$before" -v a="$after" -v t="$ticks" -v s="$measure" -v p="$1" -v m="$mode" \
-      -v f="$frames" 'BEGIN { printf "%-9s %-40s %.3f CPU s/s  %s frames/s\n", m, p, (a - b) / t / s, f }'
+      -v f="$frames" -v h="$held" \
+      'BEGIN { printf "%-9s %-40s %.3f CPU s/s  %s frames/s  %s\n", m, p, (a - b) / t / s, f, h }'
   fi
   kill $game 2>/dev/null
   wait $game 2>/dev/null

@@ -11,6 +11,7 @@
 #include "platform/frameStats.h"
 #include "platform/gl/screenshot.h"
 #include "platform/headless/headlessBackend.h"
+#include "platform/heapTuning.h"
 #include "platform/inputRecording.h"
 #include "platform/scene.h"
 #include "platform/sdl/sdlPlatform.h"
@@ -232,6 +233,7 @@ int playWindowed(const RunConfig& config, SessionFiles& files, const SceneSetup&
 }  // namespace
 
 int runSession(const RunConfig& requested, const SceneSetup& setup) {
+  returnLargeFreedBlocks();
   RunConfig config = requested;
   SessionFiles files;
   if (int code = openFiles(config, files); code != kExitOk) return code;

@@ -181,7 +181,15 @@ struct PhysicsWorld::Impl {
   void finishStep();
   void dispatchEvents();
 
-  btDefaultCollisionConfiguration configuration;
+  // Pools sized for a board's few hundred pairs (4,096 each by default, 4 MB a world); beyond
+  // them Bullet takes from the heap.
+  static btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+  }
+  btDefaultCollisionConfiguration configuration{poolSizes()};
   CarromDispatcher dispatcher{&configuration};
   // The analytic sphere-box contact, which the default configuration leaves to GJK.
   btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
