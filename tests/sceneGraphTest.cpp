@@ -242,6 +242,40 @@ TEST(SceneGraph, FrameTicksRunInExecutionOrderWithFixedStepsFirst) {
   EXPECT_EQ(count(log, "ctl:fixed"), 1);
 }
 
+// The frame calls no tick a type leaves as the empty default; the others keep their order,
+// also around a component added or switched back on once the frame knows which are empty.
+TEST(SceneGraph, EmptyDefaultTicksAreLeftOutAndTheOthersKeepTheirOrder) {
+  std::vector<std::string> log;
+  struct StepsOnly : Behaviour<StepsOnly> {
+    std::vector<std::string>* log = nullptr;
+    void fixedUpdate() override { log->push_back("steps:fixed"); }
+  };
+  struct FramesOnly : Behaviour<FramesOnly> {
+    std::vector<std::string>* log = nullptr;
+    void update() override { log->push_back("frames:update"); }
+  };
+  struct Neither : Behaviour<Neither> {};
+  HeadlessWorld w;
+  w.scene.createObject("steps").addComponent<StepsOnly>().log = &log;
+  w.scene.createObject("neither").addComponent<Neither>();
+  FramesOnly& frames = w.scene.createObject("frames").addComponent<FramesOnly>();
+  frames.log = &log;
+  w.frames(3, 0.02);
+  log.clear();
+  w.frame(0.02);
+  EXPECT_EQ(log, (std::vector<std::string>{"steps:fixed", "frames:update"}));
+
+  w.scene.createObject("probe").addComponent<Probe>(&log, "p");
+  frames.setEnabled(false);
+  log.clear();
+  w.frame(0.02);
+  EXPECT_EQ(log, (std::vector<std::string>{"p:start", "steps:fixed", "p:fixed", "p:update"}));
+  frames.setEnabled(true);
+  log.clear();
+  w.frame(0.02);
+  EXPECT_EQ(log, (std::vector<std::string>{"steps:fixed", "p:fixed", "frames:update", "p:update"}));
+}
+
 TEST(SceneGraph, CloneCopiesTheTreeWithItsComponents) {
   std::vector<std::string> log;  // outlives the scene, which logs its teardown
   HeadlessWorld w;

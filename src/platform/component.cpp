@@ -40,6 +40,16 @@ Component::Component(const Component& other) : enabled_(other.enabled_) {}
 
 Component::~Component() = default;
 
+void Component::fixedUpdate() {
+  noFixedUpdate_ = true;
+  if (object_) scene().tickListsChanged();
+}
+
+void Component::update() {
+  noUpdate_ = true;
+  if (object_) scene().tickListsChanged();
+}
+
 Transform& Component::transform() const { return object_->transform(); }
 Scene& Component::scene() const { return object_->scene(); }
 

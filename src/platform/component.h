@@ -51,8 +51,9 @@ class Component {
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void start() {}
-  virtual void fixedUpdate() {}
-  virtual void update() {}
+  // The empty defaults tell the scene, which then stops calling them.
+  virtual void fixedUpdate();
+  virtual void update();
   virtual void onTriggerEnter(Collider& /*other*/) {}
   virtual void onTriggerExit(Collider& /*other*/) {}
   virtual void onCollisionEnter(const Collision& /*collision*/) {}
@@ -85,7 +86,8 @@ class Component {
   bool enabled_ = true;
   bool started_ = false;
   bool awoken_ = false;
-  bool wasActive_ = false;  // last state reported through onEnable/onDisable
+  bool wasActive_ = false;                         // last state reported through onEnable/onDisable
+  bool noFixedUpdate_ = false, noUpdate_ = false;  // the type keeps the empty default
   std::map<std::string, std::function<void()>> calls_;
 };
 

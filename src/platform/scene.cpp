@@ -108,9 +108,23 @@ const std::vector<Component*>& Scene::activeComponents() {
 
 // A copy for the frame to walk: the game may switch objects on or off while it runs.
 void Scene::takeActive() {
-  if (takenVersion_ == structureVersion_) return;
-  active_ = activeComponents();
-  takenVersion_ = structureVersion_;
+  if (takenVersion_ != structureVersion_) {
+    active_ = activeComponents();
+    takenVersion_ = structureVersion_;
+    ticksListed_ = allStarted_ = false;
+  }
+  if (!ticksListed_) listTicks();
+}
+
+// Leaving out a component whose tick is the empty default changes nothing but the calls.
+void Scene::listTicks() {
+  fixedTicks_.clear();
+  ticks_.clear();
+  for (Component* c : active_) {
+    if (!c->noFixedUpdate_) fixedTicks_.push_back(c);
+    if (!c->noUpdate_) ticks_.push_back(c);
+  }
+  ticksListed_ = true;
 }
 
 // Until something changes, everything taken is still active; only then ask each.
@@ -119,17 +133,25 @@ bool Scene::stillActive(const Component& c) const {
 }
 
 void Scene::startPending() {
+  if (allStarted_) return;
+  bool all = true;
   for (size_t i = 0; i < active_.size(); ++i) {
     Component* c = active_[i];
-    if (c->started_ || !stillActive(*c)) continue;
+    if (c->started_) continue;
+    if (!stillActive(*c)) {
+      all = false;
+      continue;
+    }
     c->started_ = true;
     c->start();
   }
+  // A start that changed the tree lists again before anything is known to have started.
+  allStarted_ = all && takenVersion_ == structureVersion_;
 }
 
 void Scene::runFixedStep() {
   time_.beginFixedStep();
-  for (Component* c : active_)
+  for (Component* c : fixedTicks_)
     if (stillActive(*c)) c->fixedUpdate();
   physics_.step(float(GameTime::kFixedStep));
   time_.endFixedStep();
@@ -146,7 +168,7 @@ void Scene::runFrame(const InputFrame& frame) {
     runFixedStep();
     takeActive();  // events may have switched objects on or off
   }
-  for (Component* c : active_)
+  for (Component* c : ticks_)
     if (c->started_ && stillActive(*c)) c->update();
 
   scheduler_.runDueCalls();

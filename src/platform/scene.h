@@ -99,6 +99,9 @@ class Scene {
   }
 
  private:
+  friend class Component;
+  void tickListsChanged() { ticksListed_ = false; }
+  void listTicks();
   void takeActive();
   bool stillActive(const Component& c) const;
   void startPending();
@@ -125,6 +128,9 @@ class Scene {
   bool fullRate_ = false;
   std::vector<Component*> listed_;  // activeComponents() as of listedVersion_
   std::vector<Component*> active_;  // the list the frame walks, taken at takenVersion_
+  // Of active_, those whose fixedUpdate or update is more than the empty default.
+  std::vector<Component*> fixedTicks_, ticks_;
+  bool ticksListed_ = false, allStarted_ = false;
 };
 
 // Finding objects by path, from the scene's root or below an object. An authored path is
