@@ -788,6 +788,25 @@ TEST(PhysicsBodies, RestingBodySleepsAndSettingAVelocityWakesIt) {
   EXPECT_GT(ball.transform().position().x, 0.01f);
 }
 
+// A coin held to its plane sleeps as soon as it stands still, not after a wait, and writing it
+// the zero it already has leaves it asleep; a body under gravity waits, or it would hang in the
+// air at the top of a bounce.
+TEST(PhysicsBodies, AStillCoinSleepsAtOnceAndAZeroVelocityLeavesItAsleep) {
+  PhysicsScene w;
+  w.box("floor", {0, -3, 0}, {5, 0.5f, 5});
+  GameObject& coin = w.ball("coin", {0, 0, 0}, {0, 0, 0});
+  GameObject& ball = w.ball("ball", {0, -2.0f, 0}, {0, 0, 0}, 0.5f, false);
+  w.steps(3);
+  EXPECT_TRUE(bodyOf(coin).isSleeping());
+  EXPECT_FALSE(bodyOf(ball).isSleeping());
+  bodyOf(coin).setVelocity({0, 0, 0});
+  EXPECT_TRUE(bodyOf(coin).isSleeping());
+  bodyOf(coin).setVelocity({1, 0, 0});
+  EXPECT_FALSE(bodyOf(coin).isSleeping());
+  w.steps(1);
+  EXPECT_GT(coin.transform().position().x, 0.01f);
+}
+
 TEST(PhysicsLayers, LayerMatrixFiltersContactsButNotQueries) {
   PhysicsScene w;
   w.physics().setLayersCollide(1, 2, false);

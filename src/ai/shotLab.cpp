@@ -41,7 +41,6 @@ constexpr const char* kUnseen[] = {"Canvas",
 struct Glider {
   Vec3 at, velocity;
   float radius = 0.0f;
-  bool free = false;  // off the pieces' plane: dropping into a pocket or lifted out of one
   float reach = 0.0f;
 };
 
@@ -52,16 +51,27 @@ float glideOf(const Vec3& velocity, float powder) {
 
 float flatDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 
+// A body off the pieces' plane is dropping into a pocket or climbing out of one: it has not
+// settled, however slowly it creeps over the pocket's edge.
+bool anyOffThePlane(const G& g) {
+  if ((g.thisRigidbody->constraints() & engine::kFreezePositionY) == 0u) return true;
+  for (size_t i = 0; i < g.ballsArray.size(); ++i)
+    if (g.ballsArray[i]->activeSelf() &&
+        (g.ballsRigidbodyArray[i]->constraints() & engine::kFreezePositionY) == 0u)
+      return true;
+  return false;
+}
+
 // Nothing can meet anything any more: every gliding body, whichever way it turns, stays clear
 // of the rails, the pockets and every other body with the room that one may still glide.
 bool nothingCanMeet(const G& g) {
   if (g.thisRigidbody->isKinematic() || (g.checkFixedUpdateBallTouch && !g.firstBallTouched))
     return false;  // the strike's own steps are still to come
+  if (anyOffThePlane(g)) return false;
   const float powder = gameState(g.scene()).powderAmountVal;
   std::vector<Glider> gliders;
   const auto add = [&](const engine::Rigidbody& body, float radius) {
-    gliders.push_back({body.transform().position(), body.velocity(), radius,
-                       (body.constraints() & engine::kFreezePositionY) == 0u});
+    gliders.push_back({body.transform().position(), body.velocity(), radius});
   };
   add(*g.thisRigidbody, sizes::kStrikerRadius);
   for (size_t i = 0; i < g.ballsArray.size(); ++i)
@@ -71,7 +81,7 @@ bool nothingCanMeet(const G& g) {
     a.reach = glideOf(a.velocity, powder);
     if (a.reach == 0.0f) continue;
     const float room = a.reach + a.radius + kQuietMargin;
-    if (a.free || std::abs(a.at.x) + room > sizes::kBoardHalfSize ||
+    if (std::abs(a.at.x) + room > sizes::kBoardHalfSize ||
         std::abs(a.at.z) + room > sizes::kBoardHalfSize)
       return false;
     for (int h = 0; h < G::TOTAL_HOLES_COUNT; ++h)
@@ -190,7 +200,7 @@ void ShotLab::begin(const Board& board, const Shot& shot) {
 bool ShotLab::finished() {
   if (rollToRest_) return fastestSpeed(*game_) == 0.0f;
   outcome_.glided = nothingCanMeet(*game_);
-  return outcome_.glided || fastestSpeed(*game_) < kSettledSpeed;
+  return outcome_.glided || (fastestSpeed(*game_) < kSettledSpeed && !anyOffThePlane(*game_));
 }
 
 bool ShotLab::advance(int steps) {

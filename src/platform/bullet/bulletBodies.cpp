@@ -386,7 +386,8 @@ void Rigidbody::setVelocity(const Vec3& v) {
   velocity_ = v;
   if (BodyState* s = state()) {
     s->body->setLinearVelocity(toBt(v) * s->body->getLinearFactor());
-    s->body->activate(true);
+    // A sleeping body stands still: the rest rule's zero leaves it asleep.
+    if (v != Vec3(0.0f) || s->body->isActive()) s->body->activate(true);
   }
 }
 

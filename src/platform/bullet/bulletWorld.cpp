@@ -327,6 +327,21 @@ void CarromDynamicsWorld::integrateTransforms(btScalar h) {
   for (const Shift& s : shifts_) s.body->translate(s.by * s.body->getLinearFactor());
 }
 
+void CarromDynamicsWorld::updateActivationState(btScalar h) {
+  btDiscreteDynamicsWorld::updateActivationState(h);
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->getActivationState() != ACTIVE_TAG || body->isStaticOrKinematicObject() ||
+        body->getLinearFactor().y() != 0)
+      continue;
+    const btScalar linear = body->getLinearSleepingThreshold();
+    const btScalar angular = body->getAngularSleepingThreshold();
+    if (body->getLinearVelocity().length2() < linear * linear &&
+        body->getAngularVelocity().length2() < angular * angular)
+      body->setActivationState(WANTS_DEACTIVATION);
+  }
+}
+
 bool CarromDispatcher::needsResponse(const btCollisionObject* a, const btCollisionObject* b) {
   return btCollisionDispatcher::needsResponse(a, b) && a->checkCollideWith(b) &&
          b->checkCollideWith(a) && !partsOfOneBody(a, b);

@@ -103,6 +103,9 @@ class CarromDynamicsWorld : public btDiscreteDynamicsWorld {
   void predictUnconstraintMotion(btScalar h) override;
   void solveConstraints(btContactSolverInfo& info) override;
   void integrateTransforms(btScalar h) override;
+  // A body held to the board's plane sleeps as soon as it is still, not after Bullet's wait;
+  // its island sleeps only once every body in it is still.
+  void updateActivationState(btScalar h) override;
 
  private:
   struct Shift {
