@@ -1,6 +1,7 @@
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -402,6 +403,63 @@ TEST_F(MixerAudio, AClipIsReadiedASliceAtATimeAndThenPlaysWhole) {
   OutputFormat device;
   Mix_QuerySpec(&device.frequency, &device.format, &device.channels);
   EXPECT_EQ(size_t(Mix_GetChunk(0)->alen), convertClip(sweep, device).size());
+}
+
+// Read in buffers of the mixer's size, a streamed clip is the clip converted whole; one that
+// loops goes on with its start, one that does not with silence.
+TEST(ClipStreaming, GivesTheClipConvertedThenItsStartAgainOrSilence) {
+  const OutputFormat stereo44{44100, AUDIO_S16SYS, 2};
+  for (const auto& [rate, channels] : {std::pair{22050, 1}, std::pair{48000, 2}}) {
+    AudioClip clip = tone("Musics/sweep", rate, channels, size_t(rate) / 2);
+    for (size_t i = 0; i < clip.samples.size(); ++i)
+      clip.samples[i] = int16_t(8000.0 * std::sin(double(i) * double(i) * 1e-6));
+    const std::vector<uint8_t> whole = convertClip(clip, stereo44);
+    for (bool loop : {false, true}) {
+      ClipStream stream(clip, stereo44, loop);
+      std::vector<uint8_t> read(3 * whole.size());
+      constexpr size_t kBuffer = 4096;
+      for (size_t at = 0; at < read.size(); at += kBuffer)
+        stream.read(read.data() + at, std::min(kBuffer, read.size() - at));
+      SCOPED_TRACE(testing::Message() << rate << " Hz, " << channels << " channels, loop " << loop);
+      // Up to the end less the resampler's reach, which sees the clip's start (or silence).
+      const size_t reach = 256;
+      const auto* expected = reinterpret_cast<const int16_t*>(whole.data());
+      const auto* got = reinterpret_cast<const int16_t*>(read.data());
+      int worst = 0;
+      for (size_t i = 0; i < (whole.size() - reach) / 2; ++i)
+        worst = std::max(worst, std::abs(expected[i] - got[i]));
+      EXPECT_LE(worst, 1) << "rounding at most";
+      // Its third turn (the resampler rounds each turn's length, so not sample for sample).
+      auto energy = [&read](size_t from, size_t bytes) {
+        const auto* pcm = reinterpret_cast<const int16_t*>(read.data() + from);
+        double sum = 0.0;
+        for (size_t i = 0; i < bytes / 2; ++i) sum += double(pcm[i]) * pcm[i];
+        return sum;
+      };
+      const size_t turn = whole.size() - 2 * reach;
+      const double first = energy(reach, turn), third = energy(2 * whole.size() + reach, turn);
+      if (loop)
+        EXPECT_NEAR(third / first, 1.0, 0.02);
+      else
+        EXPECT_EQ(third, 0.0);
+    }
+  }
+}
+
+// The music is longer than a streamed clip's bound: it plays from a short silent chunk whose
+// channel an effect fills, with the voice's volume and stop as for any clip.
+TEST_F(MixerAudio, ALongClipPlaysWithoutAConvertedCopy) {
+  const AudioClip music =
+      tone("Musics/208", 22050, 1, size_t(22050 * (SdlMixerAudio::kStreamedSeconds + 1)));
+  EXPECT_TRUE(audio_->prepare(music, 0.0)) << "nothing to convert ahead";
+  const int voice = audio_->play({&music, "music", 0.5f, true});
+  ASSERT_TRUE(audio_->isPlaying(voice));
+  EXPECT_LT(size_t(Mix_GetChunk(0)->alen), 64u * 1024) << "against 1.9 MB converted";
+  EXPECT_EQ(Mix_Volume(0, -1), 64);
+  audio_->stop(voice);
+  EXPECT_FALSE(audio_->isPlaying(voice));
+  const int once = audio_->play({&music, "music", 1.0f, false});
+  EXPECT_TRUE(audio_->isPlaying(once)) << "a channel freed by stop plays the next";
 }
 
 TEST(SdlSession, OffscreenRecordingReplaysHeadlessToTheSameFile) {

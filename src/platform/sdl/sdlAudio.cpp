@@ -74,6 +74,36 @@ std::vector<uint8_t> convertClip(const AudioClip& clip, const OutputFormat& to) 
   return conversion.take();
 }
 
+ClipStream::ClipStream(const AudioClip& clip, const OutputFormat& to, bool loop)
+    : clip_(clip), channels_(size_t(std::max(1, clip.channels))), loop_(loop) {
+  frames_ = clip.samples.size() / channels_;
+  if (frames_ == 0 || clip.sampleRate <= 0) return;
+  stream_ = SDL_NewAudioStream(AUDIO_S16SYS, Uint8(clip.channels), clip.sampleRate, to.format,
+                               Uint8(to.channels), to.frequency);
+  if (!loop_) silence_.assign(kSliceFrames * channels_, 0);
+}
+
+ClipStream::~ClipStream() {
+  if (stream_) SDL_FreeAudioStream(stream_);
+}
+
+// On the audio thread, a slice of the clip at a time.
+void ClipStream::read(uint8_t* out, size_t bytes) {
+  while (stream_ && size_t(SDL_AudioStreamAvailable(stream_)) < bytes) {
+    if (at_ == frames_ && loop_) at_ = 0;
+    const size_t n = std::min(kSliceFrames, frames_ - at_);
+    const int16_t* from = n > 0 ? clip_.samples.data() + at_ * channels_ : silence_.data();
+    const size_t put = (n > 0 ? n : kSliceFrames) * channels_ * sizeof(int16_t);
+    at_ += n;
+    if (SDL_AudioStreamPut(stream_, from, int(put)) != 0) {
+      SDL_FreeAudioStream(stream_);
+      stream_ = nullptr;
+    }
+  }
+  const int got = stream_ ? std::max(SDL_AudioStreamGet(stream_, out, int(bytes)), 0) : 0;
+  std::memset(out + got, 0, bytes - size_t(got));
+}
+
 std::unique_ptr<SdlMixerAudio> SdlMixerAudio::open(std::string& error, int voices) {
   std::unique_ptr<SdlMixerAudio> a(new SdlMixerAudio());
   {
@@ -88,6 +118,12 @@ std::unique_ptr<SdlMixerAudio> SdlMixerAudio::open(std::string& error, int voice
   // The device may have granted another format than the one asked for.
   Mix_QuerySpec(&a->format_.frequency, &a->format_.format, &a->format_.channels);
   a->channelVoice_.assign(size_t(Mix_AllocateChannels(voices)), -1);
+  a->streams_.resize(a->channelVoice_.size());
+  constexpr size_t kSilenceFrames = 4096;
+  a->silencePcm_.assign(kSilenceFrames * size_t(SDL_AUDIO_BITSIZE(a->format_.format) / 8) *
+                            size_t(std::max(1, a->format_.channels)),
+                        0);
+  a->silence_ = Mix_QuickLoad_RAW(a->silencePcm_.data(), Uint32(a->silencePcm_.size()));
   if (a->format_.format == AUDIO_S16SYS) {
     a->limiter_ = std::make_unique<PeakLimiter>(float(MIX_MAX_VOLUME) / kHeadroomVolume, kCeiling,
                                                 kReleaseSeconds, a->format_.frequency);
@@ -110,6 +146,7 @@ SdlMixerAudio::~SdlMixerAudio() {
     Mix_HaltChannel(-1);
     Mix_SetPostMix(nullptr, nullptr);
     for (auto& [clip, c] : chunks_) Mix_FreeChunk(c.chunk);
+    Mix_FreeChunk(silence_);
     Mix_CloseAudio();
   }
   if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -146,7 +183,23 @@ Mix_Chunk* SdlMixerAudio::chunkFor(const AudioClip& clip) {
 }
 
 bool SdlMixerAudio::prepare(const AudioClip& clip, double seconds) {
-  return convert(entryFor(clip), seconds);
+  return clip.length() > kStreamedSeconds || convert(entryFor(clip), seconds);
+}
+
+int SdlMixerAudio::playStreamed(const Play& p) {
+  if (!silence_) return -1;
+  const int ticks = p.loop ? -1 : int(std::ceil(p.clip->length() * 1000.0f));
+  const int channel = Mix_PlayChannelTimed(-1, silence_, -1, ticks);
+  if (channel < 0 || channel >= int(streams_.size())) return channel;
+  // A free channel has no effect left from an earlier play, so its old stream is unused.
+  auto& stream = streams_[size_t(channel)];
+  stream = std::make_unique<ClipStream>(*p.clip, format_, p.loop);
+  Mix_RegisterEffect(channel, &fillFromStream, nullptr, stream.get());
+  return channel;
+}
+
+void SdlMixerAudio::fillFromStream(int /*channel*/, void* pcm, int bytes, void* stream) {
+  static_cast<ClipStream*>(stream)->read(static_cast<uint8_t*>(pcm), size_t(bytes));
 }
 
 int SdlMixerAudio::channelOf(int voice) const {
@@ -156,8 +209,12 @@ int SdlMixerAudio::channelOf(int voice) const {
 
 int SdlMixerAudio::play(const Play& p) {
   const int voice = nextVoice_++;
-  Mix_Chunk* chunk = p.clip ? chunkFor(*p.clip) : nullptr;
-  const int channel = chunk ? Mix_PlayChannel(-1, chunk, p.loop ? -1 : 0) : -1;
+  int channel = -1;
+  if (p.clip && p.clip->length() > kStreamedSeconds) {
+    channel = playStreamed(p);
+  } else if (Mix_Chunk* chunk = p.clip ? chunkFor(*p.clip) : nullptr) {
+    channel = Mix_PlayChannel(-1, chunk, p.loop ? -1 : 0);
+  }
   if (channel < 0 || channel >= int(channelVoice_.size())) return voice;
   channelVoice_[size_t(channel)] = voice;
   setVolume(voice, p.volume);
@@ -169,6 +226,7 @@ void SdlMixerAudio::stop(int voice) {
   if (channel < 0) return;
   Mix_HaltChannel(channel);
   channelVoice_[size_t(channel)] = -1;
+  streams_[size_t(channel)].reset();
 }
 
 // A channel that finished and was reused reports its new voice, never the old one.

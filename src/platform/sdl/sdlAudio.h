@@ -45,9 +45,33 @@ class ClipConversion {
 // All at once.
 std::vector<uint8_t> convertClip(const AudioClip& clip, const OutputFormat& to);
 
+// A clip converted to `to` as it is read, so no converted copy is kept: after its end it
+// starts again when it loops, otherwise it gives silence. The clip must outlive it.
+class ClipStream {
+ public:
+  ClipStream(const AudioClip& clip, const OutputFormat& to, bool loop);
+  ~ClipStream();
+  ClipStream(const ClipStream&) = delete;
+  ClipStream& operator=(const ClipStream&) = delete;
+  // The next `bytes` of PCM; silence throughout when SDL cannot convert the samples.
+  void read(uint8_t* out, size_t bytes);
+
+ private:
+  // As a conversion's: SDL's resampler rounds its position at each slice put.
+  static constexpr size_t kSliceFrames = ClipConversion::kSliceFrames;
+  const AudioClip& clip_;
+  size_t channels_, frames_ = 0, at_ = 0;
+  bool loop_;
+  SDL_AudioStream* stream_ = nullptr;
+  std::vector<int16_t> silence_;  // fed after the end of a clip that does not loop
+};
+
 class SdlMixerAudio : public AudioDevice {
  public:
   static constexpr int kDefaultVoices = 32;
+  // Longer clips (the music) play through a ClipStream: converted whole, the 60 s song would
+  // hold 10.6 MB of device PCM for the session.
+  static constexpr float kStreamedSeconds = 10.0f;
   // Null with SDL's reason in `error` when no output device opens.
   static std::unique_ptr<SdlMixerAudio> open(std::string& error, int voices = kDefaultVoices);
   ~SdlMixerAudio() override;
@@ -73,6 +97,10 @@ class SdlMixerAudio : public AudioDevice {
   // Goes on converting for about `seconds`; true once the chunk is made (or cannot be).
   bool convert(Chunk& c, double seconds);
   Mix_Chunk* chunkFor(const AudioClip& clip);
+  // A channel playing a silent chunk for as long as the clip lasts, which a channel effect
+  // fills from the stream; -1 when no channel is free.
+  int playStreamed(const Play& play);
+  static void fillFromStream(int channel, void* pcm, int bytes, void* stream);
   int channelOf(int voice) const;
 
   // Voices mix at half level, then the limiter brings the mix back up below full scale.
@@ -84,6 +112,9 @@ class SdlMixerAudio : public AudioDevice {
   std::unique_ptr<PeakLimiter> limiter_;
   OutputFormat format_;
   std::map<const AudioClip*, Chunk> chunks_;
+  std::vector<uint8_t> silencePcm_;
+  Mix_Chunk* silence_ = nullptr;
+  std::vector<std::unique_ptr<ClipStream>> streams_;  // by channel, while its effect may run
   std::vector<int> channelVoice_;  // the voice each channel last started; -1 for none
   int nextVoice_ = 0;
 };
