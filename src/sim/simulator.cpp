@@ -38,12 +38,14 @@ std::string problemAt(const std::string& what, const engine::Vec3& p) {
 }
 
 // While a shot rolls a body may fly over the frame or out of a cup: the rules stop it below
-// the table and put it back once all rests. At rest every body must be on the board.
-std::string offBoard(const std::string& what, const engine::Vec3& p, bool rolling) {
-  if (!finite(p)) return problemAt(what + " is not a number", p);
+// the table and put it back once all rests. At rest every body must be on the board. The name
+// is only made for a problem: this runs for every body each frame.
+template <class Name>
+std::string offBoard(const Name& what, const engine::Vec3& p, bool rolling) {
+  if (!finite(p)) return problemAt(what() + " is not a number", p);
   if (rolling) return "";
   if (std::abs(p.x) > kOffBoard || std::abs(p.z) > kOffBoard || p.y < kLowestInPlay)
-    return problemAt(what + " left the board", p);
+    return problemAt(what() + " left the board", p);
   return "";
 }
 
@@ -357,17 +359,15 @@ std::string Simulator::boardProblem(bool rolling) const {
   const mainScript& g = *game_;
   if (!g.cueBallPotted && !g.bGameOver) {
     const engine::Rigidbody& striker = *g.thisRigidbody;
-    if (std::string p = offBoard("the striker", striker.transform().position(), rolling);
-        !p.empty())
+    const auto name = [] { return std::string("the striker"); };
+    if (std::string p = offBoard(name, striker.transform().position(), rolling); !p.empty())
       return p;
   }
   for (int i = 0; i < mainScript::TOTAL_BALLS_COUNT; ++i) {
     if (!g.ballsArray[size_t(i)]->activeSelf()) continue;
     const engine::Rigidbody& body = *g.ballsRigidbodyArray[size_t(i)];
-    if (std::string p =
-            offBoard("piece " + std::to_string(i + 1), body.transform().position(), rolling);
-        !p.empty())
-      return p;
+    const auto name = [i] { return "piece " + std::to_string(i + 1); };
+    if (std::string p = offBoard(name, body.transform().position(), rolling); !p.empty()) return p;
   }
   return "";
 }

@@ -1,3 +1,4 @@
+#include <array>
 #include <string>
 
 #include "scene/canvas/canvasComponents.h"
@@ -199,25 +200,43 @@ void hud(GameObject& s) {
 class tableButtons : public engine::Behaviour<tableButtons> {
  public:
   static constexpr float kTop = -62.0f, kStep = 42.0f;
+  static constexpr std::array<const char*, 4> kButtons{"UndoBtn", "PlaceBtn", "ReplayBtn",
+                                                       "SlowReplayBtn"};
+  tableButtons() = default;
+  // A copy finds the buttons below its own object.
+  tableButtons(const tableButtons& other) : Behaviour(other) {}
+
   void update() override {
     const mainScript* game = knownController(scene(), game_);
     if (!game) return;
+    if (!buttons_[0]) findButtons();
     const bool practice = game->gameMode == mainScript::PRACTICE && !game->replayingShot;
     const bool replay = game->replayAvailable();
+    const std::array<bool, 4> shown{practice, practice, replay, replay};
     float y = kTop;
-    for (auto [name, on] : {std::pair{"UndoBtn", practice}, std::pair{"PlaceBtn", practice},
-                            std::pair{"ReplayBtn", replay}, std::pair{"SlowReplayBtn", replay}}) {
-      showPart(gameObject(), name, on);
-      if (!on) continue;
-      engine::require<ui::RectTransform>(gameObject(), name).anchoredPosition.y = y;
+    for (size_t i = 0; i < kButtons.size(); ++i) {
+      GameObject& button = *buttons_[i];
+      if (button.activeSelf() != shown[i]) button.setActive(shown[i]);
+      if (!shown[i]) continue;
+      rects_[i]->anchoredPosition.y = y;
       y -= kStep;
     }
-    engine::require<ui::Image>(gameObject(), "PlaceBtn").colour =
-        game->placeModeOn ? palette::kButton : palette::kSecondary;
+    placeImage_->colour = game->placeModeOn ? palette::kButton : palette::kSecondary;
   }
 
  private:
+  // Once: a look-up by name every frame walked the children and cast through their components.
+  void findButtons() {
+    for (size_t i = 0; i < kButtons.size(); ++i) {
+      buttons_[i] = &engine::require(gameObject(), kButtons[i]);
+      rects_[i] = &engine::require<ui::RectTransform>(gameObject(), kButtons[i]);
+    }
+    placeImage_ = &engine::require<ui::Image>(gameObject(), "PlaceBtn");
+  }
   const mainScript* game_ = nullptr;
+  std::array<GameObject*, 4> buttons_{};
+  std::array<ui::RectTransform*, 4> rects_{};
+  ui::Image* placeImage_ = nullptr;
 };
 
 void tableControls(GameObject& side) {
