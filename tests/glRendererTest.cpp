@@ -153,6 +153,7 @@ struct Frame {
          << actualText << " is " << text(actual) << ", expected " << text(expected);
 }
 #define EXPECT_COLOUR(actual, expected) EXPECT_PRED_FORMAT2(nearColour, actual, expected)
+#define ASSERT_COLOUR(actual, expected) ASSERT_PRED_FORMAT2(nearColour, actual, expected)
 
 bool reddish(Vec3 c) { return c.x > 100 && c.x > 2 * c.y && c.x > 2 * c.z; }
 bool mixedRedBlue(Vec3 c) { return c.x > 20 && c.z > 20 && c.x < 235 && c.z < 235; }
@@ -215,6 +216,38 @@ struct BoxOnPlane {
   MeshRenderer& box;
   Light& light;
 };
+
+// Glides the camera sideways by a fraction of a pixel a frame until the renderer draws again;
+// returns how far the picture moved on screen since the frame drawn before.
+float glideUntilDrawn(BoxOnPlane& s, GlRenderer& renderer) {
+  Scene& scene = s.camera.scene();
+  const Vec3 start = s.camera.transform().position();
+  const Vec3 drawnTop = s.camera.worldToScreenPoint(s.boxTop(), kScreen);
+  Redraw glided = Redraw::Pending;
+  int steps = 0;
+  while (glided == Redraw::Pending && steps < 1000) {
+    s.camera.transform().setPosition(start + Vec3(0.0005f * float(++steps), 0, 0));
+    glided = renderer.renderIfChanged(scene);
+  }
+  EXPECT_EQ(glided, Redraw::Drawn);
+  EXPECT_GT(steps, 3) << "each step alone changes too little to draw";
+  return glm::distance(Vec2(s.camera.worldToScreenPoint(s.boxTop(), kScreen)), Vec2(drawnTop));
+}
+
+// A menu's dim: a plain colour over the whole screen, or short of its edges by `inset` units.
+ui::Image& addShade(Scene& scene, Vec4 colour, float inset = 0.0f) {
+  GameObject& canvas = scene.createObject(ui::Canvas::kObjectName);
+  canvas.addComponent<ui::Canvas>();
+  GameObject& panel = ui::createElement(canvas, "Shade");
+  ui::RectTransform& rect = *ui::RectTransform::of(panel);
+  rect.stretch();
+  rect.sizeDelta = Vec2(-2.0f * inset);
+  ui::Image& image = panel.addComponent<ui::Image>();
+  image.colour = colour;
+  image.raycastTarget = false;
+  scene.runFrame(InputFrame{});
+  return image;
+}
 
 }  // namespace
 
@@ -851,18 +884,7 @@ TEST_F(GlRendererTest, AFrameIsDrawnAgainOnlyWhenWhatItShowsChanged) {
     s.plane.transform().setLocalScale(Vec3(planeScale));
     EXPECT_EQ(renderer_->renderIfChanged(scene_),
               planeScale == 1.0f ? Redraw::Unchanged : Redraw::Drawn);
-    const Vec3 start = s.camera.transform().position();
-    const Vec3 drawnTop = s.camera.worldToScreenPoint(s.boxTop(), kScreen);
-    Redraw glided = Redraw::Pending;
-    int steps = 0;
-    while (glided == Redraw::Pending && steps < 1000) {
-      s.camera.transform().setPosition(start + Vec3(0.0005f * float(++steps), 0, 0));
-      glided = renderer_->renderIfChanged(scene_);
-    }
-    EXPECT_EQ(glided, Redraw::Drawn);
-    EXPECT_GT(steps, 3) << "each step alone changes too little to draw";
-    const float shift =
-        glm::distance(Vec2(s.camera.worldToScreenPoint(s.boxTop(), kScreen)), Vec2(drawnTop));
+    const float shift = glideUntilDrawn(s, *renderer_);
     EXPECT_GT(shift, 0.25f);
     EXPECT_LT(shift, kUnseenMotionPixels + 0.1f);
     EXPECT_EQ(renderer_->renderIfChanged(scene_), Redraw::Unchanged);
@@ -876,4 +898,75 @@ TEST_F(GlRendererTest, AFrameIsDrawnAgainOnlyWhenWhatItShowsChanged) {
   EXPECT_EQ(renderer_->renderIfChanged(scene_), Redraw::Unchanged);
   panel.colour.w = 0.5f;
   EXPECT_EQ(renderer_->renderIfChanged(scene_), Redraw::Drawn) << "an element faded";
+}
+
+// Laid over the scene as it is drawn, a menu's dim shows the same pixels as blended over the
+// finished frame: over a lit face brighter than white, a transparent quad and the clear colour.
+TEST_F(GlRendererTest, AMenusShadeLaidOverTheSceneShowsWhatTheCanvasBlendingItShows) {
+  const Vec4 shade(0.1f, 0.2f, 0.3f, 0.45f);
+  std::vector<Frame> frames;
+  for (const float inset : {0.0f, 4.0f}) {
+    SCOPED_TRACE(inset == 0.0f ? "laid over the scene" : "blended by the canvas");
+    HeadlessApp app(kScreen);
+    Scene scene(Services{nullptr, &app});
+    BoxOnPlane s(scene);
+    s.light.intensity = 1.5f;                       // the box's top: 1.7 times red
+    s.plane.transform().setLocalScale(Vec3(0.3f));  // the clear colour round it
+    scene.renderSettings().clearColor = Vec3(0.9f, 0.8f, 0.1f);
+    addMesh(scene, plane(2.0f), transparent(Vec4(0, 0, 1, 0.5f)), Vec3(-2, 0.5f, 0));
+    addShade(scene, shade, inset);
+    frames.push_back(draw(scene));
+    EXPECT_EQ(renderer_->canvasRenderer().shade(), inset == 0.0f ? shade : Vec4(0.0f));
+    EXPECT_COLOUR(frames.back().atWorld(s.camera, s.boxTop()),
+                  rgb255(glm::mix(Vec3(1, 0, 0), Vec3(shade), shade.w)));
+  }
+  constexpr int kMargin = 12;  // the inset shade's edges
+  for (int y = kMargin; y < kHeight - kMargin; ++y)
+    for (int x = kMargin; x < kWidth - kMargin; ++x)
+      ASSERT_COLOUR(frames[0].at(Vec2(x, y)), frames[1].at(Vec2(x, y))) << x << ", " << y;
+}
+
+// Only a software rasteriser's quality softens, and only behind a shade over the whole screen,
+// in proportion to how dark it is; softened, the picture keeps its colours and places, and a
+// gliding camera is drawn again once it has moved half a pixel of the smaller picture.
+TEST_F(GlRendererTest, TheSceneBehindAMenusShadeIsSoftenedOnlyWhereTheQualityAsks) {
+  struct Case {
+    const char* name;
+    float backdropScale, shadeAlpha, inset;
+    float expected;  // the scene's scale
+  };
+  constexpr float kThird = 1.0f / 3.0f;
+  const Case cases[] = {
+      {"dark shade", kThird, 0.45f, 0.0f, kThird},
+      {"lighter shade: in proportion", kThird, 0.2f, 0.0f, 1.0f - (1.0f - kThird) * 0.5f},
+      {"short of the screen's edges", kThird, 0.45f, 4.0f, 1.0f},
+      {"no shade", kThird, 0.0f, 0.0f, 1.0f},
+      {"sharp quality", 1.0f, 0.45f, 0.0f, 1.0f},
+  };
+  BoxOnPlane s(scene_);
+  const Vec3 points[] = {s.boxTop(), Vec3(-4, 0, -2), Vec3(4, 0, -3), Vec3(-5, 0, 3)};
+  auto unshaded = makeRenderer(qualityFor(true));
+  ASSERT_TRUE(unshaded);
+  const Frame sharp = draw(scene_, *unshaded);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessApp app(kScreen);
+    Scene scene(Services{nullptr, &app});
+    BoxOnPlane shaded(scene);
+    addShade(scene, Vec4(0, 0, 0, c.shadeAlpha), c.inset);
+    Quality quality = qualityFor(true);
+    quality.backdropScale = c.backdropScale;
+    auto renderer = makeRenderer(quality);
+    ASSERT_TRUE(renderer);
+    const Frame frame = draw(scene, *renderer);
+    EXPECT_NEAR(renderer->sceneScale(), c.expected, 1e-5f);
+    const float dim = 1.0f - c.shadeAlpha;  // laid over the scene or blended by the canvas
+    for (const Vec3& p : points)
+      EXPECT_COLOUR(frame.atWorld(shaded.camera, p), sharp.atWorld(s.camera, p) * dim);
+    if (c.expected == kThird) {
+      const float shift = glideUntilDrawn(shaded, *renderer);
+      EXPECT_GT(shift, kUnseenMotionPixels * 2.0f);
+      EXPECT_LT(shift, kUnseenMotionPixels * 3.0f + 0.1f);
+    }
+  }
 }

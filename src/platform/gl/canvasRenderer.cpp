@@ -82,13 +82,15 @@ void CanvasRenderer::render(Scene& scene, Vec2 drawableSize) {
   draw(drawableSize);
 }
 
-void CanvasRenderer::prepare(Scene& scene) {
+void CanvasRenderer::prepare(Scene& scene, std::optional<Vec2> takeShadeOver) {
   vertices_.clear();
   batches_.clear();
-  if (program_) collect(scene);
+  shade_ = Vec4(0.0f);
+  if (program_) collect(scene, takeShadeOver);
 }
 
 void CanvasRenderer::sign(FrameSignature& signature) const {
+  signature.add(shade_);
   signature.addBytes(vertices_.data(), vertices_.size() * sizeof(Vertex));
   for (const Batch& b : batches_) {
     signature.add(b.texture);
@@ -96,19 +98,39 @@ void CanvasRenderer::sign(FrameSignature& signature) const {
   }
 }
 
-void CanvasRenderer::collect(Scene& scene) {
+void CanvasRenderer::collect(Scene& scene, std::optional<Vec2> takeShadeOver) {
   ui::Canvas* canvas = ui::findCanvas(scene);
   if (!canvas) return;
   if (!canvas->font) canvas->font = font_;
   if (!canvas->displayFont) canvas->displayFont = displayFont_;
+  bool first = true;
   for (const ui::Graphic* graphic : canvas->graphics()) {
     if (!graphic->rectTransform() || graphic->effectiveAlpha() <= 0.0f) continue;
+    const bool taken = first && takeShadeOver && takeShade(*graphic, *takeShadeOver);
+    first = false;
+    if (taken) continue;
     if (const auto* image = dynamic_cast<const ui::Image*>(graphic)) {
       addImage(scene, *image);
     } else if (const auto* text = dynamic_cast<const ui::Text*>(graphic)) {
       addText(*text);
     }
   }
+}
+
+// An untextured, unturned image whose rect covers the drawable: its colour is the same
+// wherever it is drawn, so it can be laid over the scene where the scene is shaded.
+bool CanvasRenderer::takeShade(const ui::Graphic& graphic, Vec2 drawableSize) {
+  const auto* image = dynamic_cast<const ui::Image*>(&graphic);
+  if (!image || !image->sprite.empty() || image->fillAmount < 1.0f) return false;
+  const ui::Affine2 toScreen = image->rectTransform()->localToScreen();
+  if (toScreen[0].y != 0.0f || toScreen[1].x != 0.0f) return false;
+  const ui::Rect rect = image->drawRect();
+  const Vec2 a = apply(toScreen, rect.min), b = apply(toScreen, rect.max());
+  if (glm::any(glm::greaterThan(glm::min(a, b), Vec2(0.0f))) ||
+      glm::any(glm::lessThan(glm::max(a, b), drawableSize)))
+    return false;
+  shade_ = Vec4(Vec3(image->colour), image->effectiveAlpha()) * ui::stateTint(*image);
+  return true;
 }
 
 void CanvasRenderer::addImage(Scene& scene, const ui::Image& image) {

@@ -17,6 +17,7 @@ class Scene;
 }
 
 namespace engine::ui {
+class Graphic;
 class Image;
 class Text;
 }  // namespace engine::ui
@@ -43,9 +44,13 @@ class CanvasRenderer {
   // Draws the scene's canvas, if it has one, into a drawable of this many pixels. Leaves
   // blending on and the depth test, face culling and scissor test off.
   void render(Scene& scene, Vec2 drawableSize);
-  // The two halves of render(): what to draw (no GL calls) and the drawing.
-  void prepare(Scene& scene);
+  // The two halves of render(): what to draw (no GL calls) and the drawing. Given the
+  // drawable's size, prepare() leaves out a plain colour under every other graphic that covers
+  // the whole drawable (a menu's dim) and gives it by shade(), for the scene to lay over itself.
+  void prepare(Scene& scene, std::optional<Vec2> takeShadeOver = std::nullopt);
   void draw(Vec2 drawableSize);
+  // The colour (straight, with its alpha) the last prepare() left out; alpha 0 when none.
+  const Vec4& shade() const { return shade_; }
   // Of what the last prepare() would draw.
   void sign(FrameSignature& signature) const;
   // GL draw calls of the last render: one per run of graphics sharing a texture.
@@ -63,7 +68,8 @@ class CanvasRenderer {
     bool coverage;  // a glyph page: white, with its one channel as alpha
   };
 
-  void collect(Scene& scene);
+  void collect(Scene& scene, std::optional<Vec2> takeShadeOver);
+  bool takeShade(const ui::Graphic& graphic, Vec2 drawableSize);
   void addImage(Scene& scene, const ui::Image& image);
   void addSliced(const ui::Image& image, GLuint texture, Vec2 texels, const Vec4& colour);
   void addText(const ui::Text& text);
@@ -82,6 +88,7 @@ class CanvasRenderer {
   GlyphAtlas atlas_;
   std::vector<Vertex> vertices_;
   std::vector<Batch> batches_;
+  Vec4 shade_{0.0f};
 };
 
 }  // namespace engine::gl

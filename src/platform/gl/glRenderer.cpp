@@ -94,21 +94,22 @@ void FrameTarget::finish() {
 
 Quality qualityFor(bool softwareRasterizer) {
   if (!softwareRasterizer) return {};
-  return {1, ShadowFilter::OneTap, MipmapBlend::Nearest};
+  return {1, ShadowFilter::OneTap, MipmapBlend::Nearest, kSoftBackdropScale};
 }
 
 std::unique_ptr<GlRenderer> GlRenderer::create(SizeSource drawableSize, std::string& error,
                                                const Quality& quality) {
   std::unique_ptr<GlRenderer> r(new GlRenderer(std::move(drawableSize), quality));
   r->scene_ = SceneRenderer::create(r->textures_, quality.shadows, error);
-  if (!r->scene_ || !r->canvas_.init(error)) return nullptr;
+  if (!r->scene_ || !r->canvas_.init(error) || !r->backdrop_.init(error)) return nullptr;
   return r;
 }
 
 GlRenderer::GlRenderer(SizeSource drawableSize, const Quality& quality)
     : drawableSize_(std::move(drawableSize)),
       textures_(quality.mipmaps),
-      target_(quality.samples) {}
+      target_(quality.samples),
+      backdropScale_(quality.backdropScale) {}
 
 void GlRenderer::render(Scene& scene) {
   lastFrame_.wait();
@@ -148,7 +149,8 @@ Redraw GlRenderer::renderIfChanged(Scene& scene) {
   if (drawn_ == signature) {
     const float moved = scene_->cameraMotionPixels(drawnCamera_);
     if (moved == 0.0f) return Redraw::Unchanged;
-    if (moved < kUnseenMotionPixels) return Redraw::Pending;
+    // Pixels of the scene as drawn: a softened backdrop's are larger.
+    if (moved * sceneScale_ < kUnseenMotionPixels) return Redraw::Pending;
   }
   draw(size, signature);
   releaseUploaded(scene);
@@ -156,9 +158,14 @@ Redraw GlRenderer::renderIfChanged(Scene& scene) {
 }
 
 std::uint64_t GlRenderer::prepare(Scene& scene, Vec2 size) {
+  canvas_.prepare(scene, size);
+  scene_->setShade(canvas_.shade());
+  // A fading menu brings the scene into focus as it goes.
+  softening_ =
+      backdropScale_ < 1.0f ? std::clamp(canvas_.shade().w / kSofteningShade, 0.0f, 1.0f) : 0.0f;
+  sceneScale_ = 1.0f - (1.0f - backdropScale_) * softening_;
   scene_->setFringes(target_.samples() <= 1);
   scene_->prepare(scene, size);
-  canvas_.prepare(scene);
   FrameSignature signature;
   signature.add(size);
   scene_->sign(signature);
@@ -168,12 +175,27 @@ std::uint64_t GlRenderer::prepare(Scene& scene, Vec2 size) {
 
 void GlRenderer::draw(Vec2 size, std::uint64_t signature) {
   target_.begin(size);
-  scene_->draw();
+  drawScene(size);
   canvas_.draw(size);
   target_.finish();
   lastFrame_.mark();
   drawn_ = signature;
   drawnCamera_ = scene_->viewProjection();
+}
+
+// Sharp into the bound target, or softened through the backdrop behind a menu's shade.
+void GlRenderer::drawScene(Vec2 size) {
+  const Vec2 reduced = glm::max(glm::round(size * sceneScale_), Vec2(1.0f));
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  if (reduced != size && backdrop_.begin(reduced)) {
+    scene_->draw(reduced);
+    backdrop_.finish(GLuint(target), size, softening_);
+    return;
+  }
+  if (reduced == size) backdrop_.release();
+  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+  scene_->draw();
 }
 
 double GlRenderer::drawFrame(Scene& scene) {

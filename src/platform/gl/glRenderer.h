@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gl/backdrop.h"
 #include "platform/gl/canvasRenderer.h"
 #include "platform/gl/glCommon.h"
 #include "platform/gl/sceneRenderer.h"
@@ -19,13 +20,23 @@ inline constexpr int kDefaultSamples = 4;
 // changes no pixel one can see: the frame is drawn once it has moved this far.
 inline constexpr float kUnseenMotionPixels = 0.5f;
 
+// A canvas shade this dark or darker (see CanvasRenderer::shade) softens the scene behind it
+// to the full Quality::backdropScale; a lighter one in proportion, so a fading menu brings
+// the scene into focus as it goes.
+inline constexpr float kSofteningShade = 0.4f;
+// A software rasteriser's backdrop: a ninth of the pixels, softened and scaled up, costs
+// about two fifths of the sharp scene's CPU time (the scaling up most of it).
+inline constexpr float kSoftBackdropScale = 1.0f / 3.0f;
+
 // What a frame spends on its looks. A software rasteriser pays for every sample and texel
 // on the CPU, so there a frame has no multisampling, one filtered shadow lookup instead of
-// four and the nearer mipmap level only.
+// four and the nearer mipmap level only, and the scene behind a menu's shade is drawn at a
+// fraction of the resolution along each side and scaled up.
 struct Quality {
   int samples = kDefaultSamples;
   ShadowFilter shadows = ShadowFilter::FourTaps;
   MipmapBlend mipmaps = MipmapBlend::Blended;
+  float backdropScale = 1.0f;
 };
 Quality qualityFor(bool softwareRasterizer);
 
@@ -76,7 +87,10 @@ class GlRenderer : public Renderer {
   void releasePixelsAfterUpload() { releasePixels_ = true; }
 
   SceneRenderer& sceneRenderer() { return *scene_; }
+  const CanvasRenderer& canvasRenderer() const { return canvas_; }
   const FrameTarget& target() const { return target_; }
+  // Of the last frame prepared: the fraction of the resolution the scene is drawn at.
+  float sceneScale() const { return sceneScale_; }
 
  private:
   GlRenderer(SizeSource drawableSize, const Quality& quality);
@@ -85,6 +99,7 @@ class GlRenderer : public Renderer {
   // Prepares both renderers and returns the signature of what they would draw.
   std::uint64_t prepare(Scene& scene, Vec2 size);
   void draw(Vec2 size, std::uint64_t signature);
+  void drawScene(Vec2 size);
   void releaseUploaded(Scene& scene);
 
   SizeSource drawableSize_;
@@ -92,6 +107,10 @@ class GlRenderer : public Renderer {
   std::unique_ptr<SceneRenderer> scene_;
   CanvasRenderer canvas_{textures_};
   FrameTarget target_;
+  float backdropScale_;
+  Backdrop backdrop_;
+  float softening_ = 0.0f;  // of the last frame prepared: 0 sharp, 1 fully softened
+  float sceneScale_ = 1.0f;
   std::optional<std::uint64_t> drawn_;  // signature of the frame last drawn
   Mat4 drawnCamera_{1.0f};              // and its camera
   FrameFence lastFrame_;

@@ -70,6 +70,7 @@ precision highp sampler2DShadow;
 in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
+uniform vec4 uShade;  // laid over the picture with its alpha: a menu's dim
 out vec4 fragColor;
 #if LIT
 in vec3 vWorld;
@@ -141,10 +142,13 @@ void main() {
 #else
   vec3 light = uLightColor;
 #endif
-  fragColor = vec4(base.rgb * (ambient + light * diffuse) + light * highlight, base.a);
+  vec3 colour = base.rgb * (ambient + light * diffuse) + light * highlight;
 #else
-  fragColor = base;
+  vec3 colour = base.rgb;
 #endif
+  // Clamped first as the framebuffer would before a shade blended over it; blending over a
+  // shaded background leaves the blend shaded too, mixing being linear.
+  fragColor = vec4(mix(clamp(colour, 0.0, 1.0), uShade.rgb, uShade.a), base.a);
 }
 )";
 
@@ -229,6 +233,7 @@ struct SceneRenderer::Shading {
   GLint sky = program.uniform("uSky"), equator = program.uniform("uEquator");
   GLint ground = program.uniform("uGround");
   GLint fringeRadius = program.uniform("uFringeRadius");
+  GLint shade = program.uniform("uShade");
 };
 
 std::unique_ptr<SceneRenderer> SceneRenderer::create(TextureCache& textures, ShadowFilter shadows,
@@ -291,6 +296,7 @@ void SceneRenderer::sign(FrameSignature& signature) const {
   signature.add(f.lightColor);
   signature.add(f.shadows);
   signature.add(f.lightClip);
+  signature.add(f.shade);
   for (const auto* items : {&opaque_, &transparent_}) {
     for (const Item& item : *items) {
       const Material& m = item.renderer->material;
@@ -454,7 +460,7 @@ void SceneRenderer::dropExpiredMeshes() {
 
 // ---- draw ------------------------------------------------------------------
 
-void SceneRenderer::draw() {
+void SceneRenderer::draw(Vec2 pixels) {
   GLint target = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
   glDisable(GL_SCISSOR_TEST);
@@ -469,8 +475,9 @@ void SceneRenderer::draw() {
   glFrontFace(GL_CW);
   shadowTexture_ = frameState_.shadows ? shadowMap_->update(frameState_.lightClip, casters_) : 0;
   glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
-  glViewport(0, 0, GLsizei(frameState_.size.x), GLsizei(frameState_.size.y));
-  const Vec3 c = frameState_.clearColor;
+  glViewport(0, 0, GLsizei(pixels.x), GLsizei(pixels.y));
+  const Vec4& shade = frameState_.shade;
+  const Vec3 c = glm::mix(frameState_.clearColor, Vec3(shade), shade.w);
   glClearColor(c.x, c.y, c.z, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   if (frameState_.hasCamera) drawMain();
@@ -528,6 +535,7 @@ void SceneRenderer::setFrameUniforms(const Shading& s) {
   setUniform(s.shadowMap, kShadowUnit);
   setUniform(s.shadowTexel, Vec2(1.0f / kShadowMapSize));
   setUniform(s.normalOffset, f.shadowTexelWorld * kNormalOffsetTexels);
+  setUniform(s.shade, f.shade);
 }
 
 void SceneRenderer::drawItem(const Item& item, GLuint& boundTexture) {

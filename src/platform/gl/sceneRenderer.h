@@ -41,7 +41,12 @@ class SceneRenderer {
   // The two halves of render(): what to draw (no GL calls but first uploads of new meshes)
   // and the GL passes. Apart so that the CPU's share of a frame can be measured.
   void prepare(Scene& scene, Vec2 size);
-  void draw();
+  void draw() { draw(frameState_.size); }
+  // Into `pixels` instead of the prepared size, of about the same shape.
+  void draw(Vec2 pixels);
+  // A colour laid over everything drawn from the next draw() on (straight, with its alpha as
+  // its share): a shade the canvas would otherwise blend over the whole frame.
+  void setShade(const Vec4& shade) { frameState_.shade = shade; }
   // Whether prepare() takes the rims' fringes (see Material::fringeRadius): only frames
   // without multisampling need them.
   void setFringes(bool on) { fringes_ = on; }
@@ -87,6 +92,7 @@ class SceneRenderer {
     bool shadows = false;
     Mat4 lightClip{1.0f};  // world to the light's clip space
     float shadowTexelWorld = 0.0f;
+    Vec4 shade{0.0f};
   };
   static constexpr size_t kVariants = 32;
 
