@@ -102,14 +102,15 @@ struct Played {
 };
 
 // One game after the other, each in a world of its own.
-Played playSeeded(std::uint32_t seed) {
+Played playSeeded(std::uint32_t seed, bool drawn = false, int shots = 4) {
   sim::Options options;
   options.mode = mainScript::CLASSIC;
   options.seed = seed;
+  options.drawn = drawn;
   sim::Simulator simulator(options);
   simulator.startMatch();
   Played played;
-  for (int shot = 0; shot < 4; ++shot) {
+  for (int shot = 0; shot < shots; ++shot) {
     const sim::ShotReport report = simulator.playShot();
     played.pocketed.push_back(report.pocketed);
     played.steps.push_back(report.physicsSteps);
@@ -124,6 +125,15 @@ TEST(Simulator, TheSameSeedPlaysTheSameShots) {
   EXPECT_EQ(a.steps, b.steps);
   EXPECT_EQ(a.end, b.end);
   EXPECT_NE(a.end, other.end);
+}
+
+// What only the picture needs is left out of the simulator's frames: a run that does it all as
+// in a window plays the very same shots to the very same places.
+TEST(Simulator, ShotsEndTheSameWhetherTheLooksAreKeptUpOrNot) {
+  const Played drawn = playSeeded(7, true, 12), undrawn = playSeeded(7, false, 12);
+  EXPECT_EQ(drawn.pocketed, undrawn.pocketed);
+  EXPECT_EQ(drawn.steps, undrawn.steps);
+  EXPECT_EQ(drawn.end, undrawn.end);
 }
 
 }  // namespace

@@ -136,6 +136,7 @@ ShotLab::ShotLab() : world_(std::make_unique<World>()) {
   world_->audio.setClock(&world_->scene.time());
   startup::buildGame(world_->scene, content::GeneratedContent{});
   game_ = &engine::require<mainScript>(world_->scene, scene::paths::kStriker);
+  game_->drawn = false;
   frame();  // scene start
   G& g = *game_;
   g.gameMode = G::PRACTICE;  // pockets only take the pieces off; the lab judges them itself

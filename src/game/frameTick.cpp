@@ -23,7 +23,7 @@ void mainScript::update() {
   if (bGamePaused || bGameOver) return;
   if (state.curScreen == Screen::InGame && !runInGameSections()) return;
   updateCueAnimation();
-  updateCameraRig();
+  if (drawn) updateCameraRig();
 }
 
 // False when the time trial ran out this frame: the tick ends there.

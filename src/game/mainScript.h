@@ -88,6 +88,11 @@ class mainScript : public engine::Behaviour<mainScript> {
   bool bGameOver = false;
   bool bBallInHand = false;
   bool aiPlaying = false;
+  // False where nothing draws this world and no pointer reaches it (the simulator, the
+  // computer's shot lab): the camera rig, which only the picture and a pointer's ray read, is
+  // then left where it is. (The cue moves still: it is a body of the physics world, and where
+  // it is filed there decides the order Bullet meets the pieces' pairs in.)
+  bool drawn = true;
   bool strikerPlaceble = true;
   float strikerVerticalAnimTarget = 0.0f;
   bool bRotatingRack = false;

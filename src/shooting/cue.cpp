@@ -42,7 +42,7 @@ void mainScript::updateAim() {
     cueRotValueX = inputToRotValue.x;
     aim.setEulerAngles({0.0f, inputToRotValue.x, 0.0f});
   }
-  updateCameraRigRotation();
+  if (drawn) updateCameraRigRotation();
 }
 
 void mainScript::liftCueOverWhatIsBehind(const engine::Transform& aim) {

@@ -75,6 +75,7 @@ Simulator::Simulator(const Options& options)
   // No textures or clips: the simulation needs the bodies, not the looks.
   startup::buildGame(world_->scene, content::GeneratedContent{});
   game_ = &engine::require<mainScript>(world_->scene, scene::paths::kStriker);
+  game_->drawn = options.drawn;
   foulWatch_ = &game_->gameObject().addComponent<FoulWatch>();
   foulWatch_->game = game_;
   frame();  // scene start
