@@ -570,6 +570,27 @@ TEST_F(GlRendererTest, SharedMeshesUploadOnceAndReplacedTexturesShowTheirNewPixe
     EXPECT_COLOUR(frame.atWorld(camera, Vec3(x, 0, 0)), Vec3(0, 255, 0));
 }
 
+// Each shader variant is built the first time a frame draws with it (two are built at once to
+// check the shaders build): a scene uses about half of the 18.
+TEST_F(GlRendererTest, AShaderVariantIsBuiltWhenAFrameFirstDrawsWithIt) {
+  const SceneRenderer& scenes = renderer_->sceneRenderer();
+  EXPECT_EQ(scenes.programsBuilt(), 2u);
+  BoxOnPlane s(scene_);
+  draw(scene_);
+  EXPECT_EQ(scenes.programsBuilt(), 3u) << "the box and the plane share one";
+  draw(scene_);
+  EXPECT_EQ(scenes.programsBuilt(), 3u);
+  s.box.material.unlit = true;
+  const Frame frame = draw(scene_);
+  EXPECT_EQ(scenes.programsBuilt(), 3u) << "the unlit one was built at the start";
+  EXPECT_COLOUR(frame.atWorld(s.camera, s.boxTop()), Vec3(255, 0, 0));
+  Material textured = unlit(Vec4(1));
+  textured.texture = &scene_.textures().add(solid("tiles", Vec3(0, 0, 1)));
+  addMesh(scene_, plane(1.0f), textured, Vec3(-4, 0.5f, -2));
+  EXPECT_COLOUR(draw(scene_).atWorld(s.camera, Vec3(-4, 0.5f, -2)), Vec3(0, 0, 255));
+  EXPECT_EQ(scenes.programsBuilt(), 4u);
+}
+
 // The game's one renderer lets each texture's pixels go once the GPU has them, and goes on
 // drawing it; new pixels for the texture are uploaded and let go in turn.
 TEST_F(GlRendererTest, ARendererThatReleasesPixelsKeepsDrawingWhatItUploaded) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <iostream>
 #include <limits>
 
 #include "platform/camera.h"
@@ -171,12 +172,6 @@ std::string variantName(unsigned variant) {
   return name + " scene shader";
 }
 
-// Shadows, highlights and fringes (which are lit like the pieces they border) come with
-// lighting only.
-bool usedVariant(unsigned variant) {
-  return (variant & kLit) || !(variant & (kShadowed | kSpecular | kFringe));
-}
-
 // World to the light's clip space for a light along `direction`, covering a square of half
 // size `extent` around the origin and deep enough for a room.
 Mat4 lightClip(const Vec3& direction, float extent) {
@@ -236,30 +231,42 @@ struct SceneRenderer::Shading {
   GLint shade = program.uniform("uShade");
 };
 
+std::unique_ptr<SceneRenderer::Shading> SceneRenderer::build(unsigned variant, ShadowFilter shadows,
+                                                             std::string& error) {
+  auto program =
+      Program::build(variantName(variant), variantSource(kVertexBody, variant, shadows).c_str(),
+                     variantSource(kFragmentBody, variant, shadows).c_str(), error);
+  return program ? std::make_unique<Shading>(std::move(*program)) : nullptr;
+}
+
+// The plainest variant and the one with every feature show at once whether the shaders build.
 std::unique_ptr<SceneRenderer> SceneRenderer::create(TextureCache& textures, ShadowFilter shadows,
                                                      std::string& error) {
   std::array<std::unique_ptr<Shading>, kVariants> shadings;
-  for (unsigned v = 0; v < kVariants; ++v) {
-    if (!usedVariant(v)) continue;
-    auto program = Program::build(variantName(v), variantSource(kVertexBody, v, shadows).c_str(),
-                                  variantSource(kFragmentBody, v, shadows).c_str(), error);
-    if (!program) return nullptr;
-    shadings[v] = std::make_unique<Shading>(std::move(*program));
-  }
+  for (unsigned v : {0u, unsigned(kVariants - 1)})
+    if (!(shadings[v] = build(v, shadows, error))) return nullptr;
   auto shadowMap = ShadowMap::create(error);
   if (!shadowMap) return nullptr;
   return std::unique_ptr<SceneRenderer>(
-      new SceneRenderer(textures, std::move(shadings), std::move(shadowMap)));
+      new SceneRenderer(textures, shadows, std::move(shadings), std::move(shadowMap)));
 }
 
-SceneRenderer::SceneRenderer(TextureCache& textures,
+SceneRenderer::SceneRenderer(TextureCache& textures, ShadowFilter shadows,
                              std::array<std::unique_ptr<Shading>, kVariants> shadings,
                              std::unique_ptr<ShadowMap> shadowMap)
-    : textures_(textures), shadings_(std::move(shadings)), shadowMap_(std::move(shadowMap)) {}
+    : textures_(textures),
+      shadowFilter_(shadows),
+      shadings_(std::move(shadings)),
+      shadowMap_(std::move(shadowMap)) {}
 
 SceneRenderer::~SceneRenderer() = default;
 
 size_t SceneRenderer::shadowCastersDrawn() const { return shadowMap_->castersDrawn(); }
+
+size_t SceneRenderer::programsBuilt() const {
+  return size_t(std::count_if(shadings_.begin(), shadings_.end(),
+                              [](const auto& s) { return s != nullptr; }));
+}
 
 void SceneRenderer::render(Scene& scene, Vec2 size) {
   prepare(scene, size);
@@ -493,8 +500,7 @@ void SceneRenderer::drawMain() {
   BackFaceCulling culling;
   for (const Item& item : opaque_) {
     culling.set(item.renderer->material.cullBackFaces);
-    use(item.variant, current, prepared);
-    drawItem(item, boundTexture);
+    if (use(item.variant, current, prepared)) drawItem(item, boundTexture);
   }
   if (transparent_.empty()) return;
   glEnable(GL_BLEND);
@@ -502,8 +508,7 @@ void SceneRenderer::drawMain() {
   glDepthMask(GL_FALSE);
   for (const Item& item : transparent_) {
     culling.set(item.renderer->material.cullBackFaces);
-    use(item.variant, current, prepared);
-    drawItem(item, boundTexture);
+    if (use(item.variant, current, prepared)) drawItem(item, boundTexture);
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -511,14 +516,22 @@ void SceneRenderer::drawMain() {
 
 // Switches program only when the variant changes; a program gets the frame's uniforms the
 // first time it is used in the frame.
-void SceneRenderer::use(unsigned variant, unsigned& current, unsigned& prepared) {
-  if (variant == current) return;
+bool SceneRenderer::use(unsigned variant, unsigned& current, unsigned& prepared) {
+  if (variant == current) return true;
+  if (!shadings_[variant] && !unbuildable_[variant]) {
+    std::string error;
+    shadings_[variant] = build(variant, shadowFilter_, error);
+    if (!shadings_[variant]) std::cerr << "carrom: " << error << "\n";
+    unbuildable_[variant] = !shadings_[variant];
+  }
+  if (!shadings_[variant]) return false;
   const Shading& shading = *shadings_[variant];
   shading.program.use();
   current = variant;
-  if (prepared & (1u << variant)) return;
+  if (prepared & (1u << variant)) return true;
   setFrameUniforms(shading);
   prepared |= 1u << variant;
+  return true;
 }
 
 void SceneRenderer::setFrameUniforms(const Shading& s) {

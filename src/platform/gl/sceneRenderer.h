@@ -63,6 +63,8 @@ class SceneRenderer {
   // Ahead of its first draw.
   void upload(const std::shared_ptr<const Mesh>& mesh) { meshOf(mesh); }
   size_t meshesUploaded() const { return meshes_.size(); }
+  // Shader variants built so far: those drawn, and two that check the shaders build.
+  size_t programsBuilt() const;
   // Objects drawn by the last prepare(), and how many of them cast shadows.
   size_t drawCount() const { return opaque_.size() + transparent_.size(); }
   size_t casterCount() const { return casters_.size(); }
@@ -96,8 +98,10 @@ class SceneRenderer {
   };
   static constexpr size_t kVariants = 32;
 
-  SceneRenderer(TextureCache& textures, std::array<std::unique_ptr<Shading>, kVariants> shadings,
+  SceneRenderer(TextureCache& textures, ShadowFilter shadows,
+                std::array<std::unique_ptr<Shading>, kVariants> shadings,
                 std::unique_ptr<ShadowMap> shadowMap);
+  static std::unique_ptr<Shading> build(unsigned variant, ShadowFilter shadows, std::string& error);
   void collect(const GameObject& object, const Mat4& view);
   void addRenderer(const MeshRenderer& renderer, const Mat4& view);
   void setCamera(Camera& camera, Vec2 size);
@@ -109,12 +113,17 @@ class SceneRenderer {
   Bounds worldBounds(const Item& item) const;
 
   void drawMain();
-  void use(unsigned variant, unsigned& current, unsigned& prepared);
+  // False when the variant's program cannot be built (reported once).
+  bool use(unsigned variant, unsigned& current, unsigned& prepared);
   void setFrameUniforms(const Shading& shading);
   void drawItem(const Item& item, GLuint& boundTexture);
 
   TextureCache& textures_;
+  ShadowFilter shadowFilter_;
+  // Built at a variant's first use: a scene needs about half of them, and on a software
+  // rasteriser each program holds more than a megabyte.
   std::array<std::unique_ptr<Shading>, kVariants> shadings_;
+  std::array<bool, kVariants> unbuildable_{};
   std::unique_ptr<ShadowMap> shadowMap_;
   GLuint shadowTexture_ = 0;  // the shadow map layer sampled this frame
   std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
