@@ -477,6 +477,20 @@ TEST_F(CanvasRendering, GlyphsAreDrawnAtTheirOnScreenPixelSize) {
   }
 }
 
+// Glyphs collected before their page grows in the same frame are drawn from the same texels
+// as in the next frame, when the page had grown already (62 glyphs of about 40 by 50 pixels
+// do not fit the first page's 256 by 256).
+TEST_F(CanvasRendering, GlyphsShowTheirOwnTexelsAfterTheirPageGrewInTheSameFrame) {
+  world_.app.setScreenSize({1280, 720});
+  const float units = 1.0f / canvas_.scaleFactor();  // a pixel
+  text(root_, {0, 0}, Vec2(1280, 720) * units,
+       "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789", 60.0f * units);
+  const Pixels growing = render();
+  const Pixels grown = render();
+  EXPECT_GT(boxWhere(grown, isInk).count, 10000);
+  EXPECT_EQ(growing.rgba, grown.rgba);
+}
+
 // Each line of the layout is one band of ink rows, inside that line's ascent and descent.
 TEST_F(CanvasRendering, WrappedTextOccupiesTheLinesTheLayoutGives) {
   Text& t = text(root_, {100, 60}, {220, 400},

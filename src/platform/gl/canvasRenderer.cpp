@@ -21,26 +21,27 @@ layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_texel;
 layout(location = 2) in vec4 a_colour;
 uniform vec2 u_screen;
-out vec2 v_texel;
+uniform vec2 u_perTexel;  // 1 / the texture's size
+out vec2 v_uv;
 out vec4 v_colour;
 void main() {
-  v_texel = a_texel;
+  v_uv = a_texel * u_perTexel;
   v_colour = a_colour;
   gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// Texel coordinates need highp: a 2048-texel page is beyond mediump's exact integers. Glyph
-// pages hold coverage in their red channel (WebGL has no texture swizzle to make it alpha).
+// A 2048-texel page needs highp to address single texels. Glyph pages hold coverage in their
+// red channel (WebGL has no texture swizzle to make it alpha).
 const char* const kFragmentShader = R"(#version 300 es
 precision highp float;
 uniform sampler2D u_texture;
 uniform float u_coverage;
-in vec2 v_texel;
+in vec2 v_uv;
 in vec4 v_colour;
 out vec4 fragColour;
 void main() {
-  vec4 t = texture(u_texture, v_texel / vec2(textureSize(u_texture, 0)));
+  vec4 t = texture(u_texture, v_uv);
   vec4 c = mix(t, vec4(1.0, 1.0, 1.0, t.r), u_coverage) * v_colour;
   fragColour = vec4(c.rgb * c.a, c.a);
 }
@@ -70,6 +71,7 @@ bool CanvasRenderer::init(std::string& error, const std::string& fontFamily,
   screenUniform_ = program_->uniform("u_screen");
   textureUniform_ = program_->uniform("u_texture");
   coverageUniform_ = program_->uniform("u_coverage");
+  perTexelUniform_ = program_->uniform("u_perTexel");
   quads_.emplace(std::vector<VertexAttribute>{{0, 2, GL_FLOAT, false, offsetof(Vertex, position)},
                                               {1, 2, GL_FLOAT, false, offsetof(Vertex, texel)},
                                               {2, 4, GL_FLOAT, false, offsetof(Vertex, colour)}},
@@ -93,7 +95,7 @@ void CanvasRenderer::sign(FrameSignature& signature) const {
   signature.add(shade_);
   signature.addBytes(vertices_.data(), vertices_.size() * sizeof(Vertex));
   for (const Batch& b : batches_) {
-    signature.add(b.texture);
+    signature.add(b.source.texture);
     signature.add(b.count);
   }
 }
@@ -143,7 +145,7 @@ void CanvasRenderer::addImage(Scene& scene, const ui::Image& image) {
 
   const Vec4 colour = Vec4(Vec3(image.colour), image.effectiveAlpha()) * ui::stateTint(image);
   if (sprite && image.sliceBorder != Vec4(0.0f) && image.fillAmount >= 1.0f) {
-    addSliced(image, texture, texels, colour);
+    addSliced(image, {texture, texels}, colour);
     return;
   }
   const ui::Rect rect = image.drawRect();
@@ -152,13 +154,13 @@ void CanvasRenderer::addImage(Scene& scene, const ui::Image& image) {
   fan.reserve(polygon.size());
   for (const Vec2& p : polygon)
     fan.push_back({apply(toScreen, rect.min + p * rect.size), p * texels, colour});
-  addFan(texture, fan);
+  addFan({texture, texels}, fan);
 }
 
 // Three columns and three rows: fixed corners, edges stretched along one axis, a stretched
 // middle. Borders larger than the element shrink together so the corners meet.
-void CanvasRenderer::addSliced(const ui::Image& image, GLuint texture, Vec2 texels,
-                               const Vec4& colour) {
+void CanvasRenderer::addSliced(const ui::Image& image, const Source& source, const Vec4& colour) {
+  const Vec2 texels = source.texels;
   const ui::Rect rect = image.drawRect();
   const Vec4& b = image.sliceBorder;  // left, bottom, right, top
   float k = image.sliceUnitsPerTexel > 0.0f ? image.sliceUnitsPerTexel : rect.size.y / texels.y;
@@ -178,7 +180,7 @@ void CanvasRenderer::addSliced(const ui::Image& image, GLuint texture, Vec2 texe
       };
       const std::array<Vertex, 4> quad{corner(col, row), corner(col + 1, row),
                                        corner(col + 1, row + 1), corner(col, row + 1)};
-      addFan(texture, quad);
+      addFan(source, quad);
     }
 }
 
@@ -220,15 +222,21 @@ void CanvasRenderer::addGlyph(const AtlasGlyph& glyph, const ui::Affine2& toScre
   };
   const std::array<Vertex, 4> quad{corner(lo, t0), corner({hi.x, lo.y}, {t1.x, t0.y}),
                                    corner(hi, t1), corner({lo.x, hi.y}, {t0.x, t1.y})};
-  addFan(atlas_.texture(glyph.page), quad, true);
+  addFan({atlas_.texture(glyph.page), Vec2(0.0f), glyph.page}, quad);
 }
 
-void CanvasRenderer::addFan(GLuint texture, std::span<const Vertex> fan, bool coverage) {
-  if (batches_.empty() || batches_.back().texture != texture)
-    batches_.push_back({texture, GLsizei(vertices_.size()), 0, coverage});
+void CanvasRenderer::addFan(const Source& source, std::span<const Vertex> fan) {
+  if (batches_.empty() || batches_.back().source.texture != source.texture)
+    batches_.push_back({source, GLsizei(vertices_.size()), 0});
   for (size_t i = 1; i + 1 < fan.size(); ++i)
     vertices_.insert(vertices_.end(), {fan[0], fan[i], fan[i + 1]});
   batches_.back().count = GLsizei(vertices_.size()) - batches_.back().first;
+}
+
+// Read as drawn: a page grows when full, and its glyphs keep their texels.
+Vec2 CanvasRenderer::pageSize(size_t page) const {
+  const GlyphAtlas::Page& p = atlas_.pages()[page];
+  return Vec2(p.width, p.height);
 }
 
 void CanvasRenderer::draw(Vec2 drawableSize) {
@@ -246,8 +254,10 @@ void CanvasRenderer::draw(Vec2 drawableSize) {
   quads_->setVertices(vertices_.data(), vertices_.size() * sizeof(Vertex), GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0);
   for (const Batch& b : batches_) {
-    glBindTexture(GL_TEXTURE_2D, b.texture);
-    setUniform(coverageUniform_, b.coverage ? 1.0f : 0.0f);
+    glBindTexture(GL_TEXTURE_2D, b.source.texture);
+    const bool glyphs = b.source.page.has_value();
+    setUniform(coverageUniform_, glyphs ? 1.0f : 0.0f);
+    setUniform(perTexelUniform_, 1.0f / (glyphs ? pageSize(*b.source.page) : b.source.texels));
     glDrawArrays(GL_TRIANGLES, b.first, b.count);
   }
   glBindVertexArray(0);

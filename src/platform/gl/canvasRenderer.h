@@ -59,31 +59,38 @@ class CanvasRenderer {
  private:
   struct Vertex {
     Vec2 position;  // pixels, origin bottom-left
-    Vec2 texel;     // texel coordinates, normalised in the shader
+    Vec2 texel;     // texel coordinates, made 0..1 in the shader
     Vec4 colour;    // straight alpha
   };
-  struct Batch {
+  // A texture the vertices' texel coordinates are in.
+  struct Source {
     GLuint texture;
+    Vec2 texels;  // its size, unless it is a glyph page
+    // A page of the glyph atlas: white, its one channel as alpha; its size is read as drawn.
+    std::optional<size_t> page = std::nullopt;
+  };
+  struct Batch {
+    Source source;
     GLsizei first, count;
-    bool coverage;  // a glyph page: white, with its one channel as alpha
   };
 
   void collect(Scene& scene, std::optional<Vec2> takeShadeOver);
   bool takeShade(const ui::Graphic& graphic, Vec2 drawableSize);
   void addImage(Scene& scene, const ui::Image& image);
-  void addSliced(const ui::Image& image, GLuint texture, Vec2 texels, const Vec4& colour);
+  void addSliced(const ui::Image& image, const Source& source, const Vec4& colour);
   void addText(const ui::Text& text);
   void addGlyph(const AtlasGlyph& glyph, const ui::Affine2& toScreen, Vec2 pen, float unitsPerTexel,
                 const Vec4& colour);
   // Triangles around the first vertex, batched with the previous ones when the texture matches.
-  void addFan(GLuint texture, std::span<const Vertex> fan, bool coverage = false);
+  void addFan(const Source& source, std::span<const Vertex> fan);
+  Vec2 pageSize(size_t page) const;
 
   TextureCache& textures_;
   ui::FontLibrary fonts_;
   const ui::Font* font_ = nullptr;
   const ui::Font* displayFont_ = nullptr;
   std::optional<Program> program_;
-  GLint screenUniform_ = -1, textureUniform_ = -1, coverageUniform_ = -1;
+  GLint screenUniform_ = -1, textureUniform_ = -1, coverageUniform_ = -1, perTexelUniform_ = -1;
   std::optional<VertexArray> quads_;
   GlyphAtlas atlas_;
   std::vector<Vertex> vertices_;
