@@ -22,8 +22,9 @@ void mainScript::update() {
   if (input.backReleased()) backButtonFunctions();
   if (bGamePaused || bGameOver) return;
   if (state.curScreen == Screen::InGame && !runInGameSections()) return;
+  if (!drawn) return;
   updateCueAnimation();
-  if (drawn) updateCameraRig();
+  updateCameraRig();
 }
 
 // False when the time trial ran out this frame: the tick ends there.

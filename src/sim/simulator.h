@@ -25,7 +25,8 @@ struct Options {
   // Player 1 against the computer, when player 1 is no computer: the reference shooter, which
   // plays the straightest pot it finds from nine baseline spots, off by up to this much.
   float referenceAimError = 1.0f;
-  // The camera rig moves as in a window (only the picture and a pointer read it).
+  // The camera rig and the cue's stick move as in a window (only the picture and a pointer
+  // read them).
   bool drawn = false;
   // Called with the striker placed, just before the computer plans each shot.
   std::function<void(mainScript&)> beforeComputerPlans;
