@@ -249,9 +249,121 @@ void CarromDynamicsWorld::solveConstraints(btContactSolverInfo& info) {
     }
     prepareContacts(*m, info);
   }
-  btDiscreteDynamicsWorld::solveConstraints(info);
+  sleepOrWakeIslands();
+  solveIslands(info);
   for (auto& [point, restitution] : savedRestitution_) point->m_combinedRestitution = restitution;
   for (auto& [manifold, count] : hidden_) manifold->setNumContacts(count);
+}
+
+namespace {
+
+int islandOf(const btPersistentManifold* m) {
+  return m->getBody0()->getIslandTag() >= 0 ? m->getBody0()->getIslandTag()
+                                            : m->getBody1()->getIslandTag();
+}
+
+}  // namespace
+
+void CarromDynamicsWorld::calculateSimulationIslands() {
+  // A static or kinematic body keeps the tag -1 it was made with; the others are the elements,
+  // in the order of the collision objects, as in Bullet.
+  islandBodies_.resize(0);
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    o->setHitFraction(1);
+    if (o->isStaticOrKinematicObject()) continue;
+    o->setIslandTag(islandBodies_.size());
+    islandBodies_.push_back(o);
+  }
+  islands_.reset(islandBodies_.size());
+  btOverlappingPairCache* pairs = m_broadphasePairCache->getOverlappingPairCache();
+  const btBroadphasePair* pair = pairs->getOverlappingPairArrayPtr();
+  for (int i = 0; i < pairs->getNumOverlappingPairs(); ++i, ++pair) {
+    const auto* a = static_cast<const btCollisionObject*>(pair->m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair->m_pProxy1->m_clientObject);
+    if (a->mergesSimulationIslands() && b->mergesSimulationIslands())
+      islands_.unite(a->getIslandTag(), b->getIslandTag());
+  }
+  for (int i = 0; i < islandBodies_.size(); ++i) {
+    islandBodies_[i]->setIslandTag(islands_.find(i));
+    islandBodies_[i]->setCompanionId(-1);
+    islands_.getElement(i).m_sz = i;
+  }
+}
+
+// An island sleeps once none of its bodies is awake for good; otherwise its sleepers wake.
+void CarromDynamicsWorld::sleepOrWakeIslands() {
+  islands_.sortIslands();
+  const int count = islands_.getNumElements();
+  for (int start = 0, end = 0; start < count; start = end) {
+    const int island = islands_.getElement(start).m_id;
+    bool allSleeping = true;
+    for (end = start; end < count && islands_.getElement(end).m_id == island; ++end) {
+      const int state = islandBodies_[islands_.getElement(end).m_sz]->getActivationState();
+      if (state == ACTIVE_TAG || state == DISABLE_DEACTIVATION) allSleeping = false;
+    }
+    for (int k = start; k < end; ++k) {
+      btCollisionObject* o = islandBodies_[islands_.getElement(k).m_sz];
+      if (allSleeping) {
+        o->setActivationState(ISLAND_SLEEPING);
+      } else if (o->getActivationState() == ISLAND_SLEEPING) {
+        o->setActivationState(WANTS_DEACTIVATION);
+        o->setDeactivationTime(0);
+      }
+    }
+  }
+  // A moving kinematic body wakes what it touches.
+  islandManifolds_.resize(0);
+  for (int i = 0; i < m_dispatcher1->getNumManifolds(); ++i) {
+    btPersistentManifold* m = m_dispatcher1->getManifoldByIndexInternal(i);
+    const btCollisionObject* a = m->getBody0();
+    const btCollisionObject* b = m->getBody1();
+    if (a->getActivationState() == ISLAND_SLEEPING && b->getActivationState() == ISLAND_SLEEPING)
+      continue;
+    if (a->isKinematicObject() && a->getActivationState() != ISLAND_SLEEPING &&
+        a->hasContactResponse())
+      b->activate();
+    if (b->isKinematicObject() && b->getActivationState() != ISLAND_SLEEPING &&
+        b->hasContactResponse())
+      a->activate();
+    if (m_dispatcher1->needsResponse(a, b)) islandManifolds_.push_back(m);
+  }
+}
+
+// Islands with a body awake go to the solver in batches of islands, in Bullet's order.
+void CarromDynamicsWorld::solveIslands(const btContactSolverInfo& info) {
+  islandManifolds_.quickSort([](const btPersistentManifold* a, const btPersistentManifold* b) {
+    return islandOf(a) < islandOf(b);
+  });
+  const int count = islands_.getNumElements();
+  int manifold = 0;
+  for (int start = 0, end = 0; start < count; start = end) {
+    const int island = islands_.getElement(start).m_id;
+    bool awake = false;
+    for (end = start; end < count && islands_.getElement(end).m_id == island; ++end)
+      awake = awake || islandBodies_[islands_.getElement(end).m_sz]->isActive();
+    const int first = manifold;
+    while (manifold < islandManifolds_.size() && islandOf(islandManifolds_[manifold]) == island)
+      ++manifold;
+    if (!awake) continue;
+    for (int k = start; k < end; ++k)
+      batchBodies_.push_back(islandBodies_[islands_.getElement(k).m_sz]);
+    for (int k = first; k < manifold; ++k) batchManifolds_.push_back(islandManifolds_[k]);
+    if (int(batchManifolds_.size()) > info.m_minimumSolverBatchSize) solveBatch(info);
+  }
+  solveBatch(info);
+}
+
+void CarromDynamicsWorld::solveBatch(const btContactSolverInfo& info) {
+  // A manifold without points (or with them hidden) gives the solver nothing to do.
+  std::erase_if(batchManifolds_,
+                [](const btPersistentManifold* m) { return m->getNumContacts() == 0; });
+  if (!batchBodies_.empty() || !batchManifolds_.empty())
+    m_constraintSolver->solveGroup(batchBodies_.data(), int(batchBodies_.size()),
+                                   batchManifolds_.data(), int(batchManifolds_.size()), nullptr, 0,
+                                   info, m_debugDrawer, m_dispatcher1);
+  batchBodies_.clear();
+  batchManifolds_.clear();
 }
 
 // Bullet's solver aims a point found at a positive distance at "touching by the end of the

@@ -2,6 +2,7 @@
 // Private to the Bullet backend: the world, the per-collider body state and the event bookkeeping.
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btSphereSphereCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btUnionFind.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
@@ -101,6 +102,10 @@ class CarromDynamicsWorld : public btDiscreteDynamicsWorld {
   // Bullet predicts every non-static body each substep, asleep or not; one asleep stands still
   // where it is, so only awake bodies are predicted.
   void predictUnconstraintMotion(btScalar h) override;
+  // Bullet's islands, sleeping and batched solves, the same step for step, with the island
+  // bookkeeping done over the moving bodies: Bullet's walks every collision object, the
+  // board's hundred static parts among them, several times a substep.
+  void calculateSimulationIslands() override;
   void solveConstraints(btContactSolverInfo& info) override;
   void integrateTransforms(btScalar h) override;
   // A body held to the board's plane sleeps as soon as it is still, not after Bullet's wait;
@@ -122,6 +127,14 @@ class CarromDynamicsWorld : public btDiscreteDynamicsWorld {
   };
   DampingFactor linearDamping_, angularDamping_;
   void prepareContacts(btPersistentManifold& m, const btContactSolverInfo& info);
+  void sleepOrWakeIslands();
+  void solveIslands(const btContactSolverInfo& info);
+  void solveBatch(const btContactSolverInfo& info);
+  btUnionFind islands_;
+  btAlignedObjectArray<btCollisionObject*> islandBodies_;  // by union-find element
+  btAlignedObjectArray<btPersistentManifold*> islandManifolds_;
+  std::vector<btCollisionObject*> batchBodies_;
+  std::vector<btPersistentManifold*> batchManifolds_;
   std::vector<std::pair<btManifoldPoint*, btScalar>> savedRestitution_;
   std::vector<std::pair<btPersistentManifold*, int>> hidden_;
   std::vector<Shift> shifts_;
