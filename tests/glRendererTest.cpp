@@ -10,6 +10,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/camera.h"
@@ -662,6 +663,24 @@ TEST_F(GlRendererTest, MinifiedTexturesSampleTheirSmallerLevels) {
   const Vec3 centre = draw(scene_).atWorld(camera, Vec3(0.0f));
   EXPECT_NEAR(centre.x, 128.0f, 4.0f);
   EXPECT_NEAR(centre.z, 128.0f, 4.0f);
+}
+
+// A texture gets the levels it is drawn through and no more: a driver left to guess keeps a
+// whole chain for one never minified.
+TEST_F(GlRendererTest, TexturesHoldTheirMipmapChainOnlyWhenSmooth) {
+  TextureCache cache;
+  for (const auto& [smooth, width, height, levels] :
+       {std::tuple{true, 64, 16, 7}, std::tuple{false, 64, 16, 1}, std::tuple{true, 1, 1, 1}}) {
+    Texture t = solid("levels", Vec3(1));
+    t.width = width;
+    t.height = height;
+    t.rgba.assign(size_t(width) * size_t(height) * 4, 255);
+    t.smooth = smooth;
+    glBindTexture(GL_TEXTURE_2D, cache.get(t));
+    GLint held = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_IMMUTABLE_LEVELS, &held);
+    EXPECT_EQ(held, levels) << width << "x" << height << (smooth ? " smooth" : " sharp");
+  }
 }
 
 TEST(MipLevels, EachTexelIsTheRoundedMeanOfTheTwoByTwoItCovers) {

@@ -223,19 +223,25 @@ MipLevel halved(const uint8_t* rgba, int width, int height) {
 
 // Smooth textures get their smaller levels made here rather than by glGenerateMipmap: a
 // software rasteriser compiles a shader for that on its first call, a frame of 150 to 370 ms.
+// Storage of exactly the levels drawn, made once: through glTexImage2D a driver guesses a whole
+// mipmap chain at the first level, and Mesa's keeps it for a texture never minified.
 void TextureCache::upload(Entry& e, const Texture& t) const {
-  if (!e.name) e.name = makeTexture();
+  GLsizei levels = 1;
+  for (int w = t.width, h = t.height; t.smooth && (w > 1 || h > 1); ++levels)
+    w = std::max(w / 2, 1), h = std::max(h / 2, 1);
+  e.name = makeTexture();  // immutable storage: new pixels get a new texture
   glBindTexture(GL_TEXTURE_2D, e.name.id());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               t.rgba.data());
+  glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, t.width, t.height);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                  t.rgba.data());
   MipLevel level{t.width, t.height, {}};
   const uint8_t* pixels = t.rgba.data();
-  for (GLint index = 1; t.smooth && (level.width > 1 || level.height > 1); ++index) {
+  for (GLint index = 1; index < levels; ++index) {
     level = halved(pixels, level.width, level.height);
     pixels = level.rgba.data();
-    glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, pixels);
+    glTexSubImage2D(GL_TEXTURE_2D, index, 0, 0, level.width, level.height, GL_RGBA,
+                    GL_UNSIGNED_BYTE, pixels);
   }
   const GLint wrap = t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
