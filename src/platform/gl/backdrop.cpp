@@ -117,12 +117,14 @@ void Backdrop::finish(GLuint target, Vec2 size, float blur) {
   glDisable(GL_SCISSOR_TEST);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(emptyArray_.id());
-  // Blurred at the small size, where each lookup is cheap; scaling up adds only one.
+  // Blurred at the small size, where each lookup is cheap, twice: a 1-4-6-4-1 weighting of
+  // five by five, which hides the small picture's staircases; scaling up adds one lookup.
   blur_->use();
   setUniform(offsetUniform_, 0.5f * blur / Vec2(width_, height_));
   drawFrom(drawn_, blurred_.framebuffer.id(), Vec2(width_, height_));
+  drawFrom(blurred_, drawn_.framebuffer.id(), Vec2(width_, height_));
   scale_->use();
-  drawFrom(blurred_, target, size);
+  drawFrom(drawn_, target, size);
   glBindVertexArray(0);
 }
 

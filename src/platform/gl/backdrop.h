@@ -16,9 +16,9 @@ class Backdrop {
   // Binds a framebuffer of `pixels` (colour and depth) to draw into; false when the driver
   // cannot make one.
   bool begin(Vec2 pixels);
-  // Blurs what was drawn over `blur` of its pixels (0: not at all, 1: a 1-2-1 weighting of
-  // each pixel's three by three), scales it up over the whole of `target`, `size` pixels,
-  // and leaves `target` bound.
+  // Blurs what was drawn by `blur` (0: not at all, 1: a 1-4-6-4-1 weighting of each pixel's
+  // five by five), scales it up over the whole of `target`, `size` pixels, and leaves
+  // `target` bound.
   void finish(GLuint target, Vec2 size, float blur);
   // Frees the buffers until the next begin().
   void release();

@@ -24,9 +24,9 @@ inline constexpr float kUnseenMotionPixels = 0.5f;
 // to the full Quality::backdropScale; a lighter one in proportion, so a fading menu brings
 // the scene into focus as it goes.
 inline constexpr float kSofteningShade = 0.4f;
-// A software rasteriser's backdrop: a ninth of the pixels, softened and scaled up, costs
-// about two fifths of the sharp scene's CPU time (the scaling up most of it).
-inline constexpr float kSoftBackdropScale = 1.0f / 3.0f;
+// A software rasteriser's backdrop: a sixteenth of the pixels, softened and scaled up, costs
+// about a third of the sharp scene's CPU time (the scaling up half of that).
+inline constexpr float kSoftBackdropScale = 0.25f;
 
 // What a frame spends on its looks. A software rasteriser pays for every sample and texel
 // on the CPU, so there a frame has no multisampling, one filtered shadow lookup instead of
