@@ -1,5 +1,5 @@
 // Cost of the headless game's hot paths: the frame's component list, a frame over a resting
-// board, and a frame while the break rolls.
+// board, a physics query there, and a frame while the break rolls.
 #include <benchmark/benchmark.h>
 
 #include "platform/scene.h"
@@ -49,6 +49,16 @@ void BM_FrameRestingBoard(benchmark::State& state) {
   for (auto _ : state) frame(scene);
 }
 BENCHMARK(BM_FrameRestingBoard)->Unit(benchmark::kMicrosecond);
+
+// A query first takes in what the game moved: over a resting board, nothing.
+void BM_RaycastOverARestingBoard(benchmark::State& state) {
+  engine::Scene& scene = racked().scene();
+  engine::RaycastHit hit;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        scene.physics().raycast({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, ~0u, hit));
+}
+BENCHMARK(BM_RaycastOverARestingBoard)->Unit(benchmark::kMicrosecond);
 
 // Each round: a fresh rack struck at full power straight up the board from where the striker
 // waits, then the first second of the break timed frame by frame.

@@ -15,6 +15,7 @@ BodyPose between(const BodyPose& a, const BodyPose& b, float t) {
 
 void mainScript::startShotRecording() {
   lastShotFrames.clear();
+  if (!drawn) return;  // a replay is only there to be watched
   shotStartTime = scene().time().time();
   lastShotFrames.push_back({0.0, boardPose()});
   recordingShot = true;
