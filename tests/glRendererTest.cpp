@@ -968,20 +968,23 @@ TEST_F(GlRendererTest, AMenusShadeLaidOverTheSceneShowsWhatTheCanvasBlendingItSh
 
 // Only a software rasteriser's quality softens, and only behind a shade over the whole screen,
 // in proportion to how dark it is; softened, the picture keeps its colours and places, and a
-// gliding camera is drawn again once it has moved half a pixel of the smaller picture.
+// gliding camera is drawn again once it has moved half a pixel of the smaller picture, or
+// kLongestSoftenedStep screen pixels if that comes first.
 TEST_F(GlRendererTest, TheSceneBehindAMenusShadeIsSoftenedOnlyWhereTheQualityAsks) {
   struct Case {
     const char* name;
     float backdropScale, shadeAlpha, inset;
     float expected;  // the scene's scale
+    float step;      // screen pixels a glide moves before it is drawn
   };
   constexpr float kThird = 1.0f / 3.0f;
   const Case cases[] = {
-      {"dark shade", kThird, 0.45f, 0.0f, kThird},
-      {"lighter shade: in proportion", kThird, 0.2f, 0.0f, 1.0f - (1.0f - kThird) * 0.5f},
-      {"short of the screen's edges", kThird, 0.45f, 4.0f, 1.0f},
-      {"no shade", kThird, 0.0f, 0.0f, 1.0f},
-      {"sharp quality", 1.0f, 0.45f, 0.0f, 1.0f},
+      {"dark shade", kThird, 0.45f, 0.0f, kThird, 1.5f},
+      {"lighter shade: in proportion", kThird, 0.2f, 0.0f, 1.0f - (1.0f - kThird) * 0.5f, 0.75f},
+      {"a quarter: the longest step", 0.25f, 0.45f, 0.0f, 0.25f, kLongestSoftenedStep},
+      {"short of the screen's edges", kThird, 0.45f, 4.0f, 1.0f, kUnseenMotionPixels},
+      {"no shade", kThird, 0.0f, 0.0f, 1.0f, kUnseenMotionPixels},
+      {"sharp quality", 1.0f, 0.45f, 0.0f, 1.0f, kUnseenMotionPixels},
   };
   BoxOnPlane s(scene_);
   const Vec3 points[] = {s.boxTop(), Vec3(-4, 0, -2), Vec3(4, 0, -3), Vec3(-5, 0, 3)};
@@ -1003,10 +1006,8 @@ TEST_F(GlRendererTest, TheSceneBehindAMenusShadeIsSoftenedOnlyWhereTheQualityAsk
     const float dim = 1.0f - c.shadeAlpha;  // laid over the scene or blended by the canvas
     for (const Vec3& p : points)
       EXPECT_COLOUR(frame.atWorld(shaded.camera, p), sharp.atWorld(s.camera, p) * dim);
-    if (c.expected == kThird) {
-      const float shift = glideUntilDrawn(shaded, *renderer);
-      EXPECT_GT(shift, kUnseenMotionPixels * 2.0f);
-      EXPECT_LT(shift, kUnseenMotionPixels * 3.0f + 0.1f);
-    }
+    const float shift = glideUntilDrawn(shaded, *renderer);
+    EXPECT_GT(shift, c.step * 0.5f);
+    EXPECT_LT(shift, c.step + 0.1f);
   }
 }

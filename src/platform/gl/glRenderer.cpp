@@ -149,8 +149,9 @@ Redraw GlRenderer::renderIfChanged(Scene& scene) {
   if (drawn_ == signature) {
     const float moved = scene_->cameraMotionPixels(drawnCamera_);
     if (moved == 0.0f) return Redraw::Unchanged;
-    // Pixels of the scene as drawn: a softened backdrop's are larger.
-    if (moved * sceneScale_ < kUnseenMotionPixels) return Redraw::Pending;
+    // In pixels of the scene as drawn: a softened backdrop's are larger.
+    const float unseen = std::min(kUnseenMotionPixels / sceneScale_, kLongestSoftenedStep);
+    if (moved < unseen) return Redraw::Pending;
   }
   draw(size, signature);
   releaseUploaded(scene);

@@ -19,6 +19,9 @@ inline constexpr int kDefaultSamples = 4;
 // A camera gliding slower than this per frame drawn (the menu's sway is a few pixels a second)
 // changes no pixel one can see: the frame is drawn once it has moved this far.
 inline constexpr float kUnseenMotionPixels = 0.5f;
+// A softened scene is drawn again after half a pixel of its smaller picture, but after no more
+// than this many screen pixels: longer steps show as a stepping sway, blurred or not.
+inline constexpr float kLongestSoftenedStep = 1.5f;
 
 // A canvas shade this dark or darker (see CanvasRenderer::shade) softens the scene behind it
 // to the full Quality::backdropScale; a lighter one in proportion, so a fading menu brings
@@ -76,7 +79,8 @@ class GlRenderer : public Renderer {
                                             const Quality& quality = {});
 
   void render(Scene& scene) override;
-  // Also when only the camera moved, by less than kUnseenMotionPixels since the frame drawn.
+  // Also when only the camera moved, by less than kUnseenMotionPixels since the frame drawn
+  // (softened: see kLongestSoftenedStep).
   Redraw renderIfChanged(Scene& scene) override;
   void finish() override;
   // Draws `frames` frames, each waited for with glFinish, and says how long each took.
