@@ -9,6 +9,7 @@
 #include <compare>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/physics.h"
@@ -93,6 +94,11 @@ class CarromDynamicsWorld : public btDiscreteDynamicsWorld {
       internalSingleStepSimulation(h);
     }
     clearForces();
+  }
+  // solveConstraints below solves contacts only; the board has no joints, and one added later
+  // must not be ignored without a word.
+  void addConstraint(btTypedConstraint*, bool) override {
+    throw std::logic_error("the carrom world solves no joints");
   }
 
  protected:
