@@ -462,6 +462,25 @@ TEST_F(MixerAudio, ALongClipPlaysWithoutAConvertedCopy) {
   EXPECT_TRUE(audio_->isPlaying(once)) << "a channel freed by stop plays the next";
 }
 
+TEST_F(MixerAudio, ASceneEndingStopsTheSoundsOfItsClipsBeforeTheyGo) {
+  audio_.reset();
+  audio_ = SdlMixerAudio::open(error_, 2);
+  ASSERT_TRUE(audio_) << error_;
+  {
+    Scene scene(Services{audio_.get()});
+    AudioSource& music = scene.createObject("music").addComponent<AudioSource>();
+    const size_t frames = size_t(22050 * (SdlMixerAudio::kStreamedSeconds + 1));
+    music.clip = &scene.clips().add(tone("Musics/208", 22050, 1, frames));
+    music.loop = true;
+    music.play();
+    AudioSource& hit = scene.createObject("hit").addComponent<AudioSource>();
+    hit.playOneShot(scene.clips().add(tone("Sounds/hit", 22050, 1, 22050)));
+    ASSERT_EQ(Mix_Playing(-1), 2);
+  }
+  // A streamed clip is read on the audio thread: still playing, it would read freed samples.
+  EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
 TEST(SdlSession, OffscreenRecordingReplaysHeadlessToTheSameFile) {
   const std::string base =
       (fs::temp_directory_path() / "carrom-sdl-").string() + std::to_string(::getpid());

@@ -42,6 +42,12 @@ void AudioSource::stop() {
   voice_ = -1;
 }
 
+void AudioSource::onDestroy() {
+  stop();
+  for (int v : oneShots_) device().stop(v);
+  oneShots_.clear();
+}
+
 void AudioSource::playOneShot(const AudioClip& shot, float volumeScale) {
   std::erase_if(oneShots_, [&](int v) { return !device().isPlaying(v); });
   oneShots_.push_back(device().play({&shot, gameObject().name(), volume * volumeScale, false}));

@@ -63,6 +63,9 @@ class AudioSource : public Behaviour<AudioSource> {
   bool isPlaying() const;
   void setVolume(float v);
   void onDisable() override { stop(); }
+  // Its sounds end with it: the clips may go with it (a scene's clips end with the scene),
+  // and the device may be reading them on its own thread.
+  void onDestroy() override;
 
  private:
   AudioDevice& device() const;
