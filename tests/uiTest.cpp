@@ -185,7 +185,7 @@ TEST(UiRect, ChildrenResolveInsideTheirParentWithScaleAndRotationAboutThePivot) 
   EXPECT_FALSE(rt.containsScreenPoint(pivotPixel));
 }
 
-TEST(UiRect, SetSizeKeepsAnchorsAndScreenCentreFindsElementsByPath) {
+TEST(UiRect, SetSizeAndHeightKeepAnchorsAndScreenCentreFindsElementsByPath) {
   UiWorld w;
   GameObject& menu = createElement(w.canvasObject, "MainMenu");
   RectTransform::of(menu)->stretch();
@@ -196,6 +196,20 @@ TEST(UiRect, SetSizeKeepsAnchorsAndScreenCentreFindsElementsByPath) {
   rt.setSize({300, 40});
   EXPECT_NEAR(rt.rect().width(), 300, 1e-3f);
   EXPECT_NEAR(rt.sizeDelta.x, 300 - w.canvas.size().x / 2, 1e-3f);
+  // A new height leaves the width exactly as it was and counts the parent's height only where
+  // the anchors stretch with it.
+  const float widthDelta = rt.sizeDelta.x;
+  for (float stretch : {0.0f, 0.5f}) {
+    SCOPED_TRACE(stretch);
+    rt.anchorMin.y = 0.5f - stretch / 2;
+    rt.anchorMax.y = 0.5f + stretch / 2;
+    rt.setHeight(60);
+    EXPECT_NEAR(rt.rect().height(), 60, 1e-3f);
+    EXPECT_NEAR(rt.sizeDelta.y, 60 - stretch * w.canvas.size().y, 1e-3f);
+    EXPECT_EQ(rt.sizeDelta.x, widthDelta);
+  }
+  rt.anchorMin.y = rt.anchorMax.y = 0.5f;
+  rt.setHeight(40);
   rt.anchoredPosition = {0, -100};
 
   const auto centre = screenCentreOf(w.scene, "Canvas/MainMenu/PlayBtn");

@@ -57,7 +57,12 @@ void RectTransform::setSize(const Vec2& size) {
   sizeDelta = size - (anchorMax - anchorMin) * parentRect().size;
 }
 
-void RectTransform::setHeight(float height) { setSize({rect().width(), height}); }
+// The width and the parent's width are left as they are; the parent is resolved only when the
+// anchors stretch the height with it.
+void RectTransform::setHeight(float height) {
+  const float stretched = anchorMax.y - anchorMin.y;
+  sizeDelta.y = height - (stretched != 0.0f ? stretched * parentRect().size.y : 0.0f);
+}
 
 const RectTransform::Links& RectTransform::links() const {
   const unsigned version = scene().structureVersion();

@@ -41,10 +41,15 @@ void shownWhile::update() {
 }
 
 void fitLayoutHeight::update() {
-  const engine::GameObject* child = gameObject().find(childPath);
-  const auto* wanted = child ? child->getComponent<ui::LayoutElement>() : nullptr;
-  auto* rect = ui::RectTransform::of(gameObject());
-  if (wanted && rect && wanted->preferredHeight > 0.0f) rect->setHeight(wanted->preferredHeight);
+  // Found again only after the tree changed: this runs every frame.
+  if (foundAt_ != scene().structureVersion()) {
+    const engine::GameObject* child = gameObject().find(childPath);
+    wanted_ = child ? child->getComponent<ui::LayoutElement>() : nullptr;
+    rect_ = ui::RectTransform::of(gameObject());
+    foundAt_ = scene().structureVersion();
+  }
+  if (wanted_ && rect_ && wanted_->preferredHeight > 0.0f)
+    rect_->setHeight(wanted_->preferredHeight);
 }
 
 void cellGrid::update() {

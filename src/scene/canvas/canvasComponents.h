@@ -37,6 +37,11 @@ class fitLayoutHeight : public engine::Behaviour<fitLayoutHeight> {
  public:
   std::string childPath;  // the object with the LayoutElement
   void update() override;
+
+ private:
+  const engine::ui::LayoutElement* wanted_ = nullptr;
+  engine::ui::RectTransform* rect_ = nullptr;
+  unsigned foundAt_ = 0;  // the scene's structure version they were found at
 };
 
 // Lays the active children out in rows of `columns` cells, left to right, top to bottom.
