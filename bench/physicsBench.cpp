@@ -16,14 +16,26 @@ constexpr float kStep = 0.02f;
 constexpr float kPieceY = 3.6f;
 
 // Floor, four rails and 20 coins sliding every way at piece height, y frozen. Elastic and
-// frictionless, so they keep moving (and colliding) however long a run lasts.
+// frictionless, so they keep moving (and colliding) however long a run lasts. The game's board
+// also has a floor of three parts under the pieces and some eighty static parts round the
+// pockets, out of the pieces' way.
 struct Board {
   RecordingAudio audio;
   HeadlessApp app;
   Scene scene{Services{&audio, &app}};
 
-  Board() {
-    addBox("floor", {0, 2.6f, 0}, {15, 0.5f, 15});
+  explicit Board(bool likeTheGame = false) {
+    if (likeTheGame) {
+      Collider& floor = addShape("floor", {0, 2.25f, 0});
+      floor.setParts({{ShapeType::Box, {5, 0.5f, 15}, Vec3(0.0f)},
+                      {ShapeType::Box, {5, 0.5f, 15}, {-10, 0, 0}},
+                      {ShapeType::Box, {5, 0.5f, 15}, {10, 0, 0}}});
+      for (int i = 0; i < 80; ++i)
+        addBox("cup" + std::to_string(i), {float(i % 4) * 40 - 60, 1.0f, float(i / 4) * 3 + 30},
+               {0.3f, 0.8f, 0.3f});
+    } else {
+      addBox("floor", {0, 2.6f, 0}, {15, 0.5f, 15});
+    }
     for (int side = 0; side < 4; ++side) {
       const float s = side % 2 ? 1.0f : -1.0f;
       const bool alongZ = side < 2;
@@ -63,6 +75,12 @@ void BM_PhysicsStep20Moving(benchmark::State& state) {
   for (auto _ : state) board.scene.physics().step(kStep);
 }
 BENCHMARK(BM_PhysicsStep20Moving)->Unit(benchmark::kMicrosecond);
+
+void BM_PhysicsStep20MovingOnTheGamesBoard(benchmark::State& state) {
+  Board board(true);
+  for (auto _ : state) board.scene.physics().step(kStep);
+}
+BENCHMARK(BM_PhysicsStep20MovingOnTheGamesBoard)->Unit(benchmark::kMicrosecond);
 
 void BM_PhysicsSphereCast(benchmark::State& state) {
   Board board;

@@ -458,6 +458,26 @@ TEST(PhysicsShapes, CompoundCupCatchesACoinAndItsVolumeReports) {
   EXPECT_EQ(w.log, std::vector<std::string>{"volume enter coin"});
 }
 
+// The catch floor's case: a coin held to its plane glides over a floor of parts, clear of it,
+// and is freed over one part (then over another) to fall onto it.
+TEST(PhysicsShapes, ACoinFreedOverAFloorOfPartsLandsOnIt) {
+  for (float x : {0.0f, 3.0f}) {
+    PhysicsScene w;
+    w.place("floor", {0, 0, 0})
+        .addComponent<Collider>()
+        .setParts({{ShapeType::Box, {1, 0.25f, 4}, Vec3(0.0f)},
+                   {ShapeType::Box, {1, 0.25f, 4}, {2, 0, 0}},
+                   {ShapeType::Box, {1, 0.25f, 4}, {4, 0, 0}}});
+    GameObject& coin = w.ball("coin", {x, 1.0f, -3}, {0, 0, 2});  // 0.25 above the floor
+    w.steps(40);
+    Rigidbody& body = bodyOf(coin);
+    body.setConstraints(0);
+    body.setUseGravity(true);
+    w.steps(60);
+    EXPECT_NEAR(coin.transform().position().y, 0.75f, 0.01f) << x;
+  }
+}
+
 TEST(PhysicsTriggers, CoinCrossingASmallVolumeEntersAndLeavesOnceAtAnySpeed) {
   for (float speed : {1.0f, 20.0f, 100.0f, 190.0f}) {
     PhysicsScene w;

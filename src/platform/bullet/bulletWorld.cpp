@@ -199,15 +199,31 @@ bool cannotAct(const btPersistentManifold& m) {
   return true;
 }
 
+// A compound's pair keeps one algorithm per part it overlaps and drops the others; with none
+// left and the other body's bounds clear of the whole compound's, a pass finds and drops
+// nothing: the pieces gliding over the catch floor.
+bool clearOfCompound(const btCollisionObject* compound, const btCollisionObject* other,
+                     const btManifoldArray& manifolds) {
+  if (manifolds.size() > 0 || other->getCollisionShape()->isCompound()) return false;
+  btVector3 min0, max0, min1, max1;
+  compound->getCollisionShape()->getAabb(compound->getWorldTransform(), min0, max0);
+  other->getCollisionShape()->getAabb(other->getWorldTransform(), min1, max1);
+  return !TestAabbAgainstAabb2(min0, max0, min1, max1);
+}
+
 void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                   const btDispatcherInfo& info) {
   const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  if (pair.m_algorithm && restsOnFrozenFace(a, b)) {
+  const bool compoundA = a->getCollisionShape()->isCompound();
+  const bool compound = compoundA || b->getCollisionShape()->isCompound();
+  if (pair.m_algorithm && (compound || restsOnFrozenFace(a, b))) {
     btManifoldArray& manifolds = static_cast<CarromDispatcher&>(dispatcher).scratch;
     manifolds.resize(0);
     pair.m_algorithm->getAllContactManifolds(manifolds);
-    if (manifolds.size() == 1 && manifolds[0]->getNumContacts() > 0) return;
+    if (compound ? clearOfCompound(compoundA ? a : b, compoundA ? b : a, manifolds)
+                 : manifolds.size() == 1 && manifolds[0]->getNumContacts() > 0)
+      return;
   }
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
@@ -264,14 +280,47 @@ int islandOf(const btPersistentManifold* m) {
 
 }  // namespace
 
+void CarromDynamicsWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
+  btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+  movingStale_ = true;
+}
+
+void CarromDynamicsWorld::removeRigidBody(btRigidBody* body) {
+  btDiscreteDynamicsWorld::removeRigidBody(body);
+  movingStale_ = true;
+}
+
+void CarromDynamicsWorld::removeCollisionObject(btCollisionObject* object) {
+  btDiscreteDynamicsWorld::removeCollisionObject(object);
+  movingStale_ = true;
+}
+
+const btAlignedObjectArray<btCollisionObject*>& CarromDynamicsWorld::movingObjects() {
+  if (movingStale_) {
+    moving_.resize(0);
+    for (int i = 0; i < m_collisionObjects.size(); ++i)
+      if (!isFixed(m_collisionObjects[i])) moving_.push_back(m_collisionObjects[i]);
+    movingStale_ = false;
+  }
+  return moving_;
+}
+
+void CarromDynamicsWorld::updateAabbs() {
+  const btAlignedObjectArray<btCollisionObject*>& moving = movingObjects();
+  for (int i = 0; i < moving.size(); ++i)
+    if (moving[i]->isActive()) updateSingleAabb(moving[i]);
+}
+
 void CarromDynamicsWorld::calculateSimulationIslands() {
   // A static or kinematic body keeps the tag -1 it was made with; the others are the elements,
   // in the order of the collision objects, as in Bullet.
+  // A static body's hit fraction stays 1: only a moving body's sweep sets one.
   islandBodies_.resize(0);
-  for (int i = 0; i < m_collisionObjects.size(); ++i) {
-    btCollisionObject* o = m_collisionObjects[i];
+  const btAlignedObjectArray<btCollisionObject*>& moving = movingObjects();
+  for (int i = 0; i < moving.size(); ++i) {
+    btCollisionObject* o = moving[i];
     o->setHitFraction(1);
-    if (o->isStaticOrKinematicObject()) continue;
+    if (o->isKinematicObject()) continue;
     o->setIslandTag(islandBodies_.size());
     islandBodies_.push_back(o);
   }

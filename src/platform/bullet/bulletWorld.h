@@ -100,6 +100,9 @@ class CarromDynamicsWorld : public btDiscreteDynamicsWorld {
   void addConstraint(btTypedConstraint*, bool) override {
     throw std::logic_error("the carrom world solves no joints");
   }
+  void addCollisionObject(btCollisionObject* object, int group, int mask) override;
+  void removeRigidBody(btRigidBody* body) override;
+  void removeCollisionObject(btCollisionObject* object) override;
 
  protected:
   // Bullet's predictive contacts carry no restitution; contacts within the speculative reach and
@@ -108,6 +111,9 @@ class CarromDynamicsWorld : public btDiscreteDynamicsWorld {
   // Bullet predicts every non-static body each substep, asleep or not; one asleep stands still
   // where it is, so only awake bodies are predicted.
   void predictUnconstraintMotion(btScalar h) override;
+  // Bullet walks every collision object for its bounds; the board's static parts never wake
+  // (nothing activates a static body), so only the others are walked, in the same order.
+  void updateAabbs() override;
   // Bullet's islands, sleeping and batched solves, the same step for step, with the island
   // bookkeeping done over the moving bodies: Bullet's walks every collision object, the
   // board's hundred static parts among them, several times a substep.
@@ -132,6 +138,10 @@ class CarromDynamicsWorld : public btDiscreteDynamicsWorld {
     btScalar damping_ = -1, h_ = -1, factor_ = 1;
   };
   DampingFactor linearDamping_, angularDamping_;
+  // The dynamic and kinematic bodies, in the order of the collision objects.
+  const btAlignedObjectArray<btCollisionObject*>& movingObjects();
+  btAlignedObjectArray<btCollisionObject*> moving_;
+  bool movingStale_ = true;
   void prepareContacts(btPersistentManifold& m, const btContactSolverInfo& info);
   void sleepOrWakeIslands();
   void solveIslands(const btContactSolverInfo& info);
