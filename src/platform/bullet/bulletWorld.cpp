@@ -253,9 +253,11 @@ void CarromDynamicsWorld::solveConstraints(btContactSolverInfo& info) {
   savedRestitution_.clear();
   hidden_.clear();
   shifts_.clear();
+  responds_.resize(m_dispatcher1->getNumManifolds());
   for (int i = 0; i < m_dispatcher1->getNumManifolds(); ++i) {
     btPersistentManifold* m = m_dispatcher1->getManifoldByIndexInternal(i);
-    if (!m_dispatcher1->needsResponse(m->getBody0(), m->getBody1())) continue;
+    responds_[i] = m_dispatcher1->needsResponse(m->getBody0(), m->getBody1());
+    if (!responds_[i]) continue;
     if (restsOnFrozenFace(m->getBody0(), m->getBody1()) || cannotAct(*m)) {
       // Kept out of the solve, and kept for the events. (The first also covers the manifolds
       // the near callback leaves as they were.)
@@ -336,23 +338,46 @@ void CarromDynamicsWorld::calculateSimulationIslands() {
   for (int i = 0; i < islandBodies_.size(); ++i) {
     islandBodies_[i]->setIslandTag(islands_.find(i));
     islandBodies_[i]->setCompanionId(-1);
-    islands_.getElement(i).m_sz = i;
   }
+  groupIslands();
+}
+
+// Bullet sorts the union-find elements by island, which leaves each island's bodies in an
+// order of its sort's making; the solve does not depend on the order of the bodies, only on
+// that of the islands (by root) and of the manifolds. A counting sort by root gives the same
+// islands in the same order.
+void CarromDynamicsWorld::groupIslands() {
+  const int count = islandBodies_.size();
+  islandFill_.assign(size_t(count), 0);
+  for (int i = 0; i < count; ++i) ++islandFill_[size_t(islandBodies_[i]->getIslandTag())];
+  islandRoots_.clear();
+  islandBegins_.clear();
+  for (int root = 0, at = 0; root < count; ++root) {
+    const int size = islandFill_[size_t(root)];
+    islandFill_[size_t(root)] = at;
+    if (size == 0) continue;
+    islandRoots_.push_back(root);
+    islandBegins_.push_back(at);
+    at += size;
+  }
+  islandBegins_.push_back(count);
+  islandMembers_.resize(size_t(count));
+  for (int i = 0; i < count; ++i)
+    islandMembers_[size_t(islandFill_[size_t(islandBodies_[i]->getIslandTag())]++)] =
+        islandBodies_[i];
 }
 
 // An island sleeps once none of its bodies is awake for good; otherwise its sleepers wake.
 void CarromDynamicsWorld::sleepOrWakeIslands() {
-  islands_.sortIslands();
-  const int count = islands_.getNumElements();
-  for (int start = 0, end = 0; start < count; start = end) {
-    const int island = islands_.getElement(start).m_id;
-    bool allSleeping = true;
-    for (end = start; end < count && islands_.getElement(end).m_id == island; ++end) {
-      const int state = islandBodies_[islands_.getElement(end).m_sz]->getActivationState();
-      if (state == ACTIVE_TAG || state == DISABLE_DEACTIVATION) allSleeping = false;
-    }
-    for (int k = start; k < end; ++k) {
-      btCollisionObject* o = islandBodies_[islands_.getElement(k).m_sz];
+  for (size_t island = 0; island < islandRoots_.size(); ++island) {
+    const auto start = islandMembers_.begin() + islandBegins_[island];
+    const auto end = islandMembers_.begin() + islandBegins_[island + 1];
+    const bool allSleeping = std::none_of(start, end, [](const btCollisionObject* o) {
+      const int state = o->getActivationState();
+      return state == ACTIVE_TAG || state == DISABLE_DEACTIVATION;
+    });
+    for (auto it = start; it != end; ++it) {
+      btCollisionObject* o = *it;
       if (allSleeping) {
         o->setActivationState(ISLAND_SLEEPING);
       } else if (o->getActivationState() == ISLAND_SLEEPING) {
@@ -375,7 +400,7 @@ void CarromDynamicsWorld::sleepOrWakeIslands() {
     if (b->isKinematicObject() && b->getActivationState() != ISLAND_SLEEPING &&
         b->hasContactResponse())
       a->activate();
-    if (m_dispatcher1->needsResponse(a, b)) islandManifolds_.push_back(m);
+    if (responds_[i]) islandManifolds_.push_back(m);
   }
 }
 
@@ -384,19 +409,17 @@ void CarromDynamicsWorld::solveIslands(const btContactSolverInfo& info) {
   islandManifolds_.quickSort([](const btPersistentManifold* a, const btPersistentManifold* b) {
     return islandOf(a) < islandOf(b);
   });
-  const int count = islands_.getNumElements();
   int manifold = 0;
-  for (int start = 0, end = 0; start < count; start = end) {
-    const int island = islands_.getElement(start).m_id;
-    bool awake = false;
-    for (end = start; end < count && islands_.getElement(end).m_id == island; ++end)
-      awake = awake || islandBodies_[islands_.getElement(end).m_sz]->isActive();
+  for (size_t island = 0; island < islandRoots_.size(); ++island) {
+    const auto start = islandMembers_.begin() + islandBegins_[island];
+    const auto end = islandMembers_.begin() + islandBegins_[island + 1];
+    const int root = islandRoots_[island];
     const int first = manifold;
-    while (manifold < islandManifolds_.size() && islandOf(islandManifolds_[manifold]) == island)
+    while (manifold < islandManifolds_.size() && islandOf(islandManifolds_[manifold]) == root)
       ++manifold;
-    if (!awake) continue;
-    for (int k = start; k < end; ++k)
-      batchBodies_.push_back(islandBodies_[islands_.getElement(k).m_sz]);
+    if (std::none_of(start, end, [](const btCollisionObject* o) { return o->isActive(); }))
+      continue;
+    batchBodies_.insert(batchBodies_.end(), start, end);
     for (int k = first; k < manifold; ++k) batchManifolds_.push_back(islandManifolds_[k]);
     if (int(batchManifolds_.size()) > info.m_minimumSolverBatchSize) solveBatch(info);
   }

@@ -143,12 +143,18 @@ class CarromDynamicsWorld : public btDiscreteDynamicsWorld {
   btAlignedObjectArray<btCollisionObject*> moving_;
   bool movingStale_ = true;
   void prepareContacts(btPersistentManifold& m, const btContactSolverInfo& info);
+  void groupIslands();
   void sleepOrWakeIslands();
   void solveIslands(const btContactSolverInfo& info);
   void solveBatch(const btContactSolverInfo& info);
   btUnionFind islands_;
   btAlignedObjectArray<btCollisionObject*> islandBodies_;  // by union-find element
   btAlignedObjectArray<btPersistentManifold*> islandManifolds_;
+  // The islands by root, ascending, and their bodies: those of island k are
+  // islandMembers_[islandBegins_[k] .. islandBegins_[k + 1]).
+  std::vector<int> islandRoots_, islandBegins_, islandFill_;
+  std::vector<btCollisionObject*> islandMembers_;
+  std::vector<char> responds_;  // needsResponse of each manifold, this substep
   std::vector<btCollisionObject*> batchBodies_;
   std::vector<btPersistentManifold*> batchManifolds_;
   std::vector<std::pair<btManifoldPoint*, btScalar>> savedRestitution_;
