@@ -182,6 +182,35 @@ TEST(SceneGraph, TheWorldStampIsNewAfterEveryChangeAboveAndOnlyThen) {
   changed("new grandparent moves");
   c.transform().setParent(&sibling.transform(), true);
   changed("itself moves to another parent");
+  c.transform().setPose({1, 2, 3}, quatFromEuler({0, 45, 0}));
+  changed("itself is put somewhere");
+}
+
+// A pose put at once leaves the transform as the two setters in turn would, under a moved,
+// turned and scaled parent as at the root.
+TEST(SceneGraph, APosePutAtOnceMatchesPositionThenRotation) {
+  HeadlessWorld w;
+  GameObject& parent = w.scene.createObject("parent");
+  parent.transform().setLocalPosition({2, -1, 4});
+  parent.transform().setLocalEulerAngles({10, 70, -5});
+  parent.transform().setLocalScale({1.5f, 0.5f, 2});
+  const Vec3 p{0.3f, 1.7f, -2.9f};
+  const Quat q = quatFromEuler({20, -35, 5});
+  for (GameObject* under : {&parent, static_cast<GameObject*>(nullptr)}) {
+    SCOPED_TRACE(under ? "under a parent" : "at the root");
+    GameObject& once = w.scene.createObject("once", under);
+    GameObject& apart = w.scene.createObject("apart", under);
+    once.transform().setPose(p, q);
+    apart.transform().setPosition(p);
+    apart.transform().setRotation(q);
+    EXPECT_EQ(once.transform().localPosition(), apart.transform().localPosition());
+    EXPECT_EQ(once.transform().localRotation(), apart.transform().localRotation());
+    once.transform().setLocalPose(p, q);
+    apart.transform().setLocalPosition(p);
+    apart.transform().setLocalRotation(q);
+    EXPECT_EQ(once.transform().localPosition(), apart.transform().localPosition());
+    EXPECT_EQ(once.transform().localRotation(), apart.transform().localRotation());
+  }
 }
 
 TEST(SceneGraph, InactiveObjectsOrParentsGetNoTicksAndActivationIsReported) {

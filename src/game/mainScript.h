@@ -90,10 +90,10 @@ class mainScript : public engine::Behaviour<mainScript> {
   bool aiPlaying = false;
   // False where nothing draws this world and no pointer reaches it (the simulator, the
   // computer's shot lab): the camera rig and the cue's stick, which only the picture and a
-  // pointer's ray read, are then left where they are, and no shot is recorded for a replay.
-  // (The cue's touch box still turns: it is
-  // a body of the physics world, and where it is filed there decides the order Bullet meets
-  // the pieces' pairs in.)
+  // pointer's ray read, are then left where they are, the guide's long line is not cast and
+  // no shot is recorded for a replay. (The cue's touch box still turns: it is a body of the
+  // physics world, and where it is filed there decides the order Bullet meets the pieces'
+  // pairs in.)
   bool drawn = true;
   bool strikerPlaceble = true;
   float strikerVerticalAnimTarget = 0.0f;

@@ -54,6 +54,21 @@ void Transform::setLocalRotation(const Quat& q) {
   changed();
 }
 
+void Transform::setLocalPose(const Vec3& p, const Quat& q) {
+  localPosition_ = p;
+  localRotation_ = glm::normalize(q);
+  changed();
+}
+
+void Transform::setPose(const Vec3& p, const Quat& q) {
+  const Transform* parent = this->parent();
+  if (!parent) {
+    setLocalPose(p, q);
+    return;
+  }
+  setLocalPose(parent->inverseTransformPoint(p), glm::inverse(parent->rotation()) * q);
+}
+
 void Transform::setLocalScale(const Vec3& s) {
   localScale_ = s;
   changed();

@@ -43,6 +43,9 @@ class Transform {
   Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
   void setEulerAngles(const Vec3& e) { setRotation(quatFromEuler(e)); }
   Vec3 lossyScale() const;
+  // Position and rotation together, as the two setters would leave them, in one change.
+  void setLocalPose(const Vec3& p, const Quat& q);
+  void setPose(const Vec3& p, const Quat& q);  // world
 
   Vec3 forward() const { return forwardOf(rotation()); }
   Vec3 right() const { return rightOf(rotation()); }

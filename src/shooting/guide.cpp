@@ -58,7 +58,8 @@ void mainScript::updateGuide() {
     if (guideType == NO) return;
     showTargetArrowOverPieces(lineHitIsPiece());
   }
-  if (guideType == MED) drawLongLine();
+  // The long line's ray meets only the sides and feeds nothing but its own length.
+  if (guideType == MED && drawn) drawLongLine();
 }
 
 // On the striker, along the aim; it keeps its own height just over the surface.

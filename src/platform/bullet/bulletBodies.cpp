@@ -193,6 +193,7 @@ void PhysicsWorld::Impl::add(Collider& c) {
   if (!s.firstSerial) s.firstSerial = s.serial;
   insertBody(s);
   bodies.push_back(&s);
+  if (s.jumped) jumpedBodies.push_back(&s);  // put somewhere while it was out
   movingStale = true;
 }
 
@@ -201,6 +202,7 @@ void PhysicsWorld::Impl::remove(Collider& c) {
   if (!s.world) return;
   removeBody(s);
   std::erase(bodies, &s);
+  std::erase(jumpedBodies, &s);
   movingStale = true;
   // No later event may name it; Unity-like, its overlaps end without a leave.
   const auto involves = [&s](const PairKey& k) { return k.a == s.serial || k.b == s.serial; };
@@ -226,6 +228,7 @@ void PhysicsWorld::Impl::syncFromTransform(BodyState& s, bool jump) {
   const btTransform pose = worldPoseOf(object);
   s.poseStamp = object.transform().worldStamp();
   s.target = s.written = pose;
+  if (!s.jumped) jumpedBodies.push_back(&s);
   s.jumped = true;
   // Queries see the new pose at once; a kinematic body still moves there over the next step.
   if (s.kind != BodyKind::Kinematic || jump) s.stepStart = pose;

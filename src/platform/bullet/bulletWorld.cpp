@@ -40,11 +40,9 @@ void writeWorldPose(GameObject& object, const btTransform& pose) {
   const Vec3 p = toVec(pose.getOrigin());
   const Quat q = toQuat(pose.getRotation());
   if (isIdentityChain(object.parent())) {
-    t.setLocalPosition(p);
-    t.setLocalRotation(q);
+    t.setLocalPose(p, q);
   } else {
-    t.setPosition(p);
-    t.setRotation(q);
+    t.setPose(p, q);
   }
 }
 
@@ -737,7 +735,8 @@ void PhysicsWorld::Impl::gatherSubstep(btScalar h) {
 }
 
 void PhysicsWorld::Impl::finishStep() {
-  for (BodyState* s : bodies) s->jumped = false;
+  for (BodyState* s : jumpedBodies) s->jumped = false;
+  jumpedBodies.clear();
   sortUnique(stepOverlaps);
   sortUnique(stepTouching);
   entered = difference(stepOverlaps, overlaps);

@@ -243,6 +243,7 @@ struct PhysicsWorld::Impl {
   const std::vector<BodyState*>& movingBodies();
   std::vector<BodyState*> moving;
   bool movingStale = true;
+  std::vector<BodyState*> jumpedBodies;  // in the world and jumped this step
   std::uint64_t nextSerial = 1;
   std::array<unsigned, 32> layerMasks;
   // Ignored pairs last while both colliders stay in the world, across re-adds.
