@@ -215,15 +215,23 @@ void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
   const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
   const bool compoundA = a->getCollisionShape()->isCompound();
   const bool compound = compoundA || b->getCollisionShape()->isCompound();
-  if (pair.m_algorithm && (compound || restsOnFrozenFace(a, b))) {
-    btManifoldArray& manifolds = static_cast<CarromDispatcher&>(dispatcher).scratch;
-    manifolds.resize(0);
+  const bool frozen = !compound && restsOnFrozenFace(a, b);
+  auto& carrom = static_cast<CarromDispatcher&>(dispatcher);
+  btManifoldArray& manifolds = carrom.scratch;
+  manifolds.resize(0);
+  if (pair.m_algorithm && (compound || frozen)) {
     pair.m_algorithm->getAllContactManifolds(manifolds);
-    if (compound ? clearOfCompound(compoundA ? a : b, compoundA ? b : a, manifolds)
-                 : manifolds.size() == 1 && manifolds[0]->getNumContacts() > 0)
+    if (compound && clearOfCompound(compoundA ? a : b, compoundA ? b : a, manifolds)) return;
+    if (frozen && manifolds.size() == 1 && manifolds[0]->getNumContacts() > 0) {
+      carrom.onFrozenFaces.push_back(manifolds[0]);
       return;
+    }
   }
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+  if (!frozen || !pair.m_algorithm) return;
+  manifolds.resize(0);
+  pair.m_algorithm->getAllContactManifolds(manifolds);
+  for (int i = 0; i < manifolds.size(); ++i) carrom.onFrozenFaces.push_back(manifolds[i]);
 }
 
 }  // namespace
@@ -256,7 +264,7 @@ void CarromDynamicsWorld::solveConstraints(btContactSolverInfo& info) {
     btPersistentManifold* m = m_dispatcher1->getManifoldByIndexInternal(i);
     responds_[i] = m_dispatcher1->needsResponse(m->getBody0(), m->getBody1());
     if (!responds_[i]) continue;
-    if (restsOnFrozenFace(m->getBody0(), m->getBody1()) || cannotAct(*m)) {
+    if (static_cast<CarromDispatcher*>(m_dispatcher1)->onFrozenFace(m) || cannotAct(*m)) {
       // Kept out of the solve, and kept for the events. (The first also covers the manifolds
       // the near callback leaves as they were.)
       hidden_.emplace_back(m, m->getNumContacts());
@@ -535,6 +543,17 @@ btPersistentManifold* CarromDispatcher::getNewManifold(const btCollisionObject* 
   m->setContactBreakingThreshold(
       std::max(m->getContactBreakingThreshold(), btScalar(kSpeculativeReach)));
   return m;
+}
+
+void CarromDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs,
+                                                 const btDispatcherInfo& info,
+                                                 btDispatcher* dispatcher) {
+  onFrozenFaces.clear();
+  btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+}
+
+bool CarromDispatcher::onFrozenFace(const btPersistentManifold* m) const {
+  return std::find(onFrozenFaces.begin(), onFrozenFaces.end(), m) != onFrozenFaces.end();
 }
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {

@@ -183,7 +183,12 @@ class CarromDispatcher : public btCollisionDispatcher {
   bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override;
   btPersistentManifold* getNewManifold(const btCollisionObject* a,
                                        const btCollisionObject* b) override;
-  btManifoldArray scratch;  // for the near callback
+  void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                 btDispatcher* dispatcher) override;
+  // Whether the pass just made found the manifold's bodies resting on a frozen face.
+  bool onFrozenFace(const btPersistentManifold* m) const;
+  btManifoldArray scratch;                                 // for the near callback
+  std::vector<const btPersistentManifold*> onFrozenFaces;  // a few, of the last pass
 };
 
 struct PairFilter : btOverlapFilterCallback {
