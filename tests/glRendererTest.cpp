@@ -966,6 +966,41 @@ TEST_F(GlRendererTest, AMenusShadeLaidOverTheSceneShowsWhatTheCanvasBlendingItSh
       ASSERT_COLOUR(frames[0].at(Vec2(x, y)), frames[1].at(Vec2(x, y))) << x << ", " << y;
 }
 
+// A fade through every softened size keeps one picture for each quarter of the screen's size
+// and frees it once sharp; a smaller size drawn into a larger picture shows none of the
+// pixels an earlier, larger frame left beyond it.
+TEST_F(GlRendererTest, AFadingShadeKeepsABackdropPictureForEachQuarterAndNoneOfItsOldPixels) {
+  auto renderer = makeRenderer(qualityFor(true));
+  ASSERT_TRUE(renderer);
+  cameraLookingDown(scene_);
+  ui::Image& shade = addShade(scene_, Vec4(0.0f));
+  std::vector<Vec2> held;
+  for (int step = 20; step >= 0; --step) {
+    shade.colour.w = kSofteningShade * float(step) / 20.0f;
+    draw(scene_, *renderer);
+    const Vec2 capacity = renderer->backdrop().capacity();
+    if (held.empty() || held.back() != capacity) held.push_back(capacity);
+  }
+  const std::vector<Vec2> quarters = {kScreen * 0.25f, kScreen * 0.5f, kScreen * 0.75f, kScreen,
+                                      Vec2(0.0f)};
+  EXPECT_EQ(held, quarters);
+
+  const Vec3 clear(0.05f, 0.1f, 0.15f);
+  const Vec4 dim(0.1f, 0.0f, 0.0f, 0.25f);
+  shade.colour = Vec4(Vec3(dim), 0.14f);  // nearly three quarters of the screen...
+  scene_.renderSettings().clearColor = Vec3(1.0f);
+  draw(scene_, *renderer);
+  shade.colour = dim;  // ...then less, in the same picture
+  scene_.renderSettings().clearColor = clear;
+  const Frame frame = draw(scene_, *renderer);
+  ASSERT_EQ(renderer->backdrop().capacity(), kScreen * 0.75f);
+  ASSERT_LT(renderer->sceneScale(), 0.6f);
+  const Vec3 expected = rgb255(glm::mix(clear, Vec3(dim), dim.w));
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      ASSERT_COLOUR(frame.at(Vec2(x, y)), expected) << x << ", " << y;
+}
+
 // Only a software rasteriser's quality softens, and only behind a shade over the whole screen,
 // in proportion to how dark it is; softened, the picture keeps its colours and places, and a
 // gliding camera is drawn again once it has moved half a pixel of the smaller picture, or

@@ -6,36 +6,43 @@ namespace engine::gl {
 
 namespace {
 
-// Two triangles over the whole target, texel coordinates 0..1 across it.
+// Two triangles over the whole viewport; texel coordinates 0 to `u_span` across it.
 const char* const kVertexShader = R"(#version 300 es
+uniform vec2 u_span;
 out vec2 v_uv;
 void main() {
   int i = gl_VertexID;
   vec2 corner = vec2(i == 1 || i == 2 || i == 4 ? 1.0 : 0.0, i == 2 || i >= 4 ? 1.0 : 0.0);
-  v_uv = corner;
+  v_uv = corner * u_span;
   gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
 // Four filtered lookups `u_offset` (in 0..1 units) off the pixel: half a texel off weighs the
-// three by three texels around it 1-2-1 in each direction; no offset copies.
+// three by three texels around it 1-2-1 in each direction; no offset copies. Lookups keep to
+// the texel centres of the part drawn (`u_extent`): beyond lies another frame's. A pixel past
+// that part's last column or row repeats it, as a picture of that part alone would repeat its
+// edge to a filtered lookup. High precision: a 16-bit mediump (llvmpipe's) puts lookups across
+// a thousand texels up to half a texel off.
 const char* const kBlurShader = R"(#version 300 es
-precision mediump float;
+precision highp float;
 uniform sampler2D u_source;
-uniform vec2 u_offset;
+uniform vec2 u_extent, u_texel, u_offset;
 in vec2 v_uv;
 out vec4 fragColour;
+vec2 kept(vec2 uv) { return clamp(uv, 0.5 * u_texel, u_extent - 0.5 * u_texel); }
+vec4 sampled(vec2 uv) { return texture(u_source, kept(uv)); }
 void main() {
-  vec2 d = u_offset;
-  fragColour = 0.25 * (texture(u_source, v_uv + vec2(-d.x, -d.y)) +
-                       texture(u_source, v_uv + vec2(d.x, -d.y)) +
-                       texture(u_source, v_uv + vec2(-d.x, d.y)) +
-                       texture(u_source, v_uv + vec2(d.x, d.y)));
+  vec2 c = kept(v_uv), d = u_offset;
+  fragColour = 0.25 * (sampled(c + vec2(-d.x, -d.y)) + sampled(c + vec2(d.x, -d.y)) +
+                       sampled(c + vec2(-d.x, d.y)) + sampled(c + vec2(d.x, d.y)));
 }
 )";
 
+// A plain lookup (a software rasteriser's quickest): the repeated column and row beyond the
+// part drawn stand in for the edge.
 const char* const kScaleShader = R"(#version 300 es
-precision mediump float;
+precision highp float;
 uniform sampler2D u_source;
 in vec2 v_uv;
 out vec4 fragColour;
@@ -53,9 +60,16 @@ GlName colourTexture(int width, int height) {
   return texture;
 }
 
-bool complete(GLuint framebuffer) {
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+// The smallest step of a quarter of `size` each way that holds `pixels`.
+glm::ivec2 capacityFor(glm::ivec2 pixels, glm::ivec2 size) {
+  int quarters = 1;
+  for (int axis = 0; axis < 2; ++axis)
+    quarters = std::max(quarters, (4 * pixels[axis] + size[axis] - 1) / size[axis]);
+  quarters = std::min(quarters, 4);
+  glm::ivec2 capacity;
+  for (int axis = 0; axis < 2; ++axis)
+    capacity[axis] = std::max(pixels[axis], (size[axis] * quarters + 3) / 4);
+  return capacity;
 }
 
 }  // namespace
@@ -70,67 +84,78 @@ bool Backdrop::init(std::string& error) {
     p->use();
     setUniform(p->uniform("u_source"), 0);
   }
+  blurSpanUniform_ = blur_->uniform("u_span");
+  extentUniform_ = blur_->uniform("u_extent");
+  texelUniform_ = blur_->uniform("u_texel");
+  scaleSpanUniform_ = scale_->uniform("u_span");
   emptyArray_ = makeVertexArray();
   return true;
 }
 
-bool Backdrop::resize(int width, int height) {
+bool Backdrop::allocate(glm::ivec2 capacity) {
+  release();  // first, so that the old pictures and the new are never held at once
   (void)glError("before the backdrop");  // earlier errors are not its framebuffers'
+  bool complete = true;
   for (Pass* pass : {&drawn_, &blurred_}) {
     pass->framebuffer = makeFramebuffer();
-    pass->colour = colourTexture(width, height);
+    pass->colour = colourTexture(capacity.x, capacity.y);
     glBindFramebuffer(GL_FRAMEBUFFER, pass->framebuffer.id());
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pass->colour.id(),
                            0);
+    complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   }
-  depth_ = makeRenderbuffer();
-  glBindRenderbuffer(GL_RENDERBUFFER, depth_.id());
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-  glBindFramebuffer(GL_FRAMEBUFFER, drawn_.framebuffer.id());
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                            depth_.id());
-  width_ = width;
-  height_ = height;
-  return complete(blurred_.framebuffer.id()) && complete(drawn_.framebuffer.id()) &&
-         !glError("backdrop framebuffers");
+  capacity_ = capacity;
+  return complete && !glError("backdrop framebuffers");
 }
 
-bool Backdrop::begin(Vec2 pixels) {
+bool Backdrop::begin(GLuint target, Vec2 pixels, Vec2 size) {
   if (failed_ || !scale_) return false;
-  const int width = std::max(int(pixels.x), 1), height = std::max(int(pixels.y), 1);
-  if ((width != width_ || height != height_) && !resize(width, height)) {
+  const glm::ivec2 drawn = glm::max(glm::ivec2(pixels), 1);
+  const glm::ivec2 capacity = capacityFor(drawn, glm::max(glm::ivec2(size), drawn));
+  if (capacity != capacity_ && !allocate(capacity)) {
     release();
     failed_ = true;  // not tried again every frame
     return false;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, drawn_.framebuffer.id());
+  pixels_ = drawn;
+  target_ = target;
+  size_ = size;
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
   return true;
 }
 
-void Backdrop::finish(GLuint target, Vec2 size, float blur) {
-  // The depth is not needed once drawn; tiled GPUs then skip writing it back.
-  const GLenum depth = GL_DEPTH_STENCIL_ATTACHMENT;
-  glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &depth);
+void Backdrop::finish(float blur) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(emptyArray_.id());
+  const Vec2 capacity(capacity_), drawn(pixels_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawn_.framebuffer.id());
+  glBlitFramebuffer(0, 0, pixels_.x, pixels_.y, 0, 0, pixels_.x, pixels_.y, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
   // Blurred at the small size, where each lookup is cheap, twice: a 1-4-6-4-1 weighting of
   // five by five, which hides the small picture's staircases; scaling up adds one lookup.
+  // Each blur covers a column and a row more than drawn: the edge repeated.
+  const Vec2 edged = drawn + 1.0f;
   blur_->use();
-  setUniform(offsetUniform_, 0.5f * blur / Vec2(width_, height_));
-  drawFrom(drawn_, blurred_.framebuffer.id(), Vec2(width_, height_));
-  drawFrom(blurred_, drawn_.framebuffer.id(), Vec2(width_, height_));
+  setUniform(blurSpanUniform_, edged / capacity);
+  setUniform(extentUniform_, drawn / capacity);
+  setUniform(texelUniform_, 1.0f / capacity);
+  setUniform(offsetUniform_, 0.5f * blur / capacity);
+  drawFrom(drawn_, blurred_.framebuffer.id(), edged);
+  drawFrom(blurred_, drawn_.framebuffer.id(), edged);
   scale_->use();
-  drawFrom(drawn_, target, size);
+  setUniform(scaleSpanUniform_, drawn / capacity);
+  drawFrom(drawn_, target_, size_);
   glBindVertexArray(0);
 }
 
-void Backdrop::drawFrom(const Pass& source, GLuint target, Vec2 size) const {
+void Backdrop::drawFrom(const Pass& source, GLuint target, Vec2 pixels) const {
   glBindFramebuffer(GL_FRAMEBUFFER, target);
-  glViewport(0, 0, GLsizei(size.x), GLsizei(size.y));
+  glViewport(0, 0, GLsizei(pixels.x), GLsizei(pixels.y));
   glBindTexture(GL_TEXTURE_2D, source.colour.id());
   glDrawArrays(GL_TRIANGLES, 0, 6);
 }
@@ -138,8 +163,7 @@ void Backdrop::drawFrom(const Pass& source, GLuint target, Vec2 size) const {
 void Backdrop::release() {
   drawn_ = {};
   blurred_ = {};
-  depth_ = {};
-  width_ = height_ = 0;
+  capacity_ = glm::ivec2(0);
 }
 
 }  // namespace engine::gl

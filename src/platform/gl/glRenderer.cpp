@@ -189,9 +189,9 @@ void GlRenderer::drawScene(Vec2 size) {
   const Vec2 reduced = glm::max(glm::round(size * sceneScale_), Vec2(1.0f));
   GLint target = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-  if (reduced != size && backdrop_.begin(reduced)) {
+  if (reduced != size && target_.samples() <= 1 && backdrop_.begin(GLuint(target), reduced, size)) {
     scene_->draw(reduced);
-    backdrop_.finish(GLuint(target), size, softening_);
+    backdrop_.finish(softening_);
     return;
   }
   if (reduced == size) backdrop_.release();

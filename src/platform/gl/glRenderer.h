@@ -93,6 +93,7 @@ class GlRenderer : public Renderer {
   SceneRenderer& sceneRenderer() { return *scene_; }
   const CanvasRenderer& canvasRenderer() const { return canvas_; }
   const FrameTarget& target() const { return target_; }
+  const Backdrop& backdrop() const { return backdrop_; }
   // Of the last frame prepared: the fraction of the resolution the scene is drawn at.
   float sceneScale() const { return sceneScale_; }
 

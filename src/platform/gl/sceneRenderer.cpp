@@ -486,7 +486,11 @@ void SceneRenderer::draw(Vec2 pixels) {
   const Vec4& shade = frameState_.shade;
   const Vec3 c = glm::mix(frameState_.clearColor, Vec3(shade), shade.w);
   glClearColor(c.x, c.y, c.z, 1.0f);
+  // Only the pixels drawn: a softened backdrop is drawn in a corner of the frame.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, GLsizei(pixels.x), GLsizei(pixels.y));
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
   if (frameState_.hasCamera) drawMain();
   glBindVertexArray(0);
 }
