@@ -763,6 +763,21 @@ TEST(PhysicsBodies, KinematicBodyFollowsItsTransformAndPushes) {
   EXPECT_GT(bodyOf(coin).velocity().x, 4.0f);
 }
 
+// A coin gone to sleep is woken and pushed out by a kinematic body put into it, in that step.
+TEST(PhysicsBodies, AKinematicBodyPutIntoASleepingCoinPushesItOutAtOnce) {
+  PhysicsScene w;
+  GameObject& pusher = w.box("pusher", {-3, 0, 0}, Vec3(0.5f));
+  Rigidbody& body = pusher.addComponent<Rigidbody>();
+  body.setKinematic(true);
+  GameObject& coin = w.ball("coin", {0, 0, 0}, {0, 0, 0});
+  w.steps(5);
+  ASSERT_TRUE(bodyOf(coin).isSleeping());
+  body.teleport({-0.9f, 0, 0});  // its face 0.1 into the coin
+  w.steps(1);
+  EXPECT_FALSE(bodyOf(coin).isSleeping());
+  EXPECT_GT(coin.transform().position().x, 0.05f);
+}
+
 TEST(PhysicsBodies, MovingTheTransformTeleportsKeepingVelocity) {
   PhysicsScene w;
   GameObject& wall = w.box("wall", {0, 0, 5}, Vec3(0.5f));

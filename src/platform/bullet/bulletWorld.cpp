@@ -313,10 +313,39 @@ const btAlignedObjectArray<btCollisionObject*>& CarromDynamicsWorld::movingObjec
   return moving_;
 }
 
+// Bullet's bounds of a moving body, for a sphere without its two virtual calls: where it is and
+// where it is predicted to be, each widened by the contact threshold.
+void CarromDynamicsWorld::updateSphereAabb(btRigidBody& body, const btSphereShape& sphere) {
+  const btScalar r = sphere.btSphereShape::getMargin();
+  const btVector3 extent(r, r, r),
+      threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  const btVector3& now = body.getWorldTransform().getOrigin();
+  const btVector3& next = body.getInterpolationWorldTransform().getOrigin();
+  btVector3 min = now - extent, max = now + extent, min2 = next - extent, max2 = next + extent;
+  min -= threshold;
+  max += threshold;
+  min2 -= threshold;
+  max2 += threshold;
+  min.setMin(min2);
+  max.setMax(max2);
+  if ((max - min).length2() < btScalar(1e12))
+    m_broadphasePairCache->setAabb(body.getBroadphaseHandle(), min, max, m_dispatcher1);
+  else
+    updateSingleAabb(&body);  // which takes a body gone astray out of the simulation
+}
+
 void CarromDynamicsWorld::updateAabbs() {
   const btAlignedObjectArray<btCollisionObject*>& moving = movingObjects();
-  for (int i = 0; i < moving.size(); ++i)
-    if (moving[i]->isActive()) updateSingleAabb(moving[i]);
+  for (int i = 0; i < moving.size(); ++i) {
+    btCollisionObject* o = moving[i];
+    if (!o->isActive()) continue;
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE && !o->isKinematicObject() &&
+        getDispatchInfo().m_useContinuous)
+      updateSphereAabb(*btRigidBody::upcast(o), *static_cast<const btSphereShape*>(shape));
+    else
+      updateSingleAabb(o);
+  }
 }
 
 void CarromDynamicsWorld::calculateSimulationIslands() {
@@ -333,11 +362,16 @@ void CarromDynamicsWorld::calculateSimulationIslands() {
     islandBodies_.push_back(o);
   }
   islands_.reset(islandBodies_.size());
+  nearKinematic_.assign(size_t(islandBodies_.size()), 0);
   btOverlappingPairCache* pairs = m_broadphasePairCache->getOverlappingPairCache();
   const btBroadphasePair* pair = pairs->getOverlappingPairArrayPtr();
   for (int i = 0; i < pairs->getNumOverlappingPairs(); ++i, ++pair) {
     const auto* a = static_cast<const btCollisionObject*>(pair->m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(pair->m_pProxy1->m_clientObject);
+    if (a->isKinematicObject() && !b->isStaticOrKinematicObject())
+      nearKinematic_[size_t(b->getIslandTag())] = 1;
+    if (b->isKinematicObject() && !a->isStaticOrKinematicObject())
+      nearKinematic_[size_t(a->getIslandTag())] = 1;
     if (a->mergesSimulationIslands() && b->mergesSimulationIslands())
       islands_.unite(a->getIslandTag(), b->getIslandTag());
   }
@@ -351,26 +385,35 @@ void CarromDynamicsWorld::calculateSimulationIslands() {
 // Bullet sorts the union-find elements by island, which leaves each island's bodies in an
 // order of its sort's making; the solve does not depend on the order of the bodies, only on
 // that of the islands (by root) and of the manifolds. A counting sort by root gives the same
-// islands in the same order.
+// islands in the same order. An island asleep that no kinematic body comes near stays asleep
+// and is not solved, and none of its contacts goes to the solver: it is left out.
 void CarromDynamicsWorld::groupIslands() {
   const int count = islandBodies_.size();
   islandFill_.assign(size_t(count), 0);
-  for (int i = 0; i < count; ++i) ++islandFill_[size_t(islandBodies_[i]->getIslandTag())];
+  islandLive_.assign(size_t(count), 0);
+  for (int i = 0; i < count; ++i) {
+    const auto root = size_t(islandBodies_[i]->getIslandTag());
+    ++islandFill_[root];
+    if (islandBodies_[i]->getActivationState() != ISLAND_SLEEPING || nearKinematic_[size_t(i)])
+      islandLive_[root] = 1;
+  }
   islandRoots_.clear();
   islandBegins_.clear();
-  for (int root = 0, at = 0; root < count; ++root) {
+  int at = 0;
+  for (int root = 0; root < count; ++root) {
     const int size = islandFill_[size_t(root)];
     islandFill_[size_t(root)] = at;
-    if (size == 0) continue;
+    if (size == 0 || !islandLive_[size_t(root)]) continue;
     islandRoots_.push_back(root);
     islandBegins_.push_back(at);
     at += size;
   }
-  islandBegins_.push_back(count);
-  islandMembers_.resize(size_t(count));
-  for (int i = 0; i < count; ++i)
-    islandMembers_[size_t(islandFill_[size_t(islandBodies_[i]->getIslandTag())]++)] =
-        islandBodies_[i];
+  islandBegins_.push_back(at);
+  islandMembers_.resize(size_t(at));
+  for (int i = 0; i < count; ++i) {
+    const auto root = size_t(islandBodies_[i]->getIslandTag());
+    if (islandLive_[root]) islandMembers_[size_t(islandFill_[root]++)] = islandBodies_[i];
+  }
 }
 
 // An island sleeps once none of its bodies is awake for good; otherwise its sleepers wake.

@@ -114,6 +114,7 @@ class CarromDynamicsWorld : public btDiscreteDynamicsWorld {
   // Bullet walks every collision object for its bounds; the board's static parts never wake
   // (nothing activates a static body), so only the others are walked, in the same order.
   void updateAabbs() override;
+  void updateSphereAabb(btRigidBody& body, const btSphereShape& sphere);
   // Bullet's islands, sleeping and batched solves, the same step for step, with the island
   // bookkeeping done over the moving bodies: Bullet's walks every collision object, the
   // board's hundred static parts among them, several times a substep.
@@ -153,6 +154,7 @@ class CarromDynamicsWorld : public btDiscreteDynamicsWorld {
   // The islands by root, ascending, and their bodies: those of island k are
   // islandMembers_[islandBegins_[k] .. islandBegins_[k + 1]).
   std::vector<int> islandRoots_, islandBegins_, islandFill_;
+  std::vector<char> islandLive_, nearKinematic_;  // by root; by element
   std::vector<btCollisionObject*> islandMembers_;
   std::vector<char> responds_;  // needsResponse of each manifold, this substep
   std::vector<btCollisionObject*> batchBodies_;
