@@ -798,6 +798,44 @@ TEST(PhysicsBodies, MovingTheTransformTeleportsKeepingVelocity) {
   EXPECT_NEAR(hit.distance, 3.5f, 1e-4f);
 }
 
+// A fixed body is taken where the game put it whatever moved: an ancestor, a parent it was moved
+// under without keeping its pose, or its layer; a body elsewhere in the tree moving between
+// queries changes nothing for it.
+TEST(PhysicsBodies, AFixedBodyFollowsEveryChangeAboveItAtTheNextQuery) {
+  PhysicsScene w;
+  GameObject& group = w.place("group", {0, 0, 0});
+  GameObject& arm = w.scene.createObject("arm", &group);
+  GameObject& box = w.scene.createObject("box", &arm);
+  box.transform().setLocalPosition({0, 0, 5});
+  box.addComponent<Collider>().setBox(Vec3(0.5f));
+  GameObject& other = w.place("other", {20, 0, 0});
+  GameObject& coin = w.ball("coin", {-20, 0, 0}, {0, 0, 0});
+  const auto seenAt = [&](const char* what, const Vec3& at, unsigned mask = kAllLayers) {
+    SCOPED_TRACE(what);
+    RaycastHit hit;
+    ASSERT_TRUE(w.physics().raycast(at + Vec3(0, 10, 0), {0, -1, 0}, 20, mask, hit));
+    EXPECT_EQ(hit.collider, &colliderOf(box));
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-4f);
+  };
+  seenAt("as built", {0, 0, 5});
+  w.steps(1);
+  coin.transform().setPosition({-20, 0, 3});
+  seenAt("another body moved", {0, 0, 5});
+  group.transform().setPosition({3, 0, 0});
+  seenAt("its top object moved", {3, 0, 5});
+  arm.transform().setLocalPosition({0, 0, 2});
+  seenAt("its parent moved", {3, 0, 7});
+  w.steps(1);
+  box.transform().setParent(&other.transform(), false);
+  seenAt("moved under another, its pose not kept", {20, 0, 5});
+  other.transform().setPosition({20, 0, 1});
+  seenAt("its new top object moved", {20, 0, 6});
+  box.setLayer(3);
+  seenAt("on another layer", {20, 0, 6}, 1u << 3);
+  RaycastHit hit;
+  EXPECT_FALSE(w.physics().raycast({20, 10, 6}, {0, -1, 0}, 20, 1u, hit)) << "off its old layer";
+}
+
 TEST(PhysicsBodies, VelocityIsKeptWhileOutOfTheWorld) {
   PhysicsScene w;
   GameObject& coin = w.ball("coin", {0, 0, 0}, {3, 0, 1});
