@@ -73,7 +73,9 @@ bool holds(const std::vector<ShadowCaster>& casters, const ShadowCaster& caster)
 struct ShadowMap::Layer {
   Layer() {
     glBindTexture(GL_TEXTURE_2D, texture.id());
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize);
+    // 16 bits tell the board's few depths apart as well as 24 (a handful of rim pixels
+    // differ) in half the memory: 2 MiB a layer.
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize);
     for (auto [name, value] : {std::pair{GL_TEXTURE_MIN_FILTER, GL_LINEAR},
                                {GL_TEXTURE_MAG_FILTER, GL_LINEAR},
                                {GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE},
