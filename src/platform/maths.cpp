@@ -9,8 +9,10 @@ Quat angleAxis(float degrees, const Vec3& axis) {
   return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
 }
 
+// The world axes are unit length already: normalizing them gives them back bit for bit.
 Quat quatFromEuler(const Vec3& e) {
-  return angleAxis(e.y, kUp) * angleAxis(e.x, kRight) * angleAxis(e.z, kForward);
+  return glm::angleAxis(glm::radians(e.y), kUp) * glm::angleAxis(glm::radians(e.x), kRight) *
+         glm::angleAxis(glm::radians(e.z), kForward);
 }
 
 float wrapDegrees(float degrees) {
