@@ -10,7 +10,7 @@ namespace engine {
 // ---- Transform -------------------------------------------------------------
 
 Transform::Transform(GameObject& owner)
-    : owner_(owner), localStamp_(owner.scene().nextPoseStamp()), subtreeStamp_(localStamp_) {}
+    : owner_(owner), localStamp_(owner.scene().nextPoseStamp()) {}
 
 Transform* Transform::parent() const {
   return owner_.parent_ ? &owner_.parent_->transform_ : nullptr;
@@ -76,7 +76,6 @@ void Transform::setLocalScale(const Vec3& s) {
 
 void Transform::changed() {
   localStamp_ = owner_.scene().nextPoseStamp();
-  for (Transform* t = this; t; t = t->parent()) t->subtreeStamp_ = localStamp_;
   invalidateWorld();
 }
 
@@ -176,14 +175,6 @@ bool GameObject::activeInHierarchy() const {
   for (const GameObject* o = this; o; o = o->parent_)
     if (!o->activeSelf_) return false;
   return true;
-}
-
-// Counted as a change of the tree: whoever keeps a view of the objects' layers (the physics
-// world) looks again.
-void GameObject::setLayer(int layer) {
-  if (layer == layer_) return;
-  layer_ = layer;
-  scene_.structureChanged();
 }
 
 void GameObject::setActive(bool active) {

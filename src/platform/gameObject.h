@@ -63,10 +63,6 @@ class Transform {
   // local pose or parent gives a value never seen before in the scene. Lets backends skip
   // unchanged objects without walking their chains.
   std::uint64_t worldStamp() const { return stampKept_ ? worldStamp_ : takeWorldStamp(); }
-  // The newest local change of this transform or any below it while it was below (a subtree
-  // adopted later brings its changes along only with its next one): a backend watching many
-  // objects under one ancestor sees here whether any of them may have moved.
-  std::uint64_t subtreeStamp() const { return subtreeStamp_; }
 
  private:
   friend class GameObject;
@@ -81,7 +77,6 @@ class Transform {
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1.0f};
   std::uint64_t localStamp_ = 0;  // of the last local change
-  std::uint64_t subtreeStamp_ = 0;
   // The world pose and stamp as last computed; a kept one implies a kept one on the parent.
   mutable Mat4 world_{1.0f};
   mutable Quat worldRotation_{1, 0, 0, 0};
@@ -105,7 +100,7 @@ class GameObject {
   void setTag(std::string tag) { tag_ = std::move(tag); }
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void setLayer(int layer);
+  void setLayer(int layer) { layer_ = layer; }
 
   bool activeSelf() const { return activeSelf_; }
   // True when this object and every ancestor are active.

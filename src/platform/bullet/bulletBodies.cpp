@@ -194,7 +194,7 @@ void PhysicsWorld::Impl::add(Collider& c) {
   insertBody(s);
   bodies.push_back(&s);
   if (s.jumped) jumpedBodies.push_back(&s);  // put somewhere while it was out
-  movingStale = branchesStale = true;
+  movingStale = true;
 }
 
 void PhysicsWorld::Impl::remove(Collider& c) {
@@ -203,7 +203,7 @@ void PhysicsWorld::Impl::remove(Collider& c) {
   removeBody(s);
   std::erase(bodies, &s);
   std::erase(jumpedBodies, &s);
-  movingStale = branchesStale = true;
+  movingStale = true;
   // No later event may name it; Unity-like, its overlaps end without a leave.
   const auto involves = [&s](const PairKey& k) { return k.a == s.serial || k.b == s.serial; };
   std::erase_if(overlaps, involves);

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "platform/gameObject.h"
-#include "platform/scene.h"
 
 namespace engine {
 
@@ -655,44 +654,8 @@ BodyState* PhysicsWorld::Impl::live(std::uint64_t serial) const {
   return it != bodies.end() && (*it)->serial == serial ? *it : nullptr;
 }
 
-void PhysicsWorld::Impl::findBranches(Scene& scene) {
-  branches.clear();
-  const GameObject* root = &scene.root();
-  for (BodyState* s : bodies) {
-    const GameObject* top = &s->collider->gameObject();
-    while (top->parent() && top->parent() != root) top = top->parent();
-    auto it = std::find_if(branches.begin(), branches.end(),
-                           [&](const Branch& b) { return b.top == &top->transform(); });
-    if (it == branches.end())
-      it = branches.insert(branches.end(), {&top->transform(), top->transform().subtreeStamp()});
-    s->branch = int(it - branches.begin());
-  }
-  rootSeen = root->transform().worldStamp();
-  branchesFoundAt = scene.structureVersion();
-  branchesStale = false;
-}
-
-// A change of the tree (a new parent, a layer) has every branch looked at again.
-void PhysicsWorld::Impl::markChangedBranches(Scene& scene) {
-  if (branchesStale || branchesFoundAt != scene.structureVersion()) {
-    findBranches(scene);
-    return;
-  }
-  const std::uint64_t rootStamp = scene.root().transform().worldStamp();
-  const bool rootMoved = rootStamp != rootSeen;
-  rootSeen = rootStamp;
-  for (Branch& b : branches) {
-    const std::uint64_t stamp = b.top->subtreeStamp();
-    b.changed = rootMoved || stamp != b.seen;
-    b.seen = stamp;
-  }
-}
-
 void PhysicsWorld::Impl::pushGameChanges() {
-  if (bodies.empty()) return;
-  markChangedBranches(bodies.front()->collider->gameObject().scene());
   for (BodyState* s : bodies) {
-    if (!branches[size_t(s->branch)].changed) continue;
     const GameObject& object = s->collider->gameObject();
     // A rescale changes the stamp too, so the scale is only compared after a change.
     if (object.layer() != s->layer) {
@@ -982,7 +945,7 @@ void PhysicsWorld::forgetContacts() {
     bodies.push_back(&s);
   }
   w.bodies = std::move(bodies);
-  w.movingStale = w.branchesStale = true;
+  w.movingStale = true;
   w.overlaps.clear();
   w.touching.clear();
 }

@@ -17,8 +17,6 @@
 namespace engine {
 
 class GameObject;
-class Scene;
-class Transform;
 
 inline btVector3 toBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 inline btQuaternion toBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
@@ -49,7 +47,6 @@ struct BodyState {
   Vec3 builtScale{1.0f};
   int layer = 0;
   std::uint64_t poseStamp = 0;      // the transform's world stamp when last synced
-  int branch = 0;                   // of PhysicsWorld::Impl::branches
   btTransform written;              // pose last written to the transform
   btTransform stepStart, target;    // kinematic motion over the next step
   btVector3 stepVelocity{0, 0, 0};  // kinematic velocity over the current step
@@ -220,19 +217,6 @@ struct PhysicsWorld::Impl {
   // Transforms moved, rescaled or re-layered by the game since the last sync; before every step
   // and query.
   void pushGameChanges();
-  // The bodies' top objects (children of the scene's root), each looked at only when a
-  // transform below it changed: the board's hundred fixed parts are then passed over at once.
-  struct Branch {
-    const Transform* top = nullptr;
-    std::uint64_t seen = 0;  // its subtree stamp at the last sync
-    bool changed = true;
-  };
-  void findBranches(Scene& scene);
-  void markChangedBranches(Scene& scene);
-  std::vector<Branch> branches;
-  bool branchesStale = true;     // the bodies changed since they were found
-  unsigned branchesFoundAt = 0;  // the scene's structure version then
-  std::uint64_t rootSeen = 0;    // the root's own stamp then
   // Substeps and trigger looks of the next step, by the fastest body.
   void planStep(float dt);
   void simulate(float dt);
