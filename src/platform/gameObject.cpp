@@ -61,12 +61,7 @@ void Transform::setLocalPose(const Vec3& p, const Quat& q) {
 }
 
 void Transform::setPose(const Vec3& p, const Quat& q) {
-  const Transform* parent = this->parent();
-  if (!parent) {
-    setLocalPose(p, q);
-    return;
-  }
-  setLocalPose(parent->inverseTransformPoint(p), glm::inverse(parent->rotation()) * q);
+  setLocalPose(localPositionFor(p), localRotationFor(q));
 }
 
 void Transform::setLocalScale(const Vec3& s) {
@@ -110,10 +105,12 @@ Vec3 Transform::position() const {
   return p ? p->transformPoint(localPosition_) : localPosition_;
 }
 
-void Transform::setPosition(const Vec3& world) {
+Vec3 Transform::localPositionFor(const Vec3& world) const {
   const Transform* p = parent();
-  setLocalPosition(p ? p->inverseTransformPoint(world) : world);
+  return p ? p->inverseTransformPoint(world) : world;
 }
+
+void Transform::setPosition(const Vec3& world) { setLocalPosition(localPositionFor(world)); }
 
 Quat Transform::rotation() const {
   if (rotationKept_) return worldRotation_;
@@ -123,10 +120,12 @@ Quat Transform::rotation() const {
   return worldRotation_;
 }
 
-void Transform::setRotation(const Quat& world) {
+Quat Transform::localRotationFor(const Quat& world) const {
   const Transform* p = parent();
-  setLocalRotation(p ? glm::inverse(p->rotation()) * world : world);
+  return p ? glm::inverse(p->rotation()) * world : world;
 }
+
+void Transform::setRotation(const Quat& world) { setLocalRotation(localRotationFor(world)); }
 
 Vec3 Transform::lossyScale() const {
   const Transform* p = parent();

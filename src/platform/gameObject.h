@@ -71,6 +71,9 @@ class Transform {
   // A local change: a new stamp here and the kept world values forgotten below.
   void changed();
   std::uint64_t takeWorldStamp() const;
+  // The local values that put this transform at a world position or rotation.
+  Vec3 localPositionFor(const Vec3& world) const;
+  Quat localRotationFor(const Quat& world) const;
 
   GameObject& owner_;
   Vec3 localPosition_{0.0f};
